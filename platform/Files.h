@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Files and folders. Every function takes UTF-8 paths. Functions that can fail for a
+// reason the user should read return false and put the system's own message into *error
+// (error may be null).
+namespace platform {
+
+// A raw last-write stamp, compared exactly (never through its text).
+struct FileStamp {
+    std::int64_t seconds = 0;      // since the Unix epoch
+    std::int64_t nanoseconds = 0;  // 0 to 999,999,999
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// A moment in the user's local time zone.
+struct LocalTime {
+    int year = 0;
+    int month = 0;  // 1 to 12
+    int day = 0;
+    int hour = 0;   // 0 to 23
+    int minute = 0;
+    int second = 0;
+};
+
+// True only for a file (or a link to one); a folder of the same name does not count.
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+
+// Creates the folder and its missing parents; true when the folder exists afterwards.
+bool CreateFolders(const std::string& path, std::string* error);
+
+// Replaces target with a copy of source that carries source's last-write time. The copy is
+// written to a temporary file in target's folder, flushed to disk, stamped, and renamed
+// over target, so target is either its old content or the whole new one, and a link at
+// target is replaced, never written through. No temporary file is left behind on failure.
+bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error);
+
+// True when the file is gone afterwards (also when there was none).
+bool RemoveFile(const std::string& path, std::string* error);
+
+std::optional<FileStamp> LastWriteStamp(const std::string& path);
+std::optional<LocalTime> LastWriteLocalTime(const std::string& path);
+
+// True when both files can be read and hold the same bytes.
+bool SameContent(const std::string& first, const std::string& second);
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error);
+
+// Replaces the file's content as CopyFileReplacing replaces a target: whole or not at all.
+bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error);
+
+// The full path of the running executable.
+std::string ExecutablePath();
+
+}  // namespace platform
