@@ -1,0 +1,66 @@
+#include "core/Messages.h"
+#include "core/SlotKeeper.h"
+#include "core/UserInterface.h"
+#include "platform/Files.h"
+#include "platform/Process.h"
+
+void SlotKeeper::Launch(int row)
+{
+    if (row < 1 || row > SlotCount || busy_)
+        return;
+    BusyScope busy(busy_);
+    if (!SaveLastFile(row))
+        return;
+
+    // From here on every save the game folder held is also in a slot.
+    const std::string gameSave = places_.GameSaveFile();
+    const std::string slotSave = places_.SlotFile(row);
+    std::string error;
+    if (platform::FileExists(slotSave)) {
+        if (!platform::CopyFileReplacing(slotSave, gameSave, &error)) {
+            ui_.ShowError(messages::WithReason(messages::PutInPlaceFailed(row), error));
+            return;
+        }
+    } else if (!platform::RemoveFile(gameSave, &error)) {
+        ui_.ShowError(messages::WithReason(messages::ClearGameSaveFailed, error));
+        return;
+    }
+
+    LaunchGame();
+    BringSaveBack(row);
+}
+
+void SlotKeeper::LaunchGame()
+{
+    std::string error;
+    const auto game = platform::StartProgram(places_.GameExe(), &error);
+    if (!game) {
+        ui_.ShowError(messages::WithReason(messages::GameDidNotStart, error));
+        return;
+    }
+    ui_.WaitForExit(*game);
+}
+
+// Without a save in the game folder the player did not save: the slot keeps what it had.
+void SlotKeeper::BringSaveBack(int row)
+{
+    const std::string gameSave = places_.GameSaveFile();
+    const std::string slotSave = places_.SlotFile(row);
+    if (!platform::FileExists(gameSave))
+        return;
+
+    std::string error;
+    if (!platform::CopyFileReplacing(gameSave, slotSave, &error)) {
+        // The game folder holds the only copy of the progress: it stays there.
+        ui_.ShowError(messages::WithReason(messages::BringBackFailed(row), error));
+        return;
+    }
+    platform::RemoveFile(gameSave, nullptr);
+
+    SlotRow& slot = table_[row];
+    if (slot.name == EmptyMark)
+        slot.name.clear();
+    slot.saveTime = SaveTimeText(slotSave);
+    exportEnabled_ = true;
+    ui_.SlotsChanged();
+}

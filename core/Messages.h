@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+// Every text that the program shows or stores, in one place.
+namespace messages {
+
+inline constexpr const char* GameNotInstalled = "Vardo Quilがインストールされていません。";
+inline constexpr const char* QuitGameFirst = "Vardo Quilを終了してから実行して下さい。";
+inline constexpr const char* NoFreeSlot =
+    "最新ファイルを保存しようとしましたが空きがありません。\nQuilの世界に入る前にどれかを削除して下さい。";
+inline constexpr const char* ExportFailed = "セーブファイルセットの書き出しに失敗しました。";
+inline constexpr const char* ImportFailed = "セーブファイルセットの取り込みに失敗しました。";
+inline constexpr const char* Exported = "セーブファイルセットを書き出しました。";
+inline constexpr const char* Imported = "セーブファイルセットを取り込みました。";
+inline constexpr const char* SetExistsOverwrite = "既にセーブファイルセットがあります。上書きしますか？";
+inline constexpr const char* ImportOverwrite = "セーブファイルセットを取り込みます。上書きしていいですか？";
+inline constexpr const char* NewGameQuestion = "New Gameを始めますか？";
+
+inline std::string Slot(int n) { return std::to_string(n); }
+
+inline std::string RescuedInto(int slot) { return "最新ファイルを " + Slot(slot) + "番に保存しました。"; }
+inline std::string GameStartsWith(int slot) { return "セーブファイル " + Slot(slot) + "番でゲームを始めます。"; }
+inline std::string StartWithSlotQuestion(int slot) { return "セーブファイル " + Slot(slot) + "番で始めますか？"; }
+inline std::string DeleteSlotQuestion(int slot) { return "セーブファイル " + Slot(slot) + "番を消しますか？"; }
+inline std::string CannotWrite(const std::string& path) { return path + " に書き込めません"; }
+
+// Failures that the program reports where it would otherwise lose track of a save.
+inline std::string RescueFailed(int slot) { return "最新ファイルを " + Slot(slot) + "番に保存できませんでした。"; }
+inline std::string PutInPlaceFailed(int slot)
+{
+    return "セーブファイル " + Slot(slot) + "番をゲームのフォルダにコピーできませんでした。";
+}
+inline constexpr const char* ClearGameSaveFailed = "ゲームのフォルダのセーブファイルを削除できませんでした。";
+inline constexpr const char* GameDidNotStart = "Vardo Quilを起動できませんでした。";
+inline std::string BringBackFailed(int slot)
+{
+    return "ゲームのセーブファイルを " + Slot(slot) + "番に保存できませんでした。\n"
+           "セーブファイルはゲームのフォルダに残っています。";
+}
+inline std::string DeleteFailed(int slot) { return "セーブファイル " + Slot(slot) + "番を削除できませんでした。"; }
+inline std::string PasteFailed(int from, int to)
+{
+    return "セーブファイル " + Slot(from) + "番を " + Slot(to) + "番に貼り付けられませんでした。";
+}
+
+// A failure text with the system's own reason on a line of its own.
+inline std::string WithReason(const std::string& text, const std::string& reason)
+{
+    return reason.empty() ? text : text + "\n" + reason;
+}
+
+}  // namespace messages

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+// Where the game and the slots live, and the path routines that everything else uses.
+
+inline constexpr int SlotCount = 8;
+inline constexpr const char* SaveFileName = "Vardsave.dat";
+inline constexpr const char* GameExeName = "JPvard.exe";
+inline constexpr const char* SetSettingsName = "QUILPIK.INI";
+
+// The path with exactly one separator at its end (an empty path gives a lone separator).
+std::string WithSlash(const std::string& path);
+// The path without its final separator; a root keeps it.
+std::string WithoutSlash(const std::string& path);
+// The executable's path with its extension replaced by ".INI" (added when it has none).
+std::string SettingsPathFor(const std::string& executablePath);
+// The folder part of a path, up to and including its last separator.
+std::string FolderOf(const std::string& path);
+
+struct Places {
+    std::string GameDir;  // the game's folder, ending in a separator
+    std::string AppDir;   // the program's folder, ending in a separator
+
+    std::string GameSaveFile() const { return GameDir + SaveFileName; }
+    std::string GameExe() const { return GameDir + GameExeName; }
+    std::string SlotFolder(int n) const;
+    std::string SlotFile(int n) const;
+};
+
+// Slot folder n and its save inside a folder laid out like the program's own: the
+// program's folder or a save-file set's folder (both ending in a separator).
+std::string SlotFolderIn(const std::string& folder, int n);
+std::string SlotFileIn(const std::string& folder, int n);

@@ -1,0 +1,111 @@
+#include "core/Messages.h"
+#include "core/SlotKeeper.h"
+#include "core/UserInterface.h"
+#include "platform/Files.h"
+
+static constexpr int SettlePause = 200;  // before and after the work, so the window is seen
+static constexpr int SlotPause = 100;
+
+void SlotKeeper::ExportSet(const std::string& chosenFolder)
+{
+    if (busy_)
+        return;
+    ui_.DispatchPendingMessages();
+    const std::string setDir = WithSlash(chosenFolder);
+    const std::string setSettings = setDir + SetSettingsName;
+    if (platform::FileExists(setSettings) &&
+        !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::SetExistsOverwrite))
+        return;
+
+    std::string error;
+    if (!WriteIniFile(&error)) {
+        ui_.ShowPlain(error);
+        return;
+    }
+    BusyScope busy(busy_);
+    settings_.Close();
+    BeginSetWork();
+    const bool copied = MirrorSlots(places_.AppDir, setDir, messages::ExportFailed);
+    bool stored = false;
+    if (copied) {
+        SettingsFile setFile;
+        setFile.Open(setSettings);
+        stored = WriteIniFile(setFile, &error);
+    }
+    EndSetWork();
+
+    if (copied && !stored)
+        ui_.ShowPlain(error);
+    if (stored)
+        ui_.ShowInformation(messages::Exported);
+}
+
+void SlotKeeper::ImportSet(const std::string& chosenFolder)
+{
+    if (busy_)
+        return;
+    ui_.DispatchPendingMessages();
+    const std::string setDir = WithSlash(chosenFolder);
+    if (exportEnabled_ && !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::ImportOverwrite))
+        return;
+
+    BusyScope busy(busy_);
+    // Names and comments typed since the last store give way to the set's.
+    settings_.Close();
+    BeginSetWork();
+    bool imported = MirrorSlots(setDir, places_.AppDir, messages::ImportFailed);
+    // The settings go last, so a failed import keeps the program's names and comments.
+    if (imported && !platform::CopyFileReplacing(setDir + SetSettingsName, places_.AppDir + SetSettingsName,
+                                                 nullptr)) {
+        ui_.ShowError(messages::ImportFailed);
+        imported = false;
+    }
+    EndSetWork();
+
+    if (imported) {
+        ReadIniFile();
+        ui_.SlotsChanged();
+        ui_.ShowInformation(messages::Imported);
+    }
+}
+
+void SlotKeeper::BeginSetWork()
+{
+    ui_.BeginWaitCursor();
+    ui_.SetProgress(0);
+    ui_.ShowProgress();
+    ui_.DispatchPendingMessages();
+    ui_.Pause(SettlePause);
+}
+
+// Runs after the work whether it succeeded or not.
+void SlotKeeper::EndSetWork()
+{
+    settings_.Open(places_.AppDir + SetSettingsName);
+    ui_.EndWaitCursor();
+    ui_.DispatchPendingMessages();
+    ui_.Pause(SettlePause);
+    ui_.HideProgress();
+}
+
+// Makes the eight slots under `to` hold what those under `from` hold, one slot a step.
+bool SlotKeeper::MirrorSlots(const std::string& from, const std::string& to, const char* failure)
+{
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        ui_.DispatchPendingMessages();
+        // A folder that cannot be made is reported by the copy into it.
+        platform::CreateFolders(SlotFolderIn(to, slot), nullptr);
+        const std::string source = SlotFileIn(from, slot);
+        const std::string target = SlotFileIn(to, slot);
+        const bool done = platform::FileExists(source)
+                              ? platform::CopyFileReplacing(source, target, nullptr)
+                              : !platform::FileExists(target) || platform::RemoveFile(target, nullptr);
+        if (!done) {
+            ui_.ShowError(failure);
+            return false;
+        }
+        ui_.SetProgress(slot);
+        ui_.Pause(SlotPause);
+    }
+    return true;
+}

@@ -1,0 +1,60 @@
+#include "core/Messages.h"
+#include "core/SlotKeeper.h"
+#include "core/UserInterface.h"
+#include "platform/Files.h"
+
+void SlotKeeper::DeleteSlot(int row)
+{
+    if (row < 1 || row > SlotCount || busy_)
+        return;
+    const std::string slotSave = places_.SlotFile(row);
+    if (!platform::FileExists(slotSave) || !ui_.Confirm(messages::DeleteSlotQuestion(row)))
+        return;
+
+    // The game folder's save goes too when it is this very save.
+    const std::string gameSave = places_.GameSaveFile();
+    const auto slotStamp = platform::LastWriteStamp(slotSave);
+    const bool gameHoldsIt = platform::FileExists(gameSave) && slotStamp &&
+                             platform::LastWriteStamp(gameSave) == slotStamp;
+
+    std::string error;
+    if (!platform::RemoveFile(slotSave, &error)) {
+        ui_.ShowError(messages::WithReason(messages::DeleteFailed(row), error));
+        return;
+    }
+    if (gameHoldsIt)
+        platform::RemoveFile(gameSave, nullptr);
+
+    table_.MarkEmpty(row);
+    if (clipboard_.CopiedSlot == row)
+        clipboard_.CopiedSlot = 0;
+    exportEnabled_ = table_.AnyOccupied();
+    ui_.SlotsChanged();
+}
+
+void SlotKeeper::CopySlot(int row)
+{
+    if (row < 1 || row > SlotCount || !platform::FileExists(places_.SlotFile(row))) {
+        clipboard_.CopiedSlot = 0;
+        return;
+    }
+    const SlotRow& slot = table_[row];
+    clipboard_ = SlotClipboard{row, slot.name, slot.saveTime, slot.comment};
+}
+
+// Pastes the texts as they were when copied, into as many slots as the user likes.
+void SlotKeeper::PasteSlot(int row)
+{
+    const int source = clipboard_.CopiedSlot;
+    if (row < 1 || row > SlotCount || busy_ || source == 0 || source == row ||
+        !platform::FileExists(places_.SlotFile(source)))
+        return;
+
+    std::string error;
+    if (!platform::CopyFileReplacing(places_.SlotFile(source), places_.SlotFile(row), &error)) {
+        ui_.ShowError(messages::WithReason(messages::PasteFailed(source, row), error));
+        return;
+    }
+    table_[row] = SlotRow{clipboard_.CopiedName, clipboard_.CopiedTime, clipboard_.CopiedComment};
+    ui_.SlotsChanged();
+}

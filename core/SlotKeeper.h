@@ -1,0 +1,86 @@
+#pragma once
+
+#include <string>
+
+#include "core/Places.h"
+#include "core/SettingsFile.h"
+#include "core/SlotTable.h"
+#include "platform/Locale.h"
+
+class UserInterface;
+
+// The program's state for a whole run, owned by the main window: where things are, the
+// settings file, the slot table, the Export command state and the slot clipboard, with
+// the operations on them. Every operation runs to its end on the caller's thread; the
+// windows stay alive through UserInterface while it waits.
+class SlotKeeper {
+public:
+    explicit SlotKeeper(UserInterface& ui);
+
+    // The main window's creation: fixes the time format, finds the game and the program's
+    // folders, opens the settings file, makes the eight slot folders, loads the table and
+    // rescues an unstored game save. False when the game cannot be found any more.
+    bool FormCreate(const std::string& executablePath);
+    // The main window's end: stores names and comments, closes the settings file.
+    void FormDestroy();
+
+    void ReadIniFile();
+    bool WriteIniFile(std::string* error);
+
+    // Stores a game save that no slot holds into the first free slot other than LaunchSlot
+    // (-1 at start-up). False when the caller must not go on.
+    bool SaveLastFile(int LaunchSlot);
+
+    // The launch cycle for a row: the save goes to the game, the game runs, its save comes back.
+    void Launch(int row);
+
+    void DeleteSlot(int row);
+    void CopySlot(int row);
+    void PasteSlot(int row);
+
+    // Save-file sets, from the moment the chooser has closed with a folder.
+    void ExportSet(const std::string& chosenFolder);
+    void ImportSet(const std::string& chosenFolder);
+
+    // While the game runs or a set is copied, operations that move saves or use the
+    // settings file do nothing.
+    bool Busy() const { return busy_; }
+
+    const Places& Where() const { return places_; }
+    SlotTable& Table() { return table_; }
+    const SlotTable& Table() const { return table_; }
+    bool ExportEnabled() const { return exportEnabled_; }
+    const SlotClipboard& Clipboard() const { return clipboard_; }
+    const SettingsFile& Settings() const { return settings_; }
+
+    std::string SaveTimeText(const std::string& path) const;
+
+private:
+    // Marks the keeper busy for the life of the scope.
+    class BusyScope {
+    public:
+        explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
+        ~BusyScope() { busy_ = false; }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        bool& busy_;
+    };
+
+    bool WriteIniFile(const SettingsFile& file, std::string* error) const;
+    void LaunchGame();
+    void BringSaveBack(int row);
+    void BeginSetWork();
+    void EndSetWork();
+    bool MirrorSlots(const std::string& from, const std::string& to, const char* failure);
+
+    UserInterface& ui_;
+    Places places_;
+    platform::ShortTimeFormat timeFormat_;
+    SettingsFile settings_;
+    SlotTable table_;
+    bool exportEnabled_ = false;
+    SlotClipboard clipboard_;
+    bool busy_ = false;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+class UserInterface;
+
+inline constexpr const char* GameWindowTitle = "vardo quil";
+inline constexpr const char* MainWindowTitle = "Vardo Quil セーブファイル選択";
+inline constexpr const char* GameRegistryKey = "SOFTWARE\\vardo quil";
+inline constexpr const char* GameFolderValue = "FilePathToHDD";
+
+// The game's folder as the registry names it, ending in a separator. Empty when the game
+// is not installed: no key, or a folder value that is missing, empty, not a string, or
+// out of this program's reach.
+std::optional<std::string> InstalledGameDir();
+
+// The checks made before any window exists, in this order: the game is installed, the
+// game is not running, no other copy of this program runs (that copy's window is brought
+// to the front). False when the program must end; the reason has been shown.
+bool EntryChecksPass(UserInterface& ui);
