@@ -1,0 +1,223 @@
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "SlotsFixture.h"
+#include "platform/Files.h"
+
+namespace fs = std::filesystem;
+
+// Launch cycles with the stand-in game as the game, steered by its script.
+class LaunchCycleTest : public SlotsTest {
+protected:
+    void SetUp() override
+    {
+        InstallStandInGame();
+        gameLog = temp / "game.log";
+        setenv("VARDO_QUIL_LOG", gameLog.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("VARDO_QUIL_LOG");
+        unsetenv("VARDO_QUIL_SCRIPT");
+    }
+    void PlayerWill(const std::string& script) { setenv("VARDO_QUIL_SCRIPT", script.c_str(), 1); }
+    std::string GameLog() const { return ReadFile(gameLog); }
+
+    // Waits until the running game has logged a line, then returns the stamp of its save.
+    std::optional<platform::FileStamp> StampOnceSaved()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (GameLog().find("saved ") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return platform::LastWriteStamp(GameSave());
+    }
+
+    std::string gameLog;
+};
+
+TEST_F(LaunchCycleTest, TheGameGetsTheSlotsSaveAndItsSaveComesBack)
+{
+    PutSlot(3, "chapter two", At(2024, 1, 1, 10, 0));
+    Start();
+    keeper.Table()[3].name = "Quil";
+    keeper.Table()[3].comment = "at the well";
+    PlayerWill("save=chapter three;wait=200;quit");
+    std::optional<platform::FileStamp> savedByGame;
+    windows.whileGameRuns = [&] { savedByGame = StampOnceSaved(); };
+
+    keeper.Launch(3);
+
+    EXPECT_EQ(GameLog(), "start chapter two\nsaved chapter three\nquit\n");
+    EXPECT_EQ(ReadFile(SlotFile(3)), "chapter three");
+    ASSERT_TRUE(savedByGame);
+    EXPECT_EQ(platform::LastWriteStamp(SlotFile(3)), savedByGame);  // the game's time, to the nanosecond
+    EXPECT_FALSE(platform::FileExists(GameSave()));
+    EXPECT_EQ(keeper.Table()[3], (SlotRow{"Quil", keeper.SaveTimeText(SlotFile(3)), "at the well"}));
+    EXPECT_NE(keeper.Table()[3].saveTime, "2024/01/01 10:00");
+    EXPECT_TRUE(windows.Messages().empty());
+    EXPECT_FALSE(keeper.Busy());
+}
+
+TEST_F(LaunchCycleTest, AnEmptySlotStartsANewGame)
+{
+    PutSlot(1, "stored", At(2024, 1, 1, 10, 0));
+    fs::copy_file(FsPath(SlotFile(1)), FsPath(GameSave()));
+    SetLastWriteTime(GameSave(), At(2024, 1, 1, 10, 0));
+    Start();
+    PlayerWill("save=fresh start;quit");
+
+    keeper.Launch(3);
+
+    EXPECT_EQ(GameLog(), "start new\nsaved fresh start\nquit\n");
+    EXPECT_EQ(ReadFile(SlotFile(3)), "fresh start");
+    EXPECT_EQ(ReadFile(SlotFile(1)), "stored");
+    EXPECT_EQ(keeper.Table()[3].name, "");  // the empty mark goes
+    EXPECT_FALSE(keeper.Table()[3].saveTime.empty());
+    EXPECT_FALSE(platform::FileExists(GameSave()));
+    EXPECT_TRUE(windows.Messages().empty());
+}
+
+TEST_F(LaunchCycleTest, QuittingWithoutSavingLeavesTheSlotAsItWas)
+{
+    PutSlot(4, "kept", At(2024, 1, 1, 10, 0, 7));
+    Start();
+    const auto before = platform::LastWriteStamp(SlotFile(4));
+    PlayerWill("quit");
+
+    keeper.Launch(4);
+    EXPECT_EQ(GameLog(), "start kept\nquit\n");
+    EXPECT_EQ(ReadFile(SlotFile(4)), "kept");
+    EXPECT_EQ(platform::LastWriteStamp(SlotFile(4)), before);
+    EXPECT_FALSE(platform::FileExists(GameSave()));
+
+    keeper.Launch(6);
+    EXPECT_FALSE(platform::FileExists(SlotFile(6)));
+    EXPECT_EQ(keeper.Table()[6], (SlotRow{"（空き）", "", ""}));
+    EXPECT_TRUE(windows.Messages().empty());
+}
+
+TEST_F(LaunchCycleTest, ANewGameWithoutSavingKeepsTheExportState)
+{
+    Start();
+    PlayerWill("quit");
+    keeper.Launch(2);
+    EXPECT_FALSE(keeper.ExportEnabled());
+    EXPECT_EQ(keeper.Table()[2].name, "（空き）");
+}
+
+TEST_F(LaunchCycleTest, AGameThatCannotStartIsReportedAndNothingIsLost)
+{
+    PutSlot(3, "chapter two", At(2024, 1, 1, 10, 0));
+    fs::remove(FsPath(gameDir + "JPvard.exe"));
+    Start();
+    const auto before = platform::LastWriteStamp(SlotFile(3));
+
+    keeper.Launch(3);
+
+    ASSERT_EQ(windows.Messages().size(), 1u);
+    EXPECT_TRUE(windows.Messages()[0].starts_with("error: Vardo Quilを起動できませんでした。"))
+        << windows.Messages()[0];
+    EXPECT_EQ(ReadFile(SlotFile(3)), "chapter two");
+    EXPECT_EQ(platform::LastWriteStamp(SlotFile(3)), before);
+    EXPECT_FALSE(platform::FileExists(GameSave()));
+    EXPECT_EQ(keeper.Table()[3].saveTime, "2024/01/01 10:00");
+}
+
+TEST_F(LaunchCycleTest, ASaveThatCannotComeBackStaysInTheGameFolder)
+{
+    PutSlot(3, "chapter two", At(2024, 1, 1, 10, 0));
+    Start();
+    PlayerWill("save=chapter three;wait=200;quit");
+    windows.whileGameRuns = [&] {
+        fs::remove_all(FsPath(appDir + "3"));
+        WriteFile(appDir + "3", "a file where the slot folder belongs");
+    };
+
+    keeper.Launch(3);
+
+    ASSERT_EQ(windows.Messages().size(), 1u);
+    EXPECT_TRUE(windows.Messages()[0].starts_with(
+        "error: ゲームのセーブファイルを 3番に保存できませんでした。\nセーブファイルはゲームのフォルダに残っています。"))
+        << windows.Messages()[0];
+    EXPECT_EQ(ReadFile(GameSave()), "chapter three");
+    EXPECT_EQ(keeper.Table()[3].saveTime, "2024/01/01 10:00");
+}
+
+TEST_F(LaunchCycleTest, ASaveThatCannotBePutInPlaceStopsTheCycle)
+{
+    PutSlot(3, "chapter two", At(2024, 1, 1, 10, 0));
+    fs::create_directories(FsPath(GameSave() + "/blocker"));  // a folder where the save goes
+    Start();
+
+    keeper.Launch(3);
+
+    ASSERT_EQ(windows.Messages().size(), 1u);
+    EXPECT_TRUE(windows.Messages()[0].starts_with("error: セーブファイル 3番をゲームのフォルダにコピーできませんでした。"))
+        << windows.Messages()[0];
+    EXPECT_EQ(GameLog(), "");  // the game never started
+    EXPECT_EQ(ReadFile(SlotFile(3)), "chapter two");
+}
+
+TEST_F(LaunchCycleTest, WithoutAFreeSlotNoFileIsTouched)
+{
+    for (int slot : {1, 3, 4, 5, 6, 7, 8})
+        PutSlot(slot, "slot", At(2024, 1, slot, 8, 0));
+    PutGameSave("unstored", At(2024, 6, 1, 22, 40));
+    Start();  // the start-up rescue finds slot 2 as the only free slot and stores the save there
+    ASSERT_EQ(ReadFile(SlotFile(2)), "unstored");
+    fs::remove(FsPath(SlotFile(2)));
+    keeper.ReadIniFile();
+    windows.Clear();
+
+    keeper.Launch(2);
+
+    EXPECT_EQ(windows.Messages().size(), 1u);
+    EXPECT_EQ(ReadFile(GameSave()), "unstored");
+    EXPECT_FALSE(platform::FileExists(SlotFile(2)));
+    EXPECT_EQ(GameLog(), "");
+}
+
+TEST_F(LaunchCycleTest, RowsOutsideTheSlotsDoNothing)
+{
+    PutGameSave("unstored", At(2024, 6, 1, 22, 40));
+    PutSlot(1, "one", At(2024, 1, 1, 8, 0));
+    Start();
+    fs::remove(FsPath(SlotFile(2)));  // undo the start-up rescue
+    keeper.ReadIniFile();
+    windows.Clear();
+    for (int row : {0, 9, -1})
+        keeper.Launch(row);
+    EXPECT_TRUE(windows.log.empty());
+    EXPECT_EQ(ReadFile(GameSave()), "unstored");
+    EXPECT_EQ(GameLog(), "");
+}
+
+TEST_F(LaunchCycleTest, CommandsThatMoveSavesWaitUntilTheGameHasEnded)
+{
+    PutSlot(1, "one", At(2024, 1, 1, 8, 0));
+    PutSlot(2, "two", At(2024, 1, 2, 8, 0));
+    Start();
+    keeper.CopySlot(1);
+    const std::string setDir = temp / "set";
+    PlayerWill("wait=300;quit");
+    bool busyMeanwhile = false;
+    windows.whileGameRuns = [&] {
+        busyMeanwhile = keeper.Busy();
+        keeper.DeleteSlot(2);  // would ask first
+        keeper.PasteSlot(5);
+        keeper.Launch(2);
+        keeper.ExportSet(setDir);
+        keeper.ImportSet(setDir);
+    };
+
+    keeper.Launch(1);
+
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_FALSE(keeper.Busy());
+    EXPECT_TRUE(windows.Messages().empty());
+    EXPECT_EQ(ReadFile(SlotFile(2)), "two");
+    EXPECT_FALSE(platform::FileExists(SlotFile(5)));
+    EXPECT_FALSE(platform::FolderExists(setDir));
+    EXPECT_EQ(GameLog(), "start one\nquit\n");
+}

@@ -1,0 +1,166 @@
+#include <filesystem>
+
+#include "SlotsFixture.h"
+#include "platform/Files.h"
+
+namespace fs = std::filesystem;
+
+class SaveFileSetsTest : public SlotsTest {
+protected:
+    void SetUp() override
+    {
+        setDir = temp / "sets/Backup";
+        fs::create_directories(FsPath(setDir));
+        PutSlot(1, "one", At(2024, 1, 1, 8, 0));
+        PutSlot(3, "three", At(2024, 1, 3, 8, 0));
+        Start();
+        keeper.Table()[1].name = "Quil";
+        keeper.Table()[3].comment = "表の門";
+        windows.Clear();
+    }
+    std::string SetFile(int n) const { return setDir + "/" + std::to_string(n) + "/Vardsave.dat"; }
+
+    // The steps around the work, as the windows see them.
+    static std::vector<std::string> ProgressOf(const std::vector<std::string>& log)
+    {
+        std::vector<std::string> steps;
+        for (const std::string& line : log)
+            if (line != "dispatch" && line != "slots changed")
+                steps.push_back(line);
+        return steps;
+    }
+    static std::vector<std::string> Work(const std::string& ending)
+    {
+        std::vector<std::string> steps{"cursor wait", "progress 0", "progress show", "pause 200"};
+        for (int n = 1; n <= 8; ++n) {
+            steps.push_back("progress " + std::to_string(n));
+            steps.push_back("pause 100");
+        }
+        for (const char* step : {"cursor restore", "pause 200", "progress hide"})
+            steps.push_back(step);
+        steps.push_back(ending);
+        return steps;
+    }
+
+    std::string setDir;
+};
+
+TEST_F(SaveFileSetsTest, ExportWritesEverySlotAndTheNamesIntoTheSet)
+{
+    keeper.ExportSet(setDir);
+
+    EXPECT_EQ(ProgressOf(windows.log), Work("information: セーブファイルセットを書き出しました。"));
+    EXPECT_EQ(ReadFile(SetFile(1)), "one");
+    EXPECT_EQ(platform::LastWriteStamp(SetFile(3)), platform::LastWriteStamp(SlotFile(3)));
+    for (int n = 1; n <= 8; ++n)
+        EXPECT_TRUE(platform::FolderExists(setDir + "/" + std::to_string(n))) << n;
+    EXPECT_FALSE(platform::FileExists(SetFile(2)));
+    const std::string setSettings = ReadFile(setDir + "/QUILPIK.INI");
+    EXPECT_NE(setSettings.find("[P1]\r\nName=Quil\r\nComment=\r\n"), std::string::npos) << setSettings;
+    EXPECT_NE(setSettings.find("[P3]\r\nName=\r\nComment=\x95\x5C\x82\xCC\x96\xE5\r\n"), std::string::npos);
+    // The program's own names were stored first, and its settings file is now QUILPIK.INI.
+    EXPECT_NE(ReadFile(exePath + ".INI").find("Name=Quil"), std::string::npos);
+    EXPECT_EQ(keeper.Settings().Path(), appDir + "QUILPIK.INI");
+    EXPECT_FALSE(keeper.Busy());
+}
+
+TEST_F(SaveFileSetsTest, ExportMakesTheSetMatchTheSlotsExactly)
+{
+    WriteFile(SetFile(4), "old set save");  // no QUILPIK.INI: nothing is asked
+    keeper.ExportSet(setDir + "/");
+    EXPECT_FALSE(platform::FileExists(SetFile(4)));
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"information: セーブファイルセットを書き出しました。"});
+}
+
+TEST_F(SaveFileSetsTest, ExportAsksBeforeOverwritingASet)
+{
+    WriteFile(setDir + "/QUILPIK.INI", "[P1]\r\nName=theirs\r\n");
+    WriteFile(SetFile(2), "their save");
+    windows.answers = {false};
+    keeper.ExportSet(setDir);
+
+    EXPECT_EQ(windows.log, std::vector<std::string>({"dispatch", "confirm: " + setDir +
+                                                                     "\n\n既にセーブファイルセットがあります。上書きしますか？"}));
+    EXPECT_EQ(ReadFile(SetFile(2)), "their save");
+    EXPECT_EQ(ReadFile(setDir + "/QUILPIK.INI"), "[P1]\r\nName=theirs\r\n");
+    EXPECT_EQ(keeper.Settings().Path(), exePath + ".INI");
+
+    windows.answers = {true};
+    keeper.ExportSet(setDir);
+    EXPECT_FALSE(platform::FileExists(SetFile(2)));
+}
+
+TEST_F(SaveFileSetsTest, AFailedExportIsReportedBeforeTheCleanUp)
+{
+    fs::create_directories(FsPath(SetFile(3)));  // a folder where slot 3's save goes
+    keeper.ExportSet(setDir);
+
+    std::vector<std::string> expected{"cursor wait", "progress 0", "progress show", "pause 200",
+                                      "progress 1", "pause 100", "progress 2", "pause 100",
+                                      "error: セーブファイルセットの書き出しに失敗しました。",
+                                      "cursor restore", "pause 200", "progress hide"};
+    EXPECT_EQ(ProgressOf(windows.log), expected);
+    EXPECT_FALSE(platform::FileExists(setDir + "/QUILPIK.INI"));
+    EXPECT_EQ(keeper.Settings().Path(), appDir + "QUILPIK.INI");
+    EXPECT_EQ(ReadFile(SlotFile(3)), "three");
+}
+
+TEST_F(SaveFileSetsTest, ImportReplacesSlotsNamesAndComments)
+{
+    WriteFile(setDir + "/QUILPIK.INI", "[P2]\r\nName=\x91\xBE\x98\x59\r\nComment=from the set\r\n");
+    WriteFile(SetFile(2), "set two");
+    SetLastWriteTime(SetFile(2), At(2023, 7, 8, 9, 10));
+    keeper.CopySlot(1);
+    windows.answers = {true};
+
+    keeper.ImportSet(setDir);
+
+    EXPECT_EQ(ProgressOf(windows.log)[0],
+              "confirm: " + setDir + "\n\nセーブファイルセットを取り込みます。上書きしていいですか？");
+    std::vector<std::string> rest(ProgressOf(windows.log).begin() + 1, ProgressOf(windows.log).end());
+    EXPECT_EQ(rest, Work("information: セーブファイルセットを取り込みました。"));
+    EXPECT_FALSE(platform::FileExists(SlotFile(1)));
+    EXPECT_FALSE(platform::FileExists(SlotFile(3)));
+    EXPECT_EQ(ReadFile(SlotFile(2)), "set two");
+    EXPECT_EQ(keeper.Table()[1].name, "（空き）");
+    EXPECT_EQ(keeper.Table()[2], (SlotRow{"太郎", "2023/07/08 09:10", "from the set"}));
+    EXPECT_EQ(keeper.Clipboard().CopiedSlot, 0);
+    EXPECT_EQ(keeper.Settings().Path(), appDir + "QUILPIK.INI");
+    EXPECT_EQ(ReadFile(appDir + "QUILPIK.INI"), ReadFile(setDir + "/QUILPIK.INI"));
+}
+
+TEST_F(SaveFileSetsTest, ImportAsksNothingWhenNoSlotHoldsASave)
+{
+    windows.answers = {true, true};
+    keeper.DeleteSlot(1);
+    keeper.DeleteSlot(3);
+    windows.Clear();
+    WriteFile(setDir + "/QUILPIK.INI", "");
+    keeper.ImportSet(setDir);
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"information: セーブファイルセットを取り込みました。"});
+}
+
+TEST_F(SaveFileSetsTest, AnsweringNoToTheImportChangesNothing)
+{
+    WriteFile(setDir + "/QUILPIK.INI", "");
+    windows.answers = {false};
+    keeper.ImportSet(setDir);
+    EXPECT_EQ(ReadFile(SlotFile(1)), "one");
+    EXPECT_EQ(keeper.Settings().Path(), exePath + ".INI");
+}
+
+TEST_F(SaveFileSetsTest, AFailedImportKeepsTheProgramsNamesAndTable)
+{
+    WriteFile(setDir + "/QUILPIK.INI", "[P1]\r\nName=theirs\r\n");
+    WriteFile(SetFile(1), "set one");
+    WriteFile(SetFile(5), "set five");
+    fs::create_directories(FsPath(SlotFile(5)));  // a folder where slot 5's save goes
+    windows.answers = {true};
+
+    keeper.ImportSet(setDir);
+
+    EXPECT_EQ(windows.Messages().back(), "error: セーブファイルセットの取り込みに失敗しました。");
+    EXPECT_EQ(ReadFile(SlotFile(1)), "set one");  // the slots before the failure are replaced
+    EXPECT_EQ(keeper.Table()[1].name, "Quil");
+    EXPECT_NE(ReadFile(appDir + "QUILPIK.INI"), "[P1]\r\nName=theirs\r\n");
+}

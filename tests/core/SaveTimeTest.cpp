@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "SlotsFixture.h"
+#include "core/SaveTime.h"
+#include "platform/Files.h"
+
+struct TimeCase {
+    const char* locale;
+    platform::ShortTimeFormat format;
+    platform::LocalTime time;
+    const char* expected;
+};
+
+class SaveTimeFormatTest : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(SaveTimeFormatTest, FollowsTheLocalesShortTime)
+{
+    EXPECT_EQ(FormatSaveTime(GetParam().time, GetParam().format), GetParam().expected) << GetParam().locale;
+}
+
+static const platform::ShortTimeFormat Zero24{false, true, "", "", false};
+static const platform::ShortTimeFormat Bare24{false, false, "", "", false};
+static const platform::ShortTimeFormat English12{true, false, "AM", "PM", false};
+static const platform::ShortTimeFormat Korean12{true, true, "오전", "오후", true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, SaveTimeFormatTest,
+    ::testing::Values(TimeCase{"24h, leading zero", Zero24, {2024, 5, 6, 9, 5, 10}, "2024/05/06 09:05"},
+                      TimeCase{"24h, no leading zero", Bare24, {2024, 5, 6, 9, 5, 10}, "2024/05/06 9:05"},
+                      TimeCase{"24h, afternoon", Bare24, {2024, 12, 31, 23, 59, 59}, "2024/12/31 23:59"},
+                      TimeCase{"12h, morning", English12, {2024, 5, 6, 9, 5, 0}, "2024/05/06 9:05 AM"},
+                      TimeCase{"12h, afternoon", English12, {2024, 5, 6, 21, 5, 0}, "2024/05/06 9:05 PM"},
+                      TimeCase{"12h, midnight", English12, {2024, 5, 6, 0, 30, 0}, "2024/05/06 12:30 AM"},
+                      TimeCase{"12h, noon", English12, {2024, 5, 6, 12, 0, 0}, "2024/05/06 12:00 PM"},
+                      TimeCase{"12h, marker first", Korean12, {2024, 5, 6, 14, 7, 0}, "2024/05/06 오후 02:07"},
+                      TimeCase{"year below 1000", Zero24, {987, 1, 2, 3, 4, 0}, "0987/01/02 03:04"}));
+
+class SaveTimeTextTest : public SlotsTest {};
+
+TEST_F(SaveTimeTextTest, SavesOfTheSameMinuteShowTheSameText)
+{
+    Start();
+    PutSlot(1, "first", At(2024, 5, 6, 9, 5, 10));
+    PutSlot(2, "second", At(2024, 5, 6, 9, 5, 50));
+    PutSlot(3, "third", At(2024, 5, 6, 9, 6, 0));
+    EXPECT_EQ(keeper.SaveTimeText(SlotFile(1)), "2024/05/06 09:05");
+    EXPECT_EQ(keeper.SaveTimeText(SlotFile(2)), keeper.SaveTimeText(SlotFile(1)));
+    EXPECT_EQ(keeper.SaveTimeText(SlotFile(3)), "2024/05/06 09:06");
+    EXPECT_EQ(keeper.SaveTimeText(SlotFile(4)), "");
+}

@@ -1,0 +1,58 @@
+#include "ScriptedWindows.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Process.h"
+
+std::vector<std::string> ScriptedWindows::Messages() const
+{
+    std::vector<std::string> boxes;
+    for (const std::string& line : log) {
+        for (const char* kind : {"error: ", "confirm: ", "information: ", "plain: "}) {
+            if (line.starts_with(kind))
+                boxes.push_back(line);
+        }
+    }
+    return boxes;
+}
+
+void ScriptedWindows::ShowError(const std::string& text) { log.push_back("error: " + text); }
+
+bool ScriptedWindows::Confirm(const std::string& text)
+{
+    log.push_back("confirm: " + text);
+    if (answers.empty()) {
+        ADD_FAILURE() << "unexpected question: " << text;
+        return false;
+    }
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+void ScriptedWindows::ShowInformation(const std::string& text) { log.push_back("information: " + text); }
+void ScriptedWindows::ShowPlain(const std::string& text) { log.push_back("plain: " + text); }
+void ScriptedWindows::ShowProgress() { log.push_back("progress show"); }
+void ScriptedWindows::SetProgress(int step) { log.push_back("progress " + std::to_string(step)); }
+void ScriptedWindows::HideProgress() { log.push_back("progress hide"); }
+void ScriptedWindows::BeginWaitCursor() { log.push_back("cursor wait"); }
+void ScriptedWindows::EndWaitCursor() { log.push_back("cursor restore"); }
+
+void ScriptedWindows::DispatchPendingMessages()
+{
+    log.push_back("dispatch");
+    if (onDispatch)
+        onDispatch();
+}
+
+void ScriptedWindows::Pause(int milliseconds) { log.push_back("pause " + std::to_string(milliseconds)); }
+
+void ScriptedWindows::WaitForExit(platform::ChildProcess& process)
+{
+    log.push_back("wait");
+    if (whileGameRuns)
+        whileGameRuns();
+    process.WaitUntilEnded();
+}
+
+void ScriptedWindows::SlotsChanged() { log.push_back("slots changed"); }

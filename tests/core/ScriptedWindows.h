@@ -1,0 +1,43 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/UserInterface.h"
+
+// Stands in for the windows: records every request as a line of text and answers the
+// confirmation boxes from a script. Lines: "error: …", "confirm: …", "information: …",
+// "plain: …", "progress show", "progress N", "progress hide", "cursor wait",
+// "cursor restore", "dispatch", "pause N", "wait", "slots changed".
+class ScriptedWindows : public UserInterface {
+public:
+    // Answers for the coming confirmation boxes, in order. A box without an answer left
+    // fails the test and counts as No.
+    std::deque<bool> answers;
+    // Runs while the game runs, before the wait for its end.
+    std::function<void()> whileGameRuns;
+    // Runs at every dispatch of pending messages.
+    std::function<void()> onDispatch;
+
+    std::vector<std::string> log;
+
+    // Only the message boxes, in order.
+    std::vector<std::string> Messages() const;
+    void Clear() { log.clear(); }
+
+    void ShowError(const std::string& text) override;
+    bool Confirm(const std::string& text) override;
+    void ShowInformation(const std::string& text) override;
+    void ShowPlain(const std::string& text) override;
+    void ShowProgress() override;
+    void SetProgress(int step) override;
+    void HideProgress() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void DispatchPendingMessages() override;
+    void Pause(int milliseconds) override;
+    void WaitForExit(platform::ChildProcess& process) override;
+    void SlotsChanged() override;
+};

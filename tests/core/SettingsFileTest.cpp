@@ -1,0 +1,137 @@
+#include <filesystem>
+
+#include "SlotsFixture.h"
+#include "platform/Files.h"
+
+namespace fs = std::filesystem;
+
+// "表" ends in the byte of a backslash, "ｱｲｳ" are single bytes above 0x7F.
+static const std::string Hyou = "\x95\x5C";
+static const std::string HalfWidthAiu = "\xB1\xB2\xB3";
+static const std::string So = "\x83\x5C";
+
+class SettingsFileTest : public SlotsTest {
+protected:
+    std::string Settings() const { return ReadFile(exePath + ".INI"); }
+};
+
+TEST_F(SettingsFileTest, LoadsNamesAndCommentsOfOccupiedSlotsOnly)
+{
+    WriteFile(exePath + ".INI", "; kept by hand\r\n[Window]\r\nLeft=10\r\n"
+                                "[P1]\r\nName=" + Hyou + "\r\nComment=" + HalfWidthAiu + "\r\n"
+                                "[P2]\r\nName=ghost\r\nComment=no save here\r\n");
+    PutSlot(1, "one", At(2024, 3, 4, 5, 6));
+    PutSlot(3, "three", At(2024, 3, 4, 7, 8));
+    Start();
+
+    EXPECT_EQ(keeper.Table()[1], (SlotRow{"表", "2024/03/04 05:06", "ｱｲｳ"}));
+    EXPECT_EQ(keeper.Table()[2], (SlotRow{"（空き）", "", ""}));
+    // A save without a section shows an empty name and comment.
+    EXPECT_EQ(keeper.Table()[3], (SlotRow{"", "2024/03/04 07:08", ""}));
+    EXPECT_TRUE(keeper.ExportEnabled());
+}
+
+TEST_F(SettingsFileTest, StoringKeepsTheRestOfTheFileAndEmptiesFreeSlots)
+{
+    const std::string before = "; kept by hand\r\n[Window]\r\nLeft=10\r\n"
+                               "[P1]\r\nName=" + Hyou + "\r\nComment=" + HalfWidthAiu + "\r\n"
+                               "[P2]\r\nName=ghost\r\nComment=no save here\r\n";
+    WriteFile(exePath + ".INI", before);
+    PutSlot(1, "one", At(2024, 3, 4, 5, 6));
+    Start();
+    keeper.Table()[1].name = "ソ表";
+    keeper.FormDestroy();
+
+    const std::string after = Settings();
+    EXPECT_TRUE(after.starts_with("; kept by hand\r\n[Window]\r\nLeft=10\r\n"
+                                  "[P1]\r\nName=" + So + Hyou + "\r\nComment=" + HalfWidthAiu + "\r\n"
+                                  "[P2]\r\nName=\r\nComment=\r\n[P3]\r\nName=\r\nComment=\r\n"))
+        << after;
+    // The empty mark is never stored.
+    EXPECT_EQ(after.find("\x81\x69"), std::string::npos);
+
+    SlotKeeper again(windows);
+    ASSERT_TRUE(again.FormCreate(exePath));
+    EXPECT_EQ(again.Table()[1].name, "ソ表");
+    EXPECT_EQ(again.Table()[1].comment, "ｱｲｳ");
+}
+
+TEST_F(SettingsFileTest, LongValuesComeBackCutWithoutSplittingACharacter)
+{
+    std::string twoByteNames;
+    for (int i = 0; i < 1500; ++i)
+        twoByteNames += Hyou;
+    WriteFile(exePath + ".INI", "[P1]\r\nName=" + twoByteNames + "\r\nComment=a" + twoByteNames + "\r\n");
+    PutSlot(1, "one", At(2024, 3, 4, 5, 6));
+    Start();
+
+    std::string name;
+    for (int i = 0; i < 1023; ++i)
+        name += "表";
+    EXPECT_EQ(keeper.Table()[1].name, name);          // 2046 bytes: the next character does not fit
+    EXPECT_EQ(keeper.Table()[1].comment, "a" + name);  // 2047 bytes
+}
+
+TEST_F(SettingsFileTest, ALineBreakInAValueCannotBreakTheFile)
+{
+    PutSlot(1, "one", At(2024, 3, 4, 5, 6));
+    PutSlot(2, "two", At(2024, 3, 4, 5, 6));
+    Start();
+    keeper.Table()[1].name = "first\r\n[P2]\r\nName=forged";
+    keeper.Table()[2].name = "second";
+    keeper.FormDestroy();
+
+    SlotKeeper again(windows);
+    ASSERT_TRUE(again.FormCreate(exePath));
+    EXPECT_EQ(again.Table()[2].name, "second");
+    EXPECT_EQ(again.Table()[1].name.find('\n'), std::string::npos);
+    EXPECT_TRUE(again.Table()[1].name.starts_with("first")) << again.Table()[1].name;
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeWrittenIsReportedWithItsPath)
+{
+    PutSlot(1, "one", At(2024, 3, 4, 5, 6));
+    fs::create_directories(FsPath(exePath + ".INI"));  // a folder where the file should be
+    Start();
+    keeper.Table()[1].name = "Quil";
+    keeper.FormDestroy();
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: " + exePath + ".INI に書き込めません"});
+}
+
+TEST_F(SettingsFileTest, ATextThatShiftJisCannotHoldIsNotStoredChanged)
+{
+    WriteFile(exePath + ".INI", "[P1]\r\nName=Quil\r\n");
+    PutSlot(1, "one", At(2024, 3, 4, 5, 6));
+    Start();
+    keeper.Table()[1].name = "Quil 😀";
+    keeper.FormDestroy();
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: " + exePath + ".INI に書き込めません"});
+    EXPECT_EQ(Settings(), "[P1]\r\nName=Quil\r\n");
+}
+
+TEST_F(SettingsFileTest, LoadingClearsAPendingCopy)
+{
+    PutSlot(2, "two", At(2024, 3, 4, 5, 6));
+    Start();
+    keeper.CopySlot(2);
+    ASSERT_EQ(keeper.Clipboard().CopiedSlot, 2);
+    keeper.ReadIniFile();
+    EXPECT_EQ(keeper.Clipboard().CopiedSlot, 0);
+    keeper.PasteSlot(5);
+    EXPECT_FALSE(platform::FileExists(SlotFile(5)));
+}
+
+TEST_F(SettingsFileTest, ExportStateFollowsTheSlotsOnLoad)
+{
+    Start();
+    EXPECT_FALSE(keeper.ExportEnabled());
+    PutSlot(8, "eight", At(2024, 3, 4, 5, 6));
+    keeper.ReadIniFile();
+    EXPECT_TRUE(keeper.ExportEnabled());
+    // A folder named like a save is not a save.
+    fs::remove(FsPath(SlotFile(8)));
+    fs::create_directory(FsPath(SlotFile(8)));
+    keeper.ReadIniFile();
+    EXPECT_FALSE(keeper.ExportEnabled());
+    EXPECT_EQ(keeper.Table()[8].name, "（空き）");
+}

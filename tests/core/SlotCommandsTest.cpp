@@ -1,0 +1,109 @@
+#include <filesystem>
+
+#include "SlotsFixture.h"
+#include "platform/Files.h"
+
+namespace fs = std::filesystem;
+
+class SlotCommandsTest : public SlotsTest {
+protected:
+    void SetUp() override
+    {
+        PutSlot(2, "two", At(2024, 1, 2, 8, 0));
+        PutSlot(4, "four", At(2024, 1, 4, 8, 0));
+        Start();
+        keeper.Table()[2].name = "Quil";
+        keeper.Table()[2].comment = "at the well";
+        windows.Clear();
+    }
+};
+
+TEST_F(SlotCommandsTest, DeleteAsksThenEmptiesTheSlot)
+{
+    windows.answers = {true};
+    keeper.DeleteSlot(2);
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"confirm: セーブファイル 2番を消しますか？"});
+    EXPECT_FALSE(platform::FileExists(SlotFile(2)));
+    EXPECT_EQ(keeper.Table()[2], (SlotRow{"（空き）", "", ""}));
+    EXPECT_TRUE(keeper.ExportEnabled());  // slot 4 still holds a save
+
+    windows.answers = {true};
+    keeper.DeleteSlot(4);
+    EXPECT_FALSE(keeper.ExportEnabled());
+}
+
+TEST_F(SlotCommandsTest, AnsweringNoOrAnEmptySlotChangesNothing)
+{
+    windows.answers = {false};
+    keeper.DeleteSlot(2);
+    EXPECT_EQ(ReadFile(SlotFile(2)), "two");
+    EXPECT_EQ(keeper.Table()[2].name, "Quil");
+
+    windows.Clear();
+    keeper.DeleteSlot(3);
+    EXPECT_TRUE(windows.log.empty());
+}
+
+TEST_F(SlotCommandsTest, TheGameFoldersCopyGoesOnlyWhenItIsTheSameSave)
+{
+    fs::copy_file(FsPath(SlotFile(2)), FsPath(GameSave()));
+    SetLastWriteTime(GameSave(), At(2024, 1, 2, 8, 0));
+    windows.answers = {true};
+    keeper.DeleteSlot(2);
+    EXPECT_FALSE(platform::FileExists(GameSave()));
+
+    // Same minute, other stamp: another save that stays.
+    PutGameSave("four", At(2024, 1, 4, 8, 0, 1));
+    windows.answers = {true};
+    keeper.DeleteSlot(4);
+    EXPECT_EQ(ReadFile(GameSave()), "four");
+}
+
+TEST_F(SlotCommandsTest, PasteCopiesTheSaveAndTheTextsOfTheMomentOfCopying)
+{
+    keeper.CopySlot(2);
+    keeper.Table()[2].name = "renamed later";
+    keeper.PasteSlot(4);
+    keeper.PasteSlot(7);
+
+    for (int slot : {4, 7}) {
+        EXPECT_EQ(ReadFile(SlotFile(slot)), "two") << slot;
+        EXPECT_EQ(platform::LastWriteStamp(SlotFile(slot)), platform::LastWriteStamp(SlotFile(2)));
+        EXPECT_EQ(keeper.Table()[slot], (SlotRow{"Quil", "2024/01/02 08:00", "at the well"})) << slot;
+    }
+    EXPECT_TRUE(windows.Messages().empty());
+}
+
+TEST_F(SlotCommandsTest, PasteDoesNothingWithoutAUsableCopy)
+{
+    keeper.PasteSlot(5);  // nothing copied yet
+    keeper.CopySlot(2);
+    keeper.PasteSlot(2);  // onto itself
+    keeper.CopySlot(3);   // an empty slot clears the clipboard
+    EXPECT_EQ(keeper.Clipboard().CopiedSlot, 0);
+    keeper.PasteSlot(5);
+
+    keeper.CopySlot(2);
+    windows.answers = {true};
+    keeper.DeleteSlot(2);  // deleting the copied slot clears it too
+    keeper.PasteSlot(5);
+
+    keeper.CopySlot(4);
+    fs::remove(FsPath(SlotFile(4)));  // gone behind the program's back
+    keeper.PasteSlot(5);
+
+    EXPECT_FALSE(platform::FileExists(SlotFile(5)));
+    EXPECT_EQ(keeper.Table()[5].name, "（空き）");
+}
+
+TEST_F(SlotCommandsTest, APasteThatFailsIsReportedAndTheRowStays)
+{
+    fs::remove_all(FsPath(appDir + "6"));
+    WriteFile(appDir + "6", "a file where the slot folder belongs");
+    keeper.CopySlot(2);
+    keeper.PasteSlot(6);
+    ASSERT_EQ(windows.Messages().size(), 1u);
+    EXPECT_TRUE(windows.Messages()[0].starts_with("error: セーブファイル 2番を 6番に貼り付けられませんでした。"))
+        << windows.Messages()[0];
+    EXPECT_EQ(keeper.Table()[6].name, "（空き）");
+}

@@ -1,0 +1,107 @@
+#include <filesystem>
+
+#include "SlotsFixture.h"
+#include "core/Messages.h"
+#include "core/Startup.h"
+#include "platform/Files.h"
+
+namespace fs = std::filesystem;
+
+class StartupTest : public SlotsTest {
+protected:
+    void WriteRegistry(const std::string& keyAndValues)
+    {
+        WriteFile(prefix + "/system.reg",
+                  "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n" + keyAndValues);
+    }
+};
+
+TEST_F(StartupTest, FindsTheGameFolderThroughThePrefix)
+{
+    EXPECT_EQ(InstalledGameDir(), gameDir);
+    EXPECT_TRUE(EntryChecksPass(windows));
+    EXPECT_TRUE(windows.Messages().empty());
+}
+
+struct RegistryCase {
+    const char* what;
+    const char* content;
+};
+
+class NotInstalledTest : public StartupTest, public ::testing::WithParamInterface<RegistryCase> {};
+
+TEST_P(NotInstalledTest, RefusesToStart)
+{
+    WriteRegistry(GetParam().content);
+    EXPECT_FALSE(InstalledGameDir()) << GetParam().what;
+    EXPECT_FALSE(EntryChecksPass(windows));
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"error: Vardo Quilがインストールされていません。"});
+    // Nothing is made beside the program when it does not run.
+    EXPECT_FALSE(platform::FolderExists(appDir + "1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registry, NotInstalledTest,
+    ::testing::Values(RegistryCase{"no key", "[Software\\\\Wow6432Node\\\\other game] 1700000000\n\"FilePathToHDD\"=\"C:\\\\\"\n"},
+                      RegistryCase{"no value", "[Software\\\\Wow6432Node\\\\vardo quil] 1700000000\n\"Other\"=\"x\"\n"},
+                      RegistryCase{"empty value", "[Software\\\\Wow6432Node\\\\vardo quil] 1700000000\n\"FilePathToHDD\"=\"\"\n"},
+                      RegistryCase{"number", "[Software\\\\Wow6432Node\\\\vardo quil] 1700000000\n\"FilePathToHDD\"=dword:00000001\n"},
+                      RegistryCase{"drive unknown to the prefix",
+                                   "[Software\\\\Wow6432Node\\\\vardo quil] 1700000000\n\"FilePathToHDD\"=\"Q:\\\\Games\"\n"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST_F(StartupTest, TheKeyOfTheSixtyFourBitViewCountsToo)
+{
+    WriteRegistry("[Software\\\\vardo quil] 1700000000\n\"FilePathToHDD\"=\"C:\\\\Games\\\\Vardo Quil \\x8868\\\\\"\n");
+    EXPECT_EQ(InstalledGameDir(), gameDir);
+}
+
+TEST_F(StartupTest, CreationMakesTheSlotFoldersAndKeepsWhatIsThere)
+{
+    WriteFile(appDir + "3/notes.txt", "mine");
+    Start();
+    for (int slot = 1; slot <= 8; ++slot)
+        EXPECT_TRUE(platform::FolderExists(appDir + std::to_string(slot))) << slot;
+    EXPECT_EQ(ReadFile(appDir + "3/notes.txt"), "mine");
+    EXPECT_EQ(keeper.Where().GameDir, gameDir);
+    EXPECT_EQ(keeper.Where().AppDir, appDir);
+    EXPECT_EQ(keeper.Settings().Path(), exePath + ".INI");
+    EXPECT_FALSE(keeper.ExportEnabled());
+    for (int slot = 1; slot <= 8; ++slot)
+        EXPECT_EQ(keeper.Table()[slot], (SlotRow{"（空き）", "", ""})) << slot;
+    EXPECT_TRUE(windows.Messages().empty());
+}
+
+TEST_F(StartupTest, CreationRescuesAnUnstoredGameSave)
+{
+    PutSlot(1, "one", At(2024, 1, 1, 10, 0));
+    PutGameSave("latest", At(2024, 2, 2, 20, 15));
+    Start();
+    EXPECT_EQ(ReadFile(SlotFile(2)), "latest");
+    EXPECT_EQ(keeper.Table()[2], (SlotRow{"", "2024/02/02 20:15", ""}));
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: 最新ファイルを 2番に保存しました。"});
+}
+
+TEST_F(StartupTest, TheEndStoresNamesAndCommentsOfAllEightSlots)
+{
+    PutSlot(2, "two", At(2024, 1, 1, 10, 0));
+    Start();
+    keeper.Table()[2].name = "Quil";
+    keeper.Table()[2].comment = "before the tower";
+    keeper.FormDestroy();
+    EXPECT_FALSE(keeper.Settings().IsOpen());
+
+    std::string expected;
+    for (int slot = 1; slot <= 8; ++slot) {
+        expected += "[P" + std::to_string(slot) + "]\r\n";
+        expected += slot == 2 ? "Name=Quil\r\nComment=before the tower\r\n" : "Name=\r\nComment=\r\n";
+    }
+    EXPECT_EQ(ReadFile(exePath + ".INI"), expected);
+    EXPECT_TRUE(windows.Messages().empty());
+}
