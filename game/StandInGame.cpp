@@ -1,0 +1,134 @@
+#include "StandInGame.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <iostream>
+
+namespace {
+
+// A save may hold line breaks; the log keeps one event per line.
+QByteArray OnOneLine(QByteArray text)
+{
+    return text.replace('\r', "\\r").replace('\n', "\\n");
+}
+
+}  // namespace
+
+StandInGame::StandInGame(const QString& logPath)
+    : savePath_(QDir(QCoreApplication::applicationDirPath()).filePath("Vardsave.dat")),
+      log_(logPath),
+      loaded_(new QLabel),
+      play_(new QPlainTextEdit),
+      status_(new QLabel)
+{
+    setWindowTitle("vardo quil");
+    if (!logPath.isEmpty() && !log_.open(QIODevice::WriteOnly | QIODevice::Append))
+        std::cerr << "JPvard: cannot open the log " << logPath.toStdString() << ": "
+                  << log_.errorString().toStdString() << '\n';
+
+    // Texts from the save are shown as they are, never as markup.
+    loaded_->setTextFormat(Qt::PlainText);
+    status_->setTextFormat(Qt::PlainText);
+    auto* saveButton = new QPushButton("Save");
+    auto* quitButton = new QPushButton("Quit");
+    connect(saveButton, &QPushButton::clicked, this,
+            [this] { Save(play_->toPlainText().toUtf8()); });
+    connect(quitButton, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(status_, 1);
+    buttons->addWidget(saveButton);
+    buttons->addWidget(quitButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(loaded_);
+    layout->addWidget(play_, 1);
+    layout->addLayout(buttons);
+    resize(420, 300);
+
+    LoadSave();
+}
+
+void StandInGame::LoadSave()
+{
+    QFile save(savePath_);
+    if (!save.open(QIODevice::ReadOnly)) {
+        loaded_->setText("Loaded: new game");
+        Log("start new");
+        return;
+    }
+    const QByteArray content = save.readAll();
+    loaded_->setText("Loaded: " + QString::fromUtf8(content));
+    play_->setPlainText(QString::fromUtf8(content));
+    Log("start " + content);
+}
+
+void StandInGame::Save(const QByteArray& content)
+{
+    QSaveFile save(savePath_);
+    if (!save.open(QIODevice::WriteOnly) || save.write(content) != content.size() ||
+        !save.commit()) {
+        status_->setText("Cannot save: " + save.errorString());
+        std::cerr << "JPvard: cannot save " << savePath_.toStdString() << ": "
+                  << save.errorString().toStdString() << '\n';
+        return;
+    }
+    status_->setText("Saved.");
+    Log("saved " + content);
+}
+
+void StandInGame::RunScript(const QByteArray& script)
+{
+    steps_ = script.split(';');
+    QTimer::singleShot(0, this, &StandInGame::RunNextSteps);
+}
+
+// Runs steps until the script ends, a wait starts (the rest follows on its timer) or
+// the game quits.
+void StandInGame::RunNextSteps()
+{
+    while (!steps_.isEmpty()) {
+        const QByteArray step = steps_.takeFirst();
+        if (step.isEmpty())
+            continue;
+        if (step == "quit") {
+            close();
+            return;
+        }
+        if (step.startsWith("save=")) {
+            const QByteArray content = step.mid(5);
+            play_->setPlainText(QString::fromUtf8(content));
+            Save(content);
+            continue;
+        }
+        bool isNumber = false;
+        const int milliseconds = step.startsWith("wait=") ? step.mid(5).toInt(&isNumber) : 0;
+        if (isNumber && milliseconds >= 0) {
+            QTimer::singleShot(milliseconds, this, &StandInGame::RunNextSteps);
+            return;
+        }
+        std::cerr << "JPvard: ignoring the script step \"" << step.toStdString() << "\"\n";
+    }
+}
+
+void StandInGame::closeEvent(QCloseEvent* event)
+{
+    Log("quit");
+    event->accept();
+}
+
+void StandInGame::Log(const QByteArray& line)
+{
+    if (!log_.isOpen())
+        return;
+    log_.write(OnOneLine(line) + '\n');
+    log_.flush();
+}

@@ -1,0 +1,484 @@
+#include "platform/Files.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+void SetError(std::string* error, const std::string& what, int code)
+{
+    if (error)
+        *error = what + ": " + std::strerror(code);
+}
+
+// Closes a descriptor when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { Close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return fd_; }
+    bool Valid() const { return fd_ >= 0; }
+    void Reset(int fd)
+    {
+        Close();
+        fd_ = fd;
+    }
+    // Closes now; returns the errno of a failed close, 0 otherwise.
+    int Close()
+    {
+        int result = 0;
+        if (fd_ >= 0 && ::close(fd_) != 0)
+            result = errno;
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+int OpenForReading(const std::string& path)
+{
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Writes all of data; false with errno set on failure.
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Reads up to size bytes, retrying on EINTR; -1 with errno on failure, 0 at the end.
+ssize_t ReadSome(int fd, char* data, std::size_t size)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd, data, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        return got;
+    }
+}
+
+// Copies everything from `in` (at its current offset) to `out`; false with errno set.
+bool CopyData(int in, int out, off_t size)
+{
+    // The kernel copies without a trip through user space where it can.
+    off_t left = size;
+    bool fast = true;
+    while (fast && left > 0) {
+        const std::size_t chunk = left > (off_t{1} << 30) ? (std::size_t{1} << 30)
+                                                          : static_cast<std::size_t>(left);
+        const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, chunk, 0);
+        if (copied < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                errno == EBADF || errno == EPERM || errno == ETXTBSY) {
+                fast = false;  // not for these files: fall back below
+                break;
+            }
+            return false;
+        }
+        if (copied == 0)
+            break;  // the file is shorter than it was (or a special file): finish below
+        left -= copied;
+    }
+    if (fast && left > 0) {
+        // Try sendfile for the rest, then plain reads.
+        for (;;) {
+            const ssize_t copied = ::sendfile(out, in, nullptr, std::size_t{1} << 30);
+            if (copied < 0) {
+                if (errno == EINTR)
+                    continue;
+                if (errno == EINVAL || errno == ENOSYS)
+                    break;
+                return false;
+            }
+            if (copied == 0)
+                return true;
+        }
+    }
+    // Read/write fallback; it also picks up anything appended while copying.
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t got = ReadSome(in, buffer.data(), buffer.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(got)))
+            return false;
+    }
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void SyncFolder(const std::string& folder)
+{
+    // Makes the rename durable. Some file systems refuse fsync on a folder; that is no
+    // reason to call the replacement failed, the rename has already happened.
+    int fd;
+    do {
+        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A temporary file beside the target that is removed unless it was renamed into place.
+class TemporaryFile {
+public:
+    bool Create(const std::string& target, std::string* error)
+    {
+        // ".<name>.quilpik-XXXXXX", the name cut short (never inside a UTF-8 character)
+        // so that the temporary name stays within NAME_MAX where the target's name does.
+        std::string base = NameOf(target);
+        if (base.size() > 200) {
+            std::size_t cut = 200;
+            while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+                --cut;
+            base.resize(cut);
+        }
+        path_ = FolderOf(target) + "/." + base + ".quilpik-XXXXXX";
+        std::vector<char> name(path_.begin(), path_.end());
+        name.push_back('\0');
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) {
+            const int code = errno;
+            path_.clear();
+            SetError(error, "Cannot create a temporary file in " + FolderOf(target), code);
+            return false;
+        }
+        path_.assign(name.data());
+        fd_.Reset(fd);
+        return true;
+    }
+    ~TemporaryFile()
+    {
+        fd_.Close();
+        if (!path_.empty())
+            ::unlink(path_.c_str());
+    }
+    int Fd_() const { return fd_.Get(); }
+    const std::string& Path() const { return path_; }
+
+    // fsyncs and closes the file; false with *error set.
+    bool Finish(std::string* error)
+    {
+        if (::fsync(fd_.Get()) != 0) {
+            SetError(error, "Cannot flush " + path_, errno);
+            return false;
+        }
+        if (const int code = fd_.Close(); code != 0) {
+            SetError(error, "Cannot close " + path_, code);
+            return false;
+        }
+        return true;
+    }
+
+    // Renames over target; false with *error set.
+    bool RenameOver(const std::string& target, std::string* error)
+    {
+        if (::rename(path_.c_str(), target.c_str()) != 0) {
+            SetError(error, "Cannot replace " + target, errno);
+            return false;
+        }
+        path_.clear();
+        SyncFolder(FolderOf(target));
+        return true;
+    }
+
+private:
+    std::string path_;
+    Fd fd_;
+};
+
+// Refuses a folder at target before any work: rename would fail with EISDIR or replace an
+// empty folder, which a file replacement must never do.
+bool TargetIsAcceptable(const std::string& target, std::string* error)
+{
+    struct stat info;
+    if (::lstat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        SetError(error, "Cannot replace " + target, EISDIR);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool FolderExists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool CreateFolders(const std::string& path, std::string* error)
+{
+    if (path.empty()) {
+        SetError(error, "Cannot create a folder with no name", ENOENT);
+        return false;
+    }
+    // Every prefix that ends before a separator, then the whole path.
+    int lastError = 0;
+    std::string lastPath;
+    for (std::size_t i = 1; i <= path.size(); ++i) {
+        if (i != path.size() && path[i] != '/')
+            continue;
+        if (path[i - 1] == '/')
+            continue;  // "a//b" or a trailing separator
+        const std::string prefix = path.substr(0, i);
+        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
+            lastError = errno;
+            lastPath = prefix;
+        }
+    }
+    if (FolderExists(path))
+        return true;
+    if (lastError == 0) {
+        lastError = ENOTDIR;  // something that is not a folder holds the name
+        lastPath = path;
+    }
+    SetError(error, "Cannot create the folder " + lastPath, lastError);
+    return false;
+}
+
+bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error)
+{
+    Fd in(OpenForReading(source));
+    if (!in.Valid()) {
+        SetError(error, "Cannot open " + source, errno);
+        return false;
+    }
+    struct stat info;
+    if (::fstat(in.Get(), &info) != 0) {
+        SetError(error, "Cannot read the attributes of " + source, errno);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        SetError(error, "Cannot copy " + source, EISDIR);
+        return false;
+    }
+    if (!TargetIsAcceptable(target, error))
+        return false;
+
+    TemporaryFile temporary;
+    if (!temporary.Create(target, error))
+        return false;
+    if (!CopyData(in.Get(), temporary.Fd_(), info.st_size)) {
+        SetError(error, "Cannot copy " + source + " to " + target, errno);
+        return false;
+    }
+    // The mode of the source, as far as the umask of a new file would allow; a failure
+    // here leaves mkstemp's 0600, which is no reason to fail the copy.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(temporary.Fd_(), (info.st_mode & 07777 & ~mask) | S_IRUSR | S_IWUSR);
+
+    const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+    if (::futimens(temporary.Fd_(), times) != 0) {
+        SetError(error, "Cannot set the last-write time of " + temporary.Path(), errno);
+        return false;
+    }
+    if (!temporary.Finish(error))
+        return false;
+    return temporary.RenameOver(target, error);
+}
+
+bool RemoveFile(const std::string& path, std::string* error)
+{
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        SetError(error, "Cannot remove " + path, EISDIR);
+        return false;
+    }
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        SetError(error, "Cannot remove " + path, errno);
+        return false;
+    }
+    return true;
+}
+
+std::optional<FileStamp> LastWriteStamp(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                     static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
+std::optional<LocalTime> LastWriteLocalTime(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    const time_t seconds = info.st_mtim.tv_sec;
+    struct tm local;
+    if (::localtime_r(&seconds, &local) == nullptr)
+        return std::nullopt;
+    return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                     local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+bool SameContent(const std::string& first, const std::string& second)
+{
+    Fd a(OpenForReading(first));
+    Fd b(OpenForReading(second));
+    if (!a.Valid() || !b.Valid())
+        return false;
+    struct stat infoA, infoB;
+    if (::fstat(a.Get(), &infoA) != 0 || ::fstat(b.Get(), &infoB) != 0)
+        return false;
+    if (S_ISDIR(infoA.st_mode) || S_ISDIR(infoB.st_mode))
+        return false;
+    if (S_ISREG(infoA.st_mode) && S_ISREG(infoB.st_mode) && infoA.st_size != infoB.st_size)
+        return false;
+    constexpr std::size_t chunk = 64 * 1024;
+    std::vector<char> bufferA(chunk), bufferB(chunk);
+    for (;;) {
+        // Fill both buffers as far as they go, so short reads never misalign the compare.
+        std::size_t gotA = 0, gotB = 0;
+        while (gotA < chunk) {
+            const ssize_t got = ReadSome(a.Get(), bufferA.data() + gotA, chunk - gotA);
+            if (got < 0)
+                return false;
+            if (got == 0)
+                break;
+            gotA += static_cast<std::size_t>(got);
+        }
+        while (gotB < chunk) {
+            const ssize_t got = ReadSome(b.Get(), bufferB.data() + gotB, chunk - gotB);
+            if (got < 0)
+                return false;
+            if (got == 0)
+                break;
+            gotB += static_cast<std::size_t>(got);
+        }
+        if (gotA != gotB || std::memcmp(bufferA.data(), bufferB.data(), gotA) != 0)
+            return false;
+        if (gotA < chunk)
+            return true;
+    }
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error)
+{
+    Fd in(OpenForReading(path));
+    if (!in.Valid()) {
+        SetError(error, "Cannot open " + path, errno);
+        return std::nullopt;
+    }
+    struct stat info;
+    if (::fstat(in.Get(), &info) != 0) {
+        SetError(error, "Cannot read the attributes of " + path, errno);
+        return std::nullopt;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        SetError(error, "Cannot read " + path, EISDIR);
+        return std::nullopt;
+    }
+    std::string content;
+    if (S_ISREG(info.st_mode) && info.st_size > 0)
+        content.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ReadSome(in.Get(), buffer, sizeof buffer);
+        if (got < 0) {
+            SetError(error, "Cannot read " + path, errno);
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    return content;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error)
+{
+    if (!TargetIsAcceptable(path, error))
+        return false;
+    // Keep the mode of a file that is there (a new one gets the usual 0666 & ~umask).
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode_t mode = 0666 & ~mask;
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        mode = info.st_mode & 07777;
+
+    TemporaryFile temporary;
+    if (!temporary.Create(path, error))
+        return false;
+    if (!WriteAll(temporary.Fd_(), content.data(), content.size())) {
+        SetError(error, "Cannot write " + temporary.Path(), errno);
+        return false;
+    }
+    ::fchmod(temporary.Fd_(), mode | S_IRUSR | S_IWUSR);
+    if (!temporary.Finish(error))
+        return false;
+    return temporary.RenameOver(path, error);
+}
+
+std::string ExecutablePath()
+{
+    std::vector<char> buffer(PATH_MAX);
+    for (;;) {
+        const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0)
+            return {};
+        if (static_cast<std::size_t>(length) < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}  // namespace platform

@@ -8,6 +8,8 @@ struct PathCase {
     const char* withoutSlash;
 };
 
+void PrintTo(const PathCase& c, std::ostream* out) { *out << '"' << c.in << '"'; }
+
 class SlashTest : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(SlashTest, AddsOrDropsOnlyTheFinalSeparator)
@@ -24,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, SlashTest,
                                            PathCase{"/a/", "/a/", "/a"},
                                            // UTF-8 never hides a separator inside a character
                                            PathCase{"/表", "/表/", "/表"},
-                                           PathCase{"/ゲーム/表/", "/ゲーム/表/", "/ゲーム/表"}));
+                                           PathCase{"/ゲーム/表/", "/ゲーム/表/", "/ゲーム/表"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(SettingsPathTest, ReplacesOrAddsTheExtension)
 {

@@ -115,10 +115,10 @@ TEST_F(SaveFileSetsTest, ImportReplacesSlotsNamesAndComments)
 
     keeper.ImportSet(setDir);
 
-    EXPECT_EQ(ProgressOf(windows.log)[0],
-              "confirm: " + setDir + "\n\nセーブファイルセットを取り込みます。上書きしていいですか？");
-    std::vector<std::string> rest(ProgressOf(windows.log).begin() + 1, ProgressOf(windows.log).end());
-    EXPECT_EQ(rest, Work("information: セーブファイルセットを取り込みました。"));
+    std::vector<std::string> expected = Work("information: セーブファイルセットを取り込みました。");
+    expected.insert(expected.begin(),
+                    "confirm: " + setDir + "\n\nセーブファイルセットを取り込みます。上書きしていいですか？");
+    EXPECT_EQ(ProgressOf(windows.log), expected);
     EXPECT_FALSE(platform::FileExists(SlotFile(1)));
     EXPECT_FALSE(platform::FileExists(SlotFile(3)));
     EXPECT_EQ(ReadFile(SlotFile(2)), "set two");

@@ -5,17 +5,19 @@
 #include "platform/Files.h"
 
 struct TimeCase {
-    const char* locale;
+    const char* name;
     platform::ShortTimeFormat format;
     platform::LocalTime time;
     const char* expected;
 };
 
+void PrintTo(const TimeCase& c, std::ostream* out) { *out << c.name; }
+
 class SaveTimeFormatTest : public ::testing::TestWithParam<TimeCase> {};
 
 TEST_P(SaveTimeFormatTest, FollowsTheLocalesShortTime)
 {
-    EXPECT_EQ(FormatSaveTime(GetParam().time, GetParam().format), GetParam().expected) << GetParam().locale;
+    EXPECT_EQ(FormatSaveTime(GetParam().time, GetParam().format), GetParam().expected) << GetParam().name;
 }
 
 static const platform::ShortTimeFormat Zero24{false, true, "", "", false};
@@ -25,15 +27,16 @@ static const platform::ShortTimeFormat Korean12{true, true, "오전", "오후", 
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, SaveTimeFormatTest,
-    ::testing::Values(TimeCase{"24h, leading zero", Zero24, {2024, 5, 6, 9, 5, 10}, "2024/05/06 09:05"},
-                      TimeCase{"24h, no leading zero", Bare24, {2024, 5, 6, 9, 5, 10}, "2024/05/06 9:05"},
-                      TimeCase{"24h, afternoon", Bare24, {2024, 12, 31, 23, 59, 59}, "2024/12/31 23:59"},
-                      TimeCase{"12h, morning", English12, {2024, 5, 6, 9, 5, 0}, "2024/05/06 9:05 AM"},
-                      TimeCase{"12h, afternoon", English12, {2024, 5, 6, 21, 5, 0}, "2024/05/06 9:05 PM"},
-                      TimeCase{"12h, midnight", English12, {2024, 5, 6, 0, 30, 0}, "2024/05/06 12:30 AM"},
-                      TimeCase{"12h, noon", English12, {2024, 5, 6, 12, 0, 0}, "2024/05/06 12:00 PM"},
-                      TimeCase{"12h, marker first", Korean12, {2024, 5, 6, 14, 7, 0}, "2024/05/06 오후 02:07"},
-                      TimeCase{"year below 1000", Zero24, {987, 1, 2, 3, 4, 0}, "0987/01/02 03:04"}));
+    ::testing::Values(TimeCase{"Zero24", Zero24, {2024, 5, 6, 9, 5, 10}, "2024/05/06 09:05"},
+                      TimeCase{"Bare24", Bare24, {2024, 5, 6, 9, 5, 10}, "2024/05/06 9:05"},
+                      TimeCase{"Bare24Evening", Bare24, {2024, 12, 31, 23, 59, 59}, "2024/12/31 23:59"},
+                      TimeCase{"English12Morning", English12, {2024, 5, 6, 9, 5, 0}, "2024/05/06 9:05 AM"},
+                      TimeCase{"English12Evening", English12, {2024, 5, 6, 21, 5, 0}, "2024/05/06 9:05 PM"},
+                      TimeCase{"English12Midnight", English12, {2024, 5, 6, 0, 30, 0}, "2024/05/06 12:30 AM"},
+                      TimeCase{"English12Noon", English12, {2024, 5, 6, 12, 0, 0}, "2024/05/06 12:00 PM"},
+                      TimeCase{"Korean12MarkerFirst", Korean12, {2024, 5, 6, 14, 7, 0}, "2024/05/06 오후 02:07"},
+                      TimeCase{"YearBelow1000", Zero24, {987, 1, 2, 3, 4, 0}, "0987/01/02 03:04"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class SaveTimeTextTest : public SlotsTest {};
 

@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 // The game's folder as the registry names it, and the same folder inside the prefix.
 static constexpr const char* GameFolderEntry = R"("FilePathToHDD"="C:\\Games\\Vardo Quil \x8868")";
-static constexpr const char* GameFolderOnDisk = "drive_c/Games/Vardo Quil 表";
+static constexpr const char* GameFolderOnDisk = "prefix/drive_c/Games/Vardo Quil 表";
 
 SlotsTest::SlotsTest()
 {

@@ -1,0 +1,603 @@
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+using platform::FileStamp;
+
+namespace {
+
+// Names in the folder, to find leftovers (temporary files) of a copy.
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(FsPath(folder))) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A content of the given size that differs from byte to byte.
+std::string Pattern(std::size_t size, unsigned seed = 0)
+{
+    std::string content(size, '\0');
+    unsigned value = seed * 2654435761u + 12345u;
+    for (char& c : content) {
+        value = value * 1103515245u + 12345u;
+        c = static_cast<char>(value >> 16);
+    }
+    return content;
+}
+
+// Sets TZ for one test and puts the old value back afterwards.
+class TimeZone {
+public:
+    explicit TimeZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ"))
+            old_ = old;
+#ifdef _WIN32
+        _putenv_s("TZ", zone);
+        _tzset();
+#else
+        setenv("TZ", zone, 1);
+        tzset();
+#endif
+    }
+    ~TimeZone()
+    {
+#ifdef _WIN32
+        _putenv_s("TZ", old_ ? old_->c_str() : "");
+        _tzset();
+#else
+        if (old_)
+            setenv("TZ", old_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+#endif
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+}  // namespace
+
+// --- CopyFileReplacing ---------------------------------------------------------------------
+
+TEST(CopyFileReplacing, ReplacesTargetAndKeepsLastWriteTimeToTheNanosecond)
+{
+    TempFolder folder;
+    const std::string source = folder / "slot/Vardsave.dat";
+    const std::string target = folder / "game/Vardsave.dat";
+    WriteFile(source, "new save");
+    WriteFile(target, "the old save, longer than the new one");
+    SetLastWriteTime(source, 1234567890, 123456789);
+    ASSERT_EQ(platform::LastWriteStamp(source), (FileStamp{1234567890, 123456789}));
+
+    std::string error;
+    ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error;
+
+    EXPECT_EQ(ReadFile(target), "new save");
+    EXPECT_EQ(platform::LastWriteStamp(target), (FileStamp{1234567890, 123456789}));
+    EXPECT_EQ(platform::LastWriteStamp(target), platform::LastWriteStamp(source));
+    EXPECT_EQ(ReadFile(source), "new save");
+    EXPECT_EQ(Entries(folder / "game"), std::vector<std::string>{"Vardsave.dat"});
+}
+
+TEST(CopyFileReplacing, CreatesAMissingTarget)
+{
+    TempFolder folder;
+    WriteFile(folder / "a.dat", std::string("with\0zero", 9));
+    SetLastWriteTime(folder / "a.dat", 1000000000, 999999999);
+    std::string error;
+    ASSERT_TRUE(platform::CopyFileReplacing(folder / "a.dat", folder / "b.dat", &error)) << error;
+    EXPECT_EQ(ReadFile(folder / "b.dat"), std::string("with\0zero", 9));
+    EXPECT_EQ(platform::LastWriteStamp(folder / "b.dat"), (FileStamp{1000000000, 999999999}));
+    EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"a.dat", "b.dat"}));
+}
+
+TEST(CopyFileReplacing, CopiesAnEmptyFile)
+{
+    TempFolder folder;
+    WriteFile(folder / "empty", "");
+    WriteFile(folder / "target", "old");
+    ASSERT_TRUE(platform::CopyFileReplacing(folder / "empty", folder / "target", nullptr));
+    EXPECT_EQ(ReadFile(folder / "target"), "");
+    EXPECT_TRUE(platform::FileExists(folder / "target"));
+}
+
+TEST(CopyFileReplacing, CopiesALargeFileWhole)
+{
+    TempFolder folder;
+    const std::string content = Pattern(24 * 1024 * 1024 + 17);
+    WriteFile(folder / "big", content);
+    WriteFile(folder / "copy", "old");
+    SetLastWriteTime(folder / "big", 1600000000, 5);
+    std::string error;
+    ASSERT_TRUE(platform::CopyFileReplacing(folder / "big", folder / "copy", &error)) << error;
+    EXPECT_TRUE(ReadFile(folder / "copy") == content);
+    EXPECT_TRUE(platform::SameContent(folder / "big", folder / "copy"));
+    EXPECT_EQ(platform::LastWriteStamp(folder / "copy"), (FileStamp{1600000000, 5}));
+}
+
+TEST(CopyFileReplacing, WorksInFoldersWithJapaneseNamesAndSpaces)
+{
+    TempFolder folder;
+    const std::string source = folder / "セーブ データ/スロット 1/Vardsave.dat";
+    const std::string target = folder / "ゲーム フォルダ/Vardo Quil/Vardsave.dat";
+    WriteFile(source, "データ");
+    ASSERT_TRUE(platform::CreateFolders(folder / "ゲーム フォルダ/Vardo Quil", nullptr));
+    SetLastWriteTime(source, 1700000000, 250000000);
+    std::string error;
+    ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error;
+    EXPECT_EQ(ReadFile(target), "データ");
+    EXPECT_TRUE(platform::FileExists(target));
+    EXPECT_TRUE(platform::SameContent(source, target));
+    EXPECT_EQ(platform::LastWriteStamp(target), (FileStamp{1700000000, 250000000}));
+}
+
+TEST(CopyFileReplacing, FailsForAMissingSourceAndLeavesTheTarget)
+{
+    TempFolder folder;
+    WriteFile(folder / "target", "keep me");
+    std::string error;
+    EXPECT_FALSE(platform::CopyFileReplacing(folder / "missing", folder / "target", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFile(folder / "target"), "keep me");
+    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"target"});
+    // error may be null.
+    EXPECT_FALSE(platform::CopyFileReplacing(folder / "missing", folder / "target", nullptr));
+}
+
+TEST(CopyFileReplacing, FailsForAFolderAsSource)
+{
+    TempFolder folder;
+    ASSERT_TRUE(platform::CreateFolders(folder / "a folder", nullptr));
+    WriteFile(folder / "target", "keep me");
+    std::string error;
+    EXPECT_FALSE(platform::CopyFileReplacing(folder / "a folder", folder / "target", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFile(folder / "target"), "keep me");
+    EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"a folder", "target"}));
+}
+
+TEST(CopyFileReplacing, FailsForAFolderAsTargetAndLeavesItWhole)
+{
+    TempFolder folder;
+    WriteFile(folder / "source", "new");
+    WriteFile(folder / "target/inside", "inside");
+    ASSERT_TRUE(platform::CreateFolders(folder / "empty target", nullptr));
+    std::string error;
+    EXPECT_FALSE(platform::CopyFileReplacing(folder / "source", folder / "target", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFile(folder / "target/inside"), "inside");
+    // Not even an empty folder is taken for a file.
+    error.clear();
+    EXPECT_FALSE(platform::CopyFileReplacing(folder / "source", folder / "empty target", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(platform::FolderExists(folder / "empty target"));
+    EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"empty target", "source", "target"}));
+}
+
+TEST(CopyFileReplacing, FailsWhenTheTargetFolderCannotHoldFiles)
+{
+    TempFolder folder;
+    WriteFile(folder / "source", "new");
+    WriteFile(folder / "not a folder", "a file");
+    std::string error;
+    EXPECT_FALSE(
+        platform::CopyFileReplacing(folder / "source", folder / "not a folder/target", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFile(folder / "not a folder"), "a file");
+
+    error.clear();
+    EXPECT_FALSE(platform::CopyFileReplacing(folder / "source", folder / "missing/target", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"not a folder", "source"}));
+}
+
+#ifndef _WIN32
+
+TEST(CopyFileReplacing, ReplacesASymbolicLinkAndLeavesItsTargetAlone)
+{
+    TempFolder folder;
+    WriteFile(folder / "elsewhere/precious.dat", "precious");
+    WriteFile(folder / "slot/source.dat", "new content");
+    fs::create_symlink(FsPath(folder / "elsewhere/precious.dat"), FsPath(folder / "slot/link.dat"));
+    SetLastWriteTime(folder / "slot/source.dat", 1500000000, 42);
+
+    std::string error;
+    ASSERT_TRUE(
+        platform::CopyFileReplacing(folder / "slot/source.dat", folder / "slot/link.dat", &error))
+        << error;
+
+    EXPECT_FALSE(fs::is_symlink(FsPath(folder / "slot/link.dat")));
+    EXPECT_EQ(ReadFile(folder / "slot/link.dat"), "new content");
+    EXPECT_EQ(platform::LastWriteStamp(folder / "slot/link.dat"), (FileStamp{1500000000, 42}));
+    EXPECT_EQ(ReadFile(folder / "elsewhere/precious.dat"), "precious");
+}
+
+TEST(CopyFileReplacing, CopiesThroughASymbolicLinkAsSource)
+{
+    TempFolder folder;
+    WriteFile(folder / "real", "real content");
+    SetLastWriteTime(folder / "real", 1400000000, 7);
+    fs::create_symlink(FsPath(folder / "real"), FsPath(folder / "link"));
+    ASSERT_TRUE(platform::CopyFileReplacing(folder / "link", folder / "copy", nullptr));
+    EXPECT_EQ(ReadFile(folder / "copy"), "real content");
+    EXPECT_EQ(platform::LastWriteStamp(folder / "copy"), (FileStamp{1400000000, 7}));
+}
+
+TEST(CopyFileReplacing, RemovesItsTemporaryFileWhenReadingTheSourceFails)
+{
+    // /proc/self/mem opens, but reading it at offset 0 fails: the temporary file already
+    // exists by then and must go again.
+    TempFolder folder;
+    WriteFile(folder / "target", "keep me");
+    std::string error;
+    EXPECT_FALSE(platform::CopyFileReplacing("/proc/self/mem", folder / "target", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFile(folder / "target"), "keep me");
+    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"target"});
+}
+
+TEST(CopyFileReplacing, FailsInAReadOnlyFolderAndLeavesTheOldTarget)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "runs as root, which writes into read-only folders anyway; the "
+                        "failure paths are covered by the other failure tests";
+    TempFolder folder;
+    WriteFile(folder / "source", "new");
+    WriteFile(folder / "locked/target", "old");
+    fs::permissions(FsPath(folder / "locked"), fs::perms::owner_read | fs::perms::owner_exec);
+    std::string error;
+    EXPECT_FALSE(platform::CopyFileReplacing(folder / "source", folder / "locked/target", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFile(folder / "locked/target"), "old");
+    EXPECT_EQ(Entries(folder / "locked"), std::vector<std::string>{"target"});
+}
+
+TEST(CopyFileReplacing, HandlesATargetNameNearTheLengthLimit)
+{
+    // 250 bytes: a temporary name made of ".", the whole name and a suffix would not fit.
+    TempFolder folder;
+    std::string name;
+    for (int i = 0; i < 82; ++i)
+        name += "あ";
+    name += ".dat";
+    ASSERT_EQ(name.size(), 250u);
+    WriteFile(folder / "source", "x");
+    std::string error;
+    ASSERT_TRUE(platform::CopyFileReplacing(folder / "source", folder / name, &error)) << error;
+    ASSERT_TRUE(platform::WriteWholeFile(folder / name, "y", &error)) << error;
+    EXPECT_EQ(ReadFile(folder / name), "y");
+    EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"source", name}));
+}
+
+TEST(CopyFileReplacing, GivesTheCopyTheModeOfTheSource)
+{
+    TempFolder folder;
+    WriteFile(folder / "source", "x");
+    fs::permissions(FsPath(folder / "source"), fs::perms(0640));
+    const mode_t mask = umask(022);
+    ASSERT_TRUE(platform::CopyFileReplacing(folder / "source", folder / "copy", nullptr));
+    umask(mask);
+    EXPECT_EQ(fs::status(FsPath(folder / "copy")).permissions() & fs::perms::all, fs::perms(0640));
+}
+
+#endif  // _WIN32
+
+// --- FileExists, FolderExists, CreateFolders ----------------------------------------------
+
+TEST(FileExists, IsTrueOnlyForFiles)
+{
+    TempFolder folder;
+    WriteFile(folder / "file", "x");
+    ASSERT_TRUE(platform::CreateFolders(folder / "folder", nullptr));
+    EXPECT_TRUE(platform::FileExists(folder / "file"));
+    EXPECT_FALSE(platform::FileExists(folder / "folder"));
+    EXPECT_FALSE(platform::FileExists(folder / "missing"));
+    EXPECT_FALSE(platform::FileExists(folder / "file/below"));
+    EXPECT_FALSE(platform::FileExists(""));
+    EXPECT_TRUE(platform::FolderExists(folder / "folder"));
+    EXPECT_FALSE(platform::FolderExists(folder / "file"));
+    EXPECT_FALSE(platform::FolderExists(folder / "missing"));
+}
+
+#ifndef _WIN32
+TEST(FileExists, FollowsSymbolicLinks)
+{
+    TempFolder folder;
+    WriteFile(folder / "file", "x");
+    ASSERT_TRUE(platform::CreateFolders(folder / "folder", nullptr));
+    fs::create_symlink(FsPath(folder / "file"), FsPath(folder / "to file"));
+    fs::create_symlink(FsPath(folder / "folder"), FsPath(folder / "to folder"));
+    fs::create_symlink(FsPath(folder / "missing"), FsPath(folder / "dangling"));
+    EXPECT_TRUE(platform::FileExists(folder / "to file"));
+    EXPECT_FALSE(platform::FileExists(folder / "to folder"));
+    EXPECT_FALSE(platform::FileExists(folder / "dangling"));
+    EXPECT_TRUE(platform::FolderExists(folder / "to folder"));
+}
+#endif
+
+TEST(CreateFolders, CreatesMissingParents)
+{
+    TempFolder folder;
+    const std::string path = folder / "セーブ データ/スロット 01/中";
+    std::string error;
+    ASSERT_TRUE(platform::CreateFolders(path, &error)) << error;
+    EXPECT_TRUE(platform::FolderExists(path));
+    // Already there: still true.
+    EXPECT_TRUE(platform::CreateFolders(path, &error)) << error;
+    EXPECT_TRUE(platform::CreateFolders(path + "/", &error)) << error;
+    EXPECT_TRUE(platform::CreateFolders(folder.Path(), &error)) << error;
+}
+
+TEST(CreateFolders, FailsWhereAFileHoldsTheName)
+{
+    TempFolder folder;
+    WriteFile(folder / "file", "x");
+    std::string error;
+    EXPECT_FALSE(platform::CreateFolders(folder / "file", &error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(platform::CreateFolders(folder / "file/below/deeper", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadFile(folder / "file"), "x");
+}
+
+// --- RemoveFile -----------------------------------------------------------------------------
+
+TEST(RemoveFile, RemovesAFile)
+{
+    TempFolder folder;
+    WriteFile(folder / "スロット 1.dat", "x");
+    std::string error;
+    EXPECT_TRUE(platform::RemoveFile(folder / "スロット 1.dat", &error)) << error;
+    EXPECT_FALSE(platform::FileExists(folder / "スロット 1.dat"));
+    EXPECT_TRUE(Entries(folder.Path()).empty());
+}
+
+TEST(RemoveFile, CountsAnAbsentFileAsRemoved)
+{
+    TempFolder folder;
+    std::string error;
+    EXPECT_TRUE(platform::RemoveFile(folder / "missing", &error)) << error;
+    EXPECT_TRUE(platform::RemoveFile(folder / "missing", nullptr));
+}
+
+TEST(RemoveFile, FailsForAFolder)
+{
+    TempFolder folder;
+    ASSERT_TRUE(platform::CreateFolders(folder / "folder", nullptr));
+    std::string error;
+    EXPECT_FALSE(platform::RemoveFile(folder / "folder", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(platform::FolderExists(folder / "folder"));
+}
+
+#ifndef _WIN32
+TEST(RemoveFile, RemovesALinkButNotWhatItPointsAt)
+{
+    TempFolder folder;
+    WriteFile(folder / "real", "x");
+    fs::create_symlink(FsPath(folder / "real"), FsPath(folder / "link"));
+    ASSERT_TRUE(platform::RemoveFile(folder / "link", nullptr));
+    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"real"});
+}
+#endif
+
+// --- Last-write time ------------------------------------------------------------------------
+
+TEST(LastWriteStamp, ComparesExactly)
+{
+    TempFolder folder;
+    WriteFile(folder / "a", "a");
+    WriteFile(folder / "b", "b");
+    WriteFile(folder / "c", "c");
+    SetLastWriteTime(folder / "a", 1700000000, 100);
+    SetLastWriteTime(folder / "b", 1700000000, 100);
+    SetLastWriteTime(folder / "c", 1700000000, 200);
+    ASSERT_TRUE(platform::LastWriteStamp(folder / "a").has_value());
+    EXPECT_EQ(platform::LastWriteStamp(folder / "a"), platform::LastWriteStamp(folder / "b"));
+    EXPECT_NE(platform::LastWriteStamp(folder / "a"), platform::LastWriteStamp(folder / "c"));
+    EXPECT_EQ(platform::LastWriteStamp(folder / "c"), (FileStamp{1700000000, 200}));
+    SetLastWriteTime(folder / "c", 1700000001, 100);
+    EXPECT_NE(platform::LastWriteStamp(folder / "a"), platform::LastWriteStamp(folder / "c"));
+}
+
+TEST(LastWriteStamp, IsEmptyForAMissingFile)
+{
+    TempFolder folder;
+    EXPECT_FALSE(platform::LastWriteStamp(folder / "missing").has_value());
+    EXPECT_FALSE(platform::LastWriteLocalTime(folder / "missing").has_value());
+}
+
+TEST(LastWriteLocalTime, IsInTheLocalTimeZone)
+{
+    TempFolder folder;
+    WriteFile(folder / "save", "x");
+    SetLastWriteTime(folder / "save", 1700000000, 999999999);  // 2023-11-14 22:13:20 UTC
+    {
+        TimeZone zone("UTC0");
+        const auto time = platform::LastWriteLocalTime(folder / "save");
+        ASSERT_TRUE(time.has_value());
+        EXPECT_EQ(time->year, 2023);
+        EXPECT_EQ(time->month, 11);
+        EXPECT_EQ(time->day, 14);
+        EXPECT_EQ(time->hour, 22);
+        EXPECT_EQ(time->minute, 13);
+        EXPECT_EQ(time->second, 20);
+    }
+    {
+        TimeZone zone("JST-9");  // Japan: nine hours ahead, the next day
+        const auto time = platform::LastWriteLocalTime(folder / "save");
+        ASSERT_TRUE(time.has_value());
+        EXPECT_EQ(time->year, 2023);
+        EXPECT_EQ(time->month, 11);
+        EXPECT_EQ(time->day, 15);
+        EXPECT_EQ(time->hour, 7);
+        EXPECT_EQ(time->minute, 13);
+        EXPECT_EQ(time->second, 20);
+    }
+}
+
+// --- SameContent ----------------------------------------------------------------------------
+
+TEST(SameContent, ComparesBytes)
+{
+    TempFolder folder;
+    WriteFile(folder / "a", "same bytes");
+    WriteFile(folder / "b", "same bytes");
+    WriteFile(folder / "c", "same byteS");
+    WriteFile(folder / "d", "same bytes and more");
+    WriteFile(folder / "e1", "");
+    WriteFile(folder / "e2", "");
+    EXPECT_TRUE(platform::SameContent(folder / "a", folder / "b"));
+    EXPECT_TRUE(platform::SameContent(folder / "a", folder / "a"));
+    EXPECT_FALSE(platform::SameContent(folder / "a", folder / "c"));
+    EXPECT_FALSE(platform::SameContent(folder / "a", folder / "d"));
+    EXPECT_FALSE(platform::SameContent(folder / "d", folder / "a"));
+    EXPECT_TRUE(platform::SameContent(folder / "e1", folder / "e2"));
+    EXPECT_FALSE(platform::SameContent(folder / "e1", folder / "a"));
+}
+
+TEST(SameContent, IsFalseWhenAFileCannotBeRead)
+{
+    TempFolder folder;
+    WriteFile(folder / "a", "");
+    ASSERT_TRUE(platform::CreateFolders(folder / "folder", nullptr));
+    EXPECT_FALSE(platform::SameContent(folder / "a", folder / "missing"));
+    EXPECT_FALSE(platform::SameContent(folder / "missing", folder / "a"));
+    EXPECT_FALSE(platform::SameContent(folder / "missing", folder / "missing"));
+    EXPECT_FALSE(platform::SameContent(folder / "folder", folder / "folder"));
+}
+
+TEST(SameContent, ComparesLargeFilesToTheLastByte)
+{
+    TempFolder folder;
+    std::string content = Pattern(3 * 1024 * 1024 + 5, 1);
+    WriteFile(folder / "a", content);
+    WriteFile(folder / "b", content);
+    EXPECT_TRUE(platform::SameContent(folder / "a", folder / "b"));
+    content.back() ^= 1;
+    WriteFile(folder / "b", content);
+    EXPECT_FALSE(platform::SameContent(folder / "a", folder / "b"));
+    content.back() ^= 1;
+    content[2 * 1024 * 1024 + 3] ^= 0x40;
+    WriteFile(folder / "b", content);
+    EXPECT_FALSE(platform::SameContent(folder / "a", folder / "b"));
+}
+
+// --- ReadWholeFile, WriteWholeFile ------------------------------------------------------------
+
+TEST(WholeFile, WritesAndReadsBytesAsTheyAre)
+{
+    TempFolder folder;
+    const std::string path = folder / "設定 ファイル/QUILPIK.INI";
+    ASSERT_TRUE(platform::CreateFolders(folder / "設定 ファイル", nullptr));
+    const std::string content("[Slot]\r\nName=\x95\x5C\x83\x5C\r\n\0end", 27);
+    std::string error;
+    ASSERT_TRUE(platform::WriteWholeFile(path, content, &error)) << error;
+    EXPECT_EQ(ReadFile(path), content);
+    const auto read = platform::ReadWholeFile(path, &error);
+    ASSERT_TRUE(read.has_value()) << error;
+    EXPECT_EQ(*read, content);
+    EXPECT_EQ(Entries(folder / "設定 ファイル"), std::vector<std::string>{"QUILPIK.INI"});
+}
+
+TEST(WholeFile, ReplacesTheWholeOldContent)
+{
+    TempFolder folder;
+    WriteFile(folder / "file", "a long old content that is longer than the new");
+    SetLastWriteTime(folder / "file", 1000000000, 0);
+    std::string error;
+    ASSERT_TRUE(platform::WriteWholeFile(folder / "file", "short", &error)) << error;
+    EXPECT_EQ(ReadFile(folder / "file"), "short");
+    EXPECT_NE(platform::LastWriteStamp(folder / "file"), (FileStamp{1000000000, 0}));
+    ASSERT_TRUE(platform::WriteWholeFile(folder / "file", "", &error)) << error;
+    EXPECT_EQ(platform::ReadWholeFile(folder / "file", nullptr), std::optional<std::string>(""));
+    EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"file"});
+}
+
+TEST(WholeFile, ReadingAMissingFileOrAFolderFails)
+{
+    TempFolder folder;
+    std::string error;
+    EXPECT_FALSE(platform::ReadWholeFile(folder / "missing", &error).has_value());
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(platform::ReadWholeFile(folder / "missing", nullptr).has_value());
+    error.clear();
+    EXPECT_FALSE(platform::ReadWholeFile(folder.Path(), &error).has_value());
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(WholeFile, WritingWhereNoFileCanBeFails)
+{
+    TempFolder folder;
+    ASSERT_TRUE(platform::CreateFolders(folder / "folder/inside", nullptr));
+    WriteFile(folder / "file", "x");
+    std::string error;
+    EXPECT_FALSE(platform::WriteWholeFile(folder / "missing/file", "x", &error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(platform::WriteWholeFile(folder / "file/below", "x", &error));
+    EXPECT_FALSE(error.empty());
+    error.clear();
+    EXPECT_FALSE(platform::WriteWholeFile(folder / "folder", "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(platform::FolderExists(folder / "folder/inside"));
+    EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"file", "folder"}));
+}
+
+#ifndef _WIN32
+TEST(WholeFile, ReplacesASymbolicLinkAndLeavesItsTargetAlone)
+{
+    TempFolder folder;
+    WriteFile(folder / "elsewhere", "precious");
+    fs::create_symlink(FsPath(folder / "elsewhere"), FsPath(folder / "link"));
+    ASSERT_TRUE(platform::WriteWholeFile(folder / "link", "new", nullptr));
+    EXPECT_FALSE(fs::is_symlink(FsPath(folder / "link")));
+    EXPECT_EQ(ReadFile(folder / "link"), "new");
+    EXPECT_EQ(ReadFile(folder / "elsewhere"), "precious");
+}
+
+TEST(WholeFile, KeepsTheModeOfTheFileItReplaces)
+{
+    TempFolder folder;
+    WriteFile(folder / "file", "old");
+    fs::permissions(FsPath(folder / "file"), fs::perms(0640));
+    ASSERT_TRUE(platform::WriteWholeFile(folder / "file", "new", nullptr));
+    EXPECT_EQ(fs::status(FsPath(folder / "file")).permissions() & fs::perms::all, fs::perms(0640));
+}
+#endif
+
+// --- ExecutablePath -------------------------------------------------------------------------
+
+TEST(ExecutablePath, IsThisTestProgram)
+{
+    const std::string path = platform::ExecutablePath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_TRUE(platform::FileExists(path));
+    EXPECT_TRUE(FsPath(path).is_absolute());
+    EXPECT_NE(path.find("platform_Files_tests"), std::string::npos) << path;
+}

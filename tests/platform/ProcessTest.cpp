@@ -1,0 +1,292 @@
+#include "platform/Process.h"
+
+#include <gtest/gtest.h>
+
+// These tests start shell scripts and a fake `wine`: they are for the POSIX backend. The
+// Win32 backend needs tests of its own (CreateProcessW, a process HANDLE).
+#ifndef _WIN32
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "platform/Files.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Quotes text for /bin/sh.
+std::string Quoted(const std::string& text)
+{
+    std::string result = "'";
+    for (char c : text) {
+        if (c == '\'')
+            result += "'\\''";
+        else
+            result += c;
+    }
+    return result + "'";
+}
+
+void WriteScript(const std::string& path, const std::string& body)
+{
+    WriteFile(path, "#!/bin/sh\n" + body);
+    fs::permissions(FsPath(path), fs::perms(0755));
+}
+
+// Waits up to ten seconds for a file to appear.
+bool Appears(const std::string& path)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (platform::FileExists(path))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// Is the wait handle readable within the time?
+bool Readable(const platform::ChildProcess& child, int milliseconds)
+{
+    pollfd watch{static_cast<int>(child.WaitHandle()), POLLIN, 0};
+    int result;
+    do {
+        result = poll(&watch, 1, milliseconds);
+    } while (result < 0 && errno == EINTR);
+    return result == 1 && (watch.revents & POLLIN) != 0;
+}
+
+// Sets an environment variable for one test and puts the old value back afterwards.
+class Environment {
+public:
+    Environment(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~Environment()
+    {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(StartProgram, RunsTheFileWithNoArgumentsAndReportsItsEnd)
+{
+    TempFolder folder;
+    const std::string record = folder / "record";
+    WriteScript(folder / "game", "echo \"$#\" > " + Quoted(record + ".tmp") + " && mv " +
+                                     Quoted(record + ".tmp") + " " + Quoted(record) + "\n");
+    std::string error;
+    auto child = platform::StartProgram(folder / "game", &error);
+    ASSERT_NE(child, nullptr) << error;
+    child->WaitUntilEnded();
+    EXPECT_TRUE(child->HasEnded());
+    EXPECT_TRUE(child->HasEnded());  // asking again is fine
+    EXPECT_TRUE(Readable(*child, 0));
+    EXPECT_EQ(ReadFile(record), "0\n");
+}
+
+TEST(StartProgram, WaitHandleBecomesReadableWhenTheProgramEnds)
+{
+    TempFolder folder;
+    const std::string go = folder / "go";
+    const std::string started = folder / "started";
+    WriteScript(folder / "game", ": > " + Quoted(started) + "\nwhile [ ! -e " + Quoted(go) +
+                                     " ]; do sleep 0.02; done\n");
+    std::string error;
+    auto child = platform::StartProgram(folder / "game", &error);
+    ASSERT_NE(child, nullptr) << error;
+    ASSERT_GE(child->WaitHandle(), 0);
+    ASSERT_TRUE(Appears(started));
+
+    EXPECT_FALSE(child->HasEnded());
+    EXPECT_FALSE(Readable(*child, 100));
+    EXPECT_FALSE(child->HasEnded());
+
+    WriteFile(go, "");
+    EXPECT_TRUE(Readable(*child, 10000));
+    EXPECT_TRUE(child->HasEnded());
+    child->WaitUntilEnded();  // returns at once
+}
+
+TEST(StartProgram, WaitUntilEndedBlocksUntilTheEnd)
+{
+    TempFolder folder;
+    const std::string done = folder / "done";
+    WriteScript(folder / "game", "sleep 0.3\n: > " + Quoted(done) + "\n");
+    auto child = platform::StartProgram(folder / "game", nullptr);
+    ASSERT_NE(child, nullptr);
+    child->WaitUntilEnded();
+    EXPECT_TRUE(platform::FileExists(done));
+    EXPECT_TRUE(child->HasEnded());
+}
+
+TEST(StartProgram, PassesEnvironmentAndCurrentFolder)
+{
+    TempFolder folder;
+    Environment variable("QUILPIK_PROCESS_TEST", "値 with spaces");
+    const std::string record = folder / "record";
+    WriteScript(folder / "game", "{ printf '%s\\n' \"$QUILPIK_PROCESS_TEST\"; pwd -P; } > " +
+                                     Quoted(record) + "\n");
+    auto child = platform::StartProgram(folder / "game", nullptr);
+    ASSERT_NE(child, nullptr);
+    child->WaitUntilEnded();
+    EXPECT_EQ(ReadFile(record),
+              "値 with spaces\n" + fs::current_path().lexically_normal().string() + "\n");
+}
+
+TEST(StartProgram, RunsExactlyThePathEvenWithSpaces)
+{
+    // "Game Dir/JPvard" is the program. Beside the folder sits an executable "Game": split
+    // at the space, the path would start it with the argument "Dir/JPvard".
+    TempFolder folder;
+    const std::string record = folder / "record";
+    WriteScript(folder / "Game Dir/JPvard", "echo right \"$#\" >> " + Quoted(record) + "\n");
+    WriteScript(folder / "Game", "echo decoy \"$#\" >> " + Quoted(record) + "\n");
+    WriteScript(folder / "ゲーム フォルダ/Vardo Quil", "echo japanese >> " + Quoted(record) + "\n");
+
+    std::string error;
+    auto child = platform::StartProgram(folder / "Game Dir/JPvard", &error);
+    ASSERT_NE(child, nullptr) << error;
+    child->WaitUntilEnded();
+    EXPECT_EQ(ReadFile(record), "right 0\n");
+
+    child = platform::StartProgram(folder / "ゲーム フォルダ/Vardo Quil", &error);
+    ASSERT_NE(child, nullptr) << error;
+    child->WaitUntilEnded();
+    EXPECT_EQ(ReadFile(record), "right 0\njapanese\n");
+}
+
+TEST(StartProgram, FailsForAMissingFile)
+{
+    TempFolder folder;
+    std::string error;
+    EXPECT_EQ(platform::StartProgram(folder / "missing", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(platform::StartProgram(folder / "missing", nullptr), nullptr);
+    error.clear();
+    EXPECT_EQ(platform::StartProgram("", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(StartProgram, FailsForAFileThatIsNotExecutable)
+{
+    // No execute permission: even root may not run it.
+    TempFolder folder;
+    const std::string record = folder / "record";
+    WriteFile(folder / "game", "#!/bin/sh\n: > " + Quoted(record) + "\n");
+    fs::permissions(FsPath(folder / "game"), fs::perms(0644));
+    std::string error;
+    EXPECT_EQ(platform::StartProgram(folder / "game", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+
+    // A folder is no program either.
+    ASSERT_TRUE(platform::CreateFolders(folder / "folder", nullptr));
+    error.clear();
+    EXPECT_EQ(platform::StartProgram(folder / "folder", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+
+    // Executable, but no format the system knows (no shebang, no shell behind our back).
+    WriteFile(folder / "text", ": > " + Quoted(record) + "\n");
+    fs::permissions(FsPath(folder / "text"), fs::perms(0755));
+    error.clear();
+    EXPECT_EQ(platform::StartProgram(folder / "text", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(platform::FileExists(record));
+}
+
+TEST(StartProgram, StartsAWindowsExecutableThroughWine)
+{
+    // A fake `wine`, first on PATH, records the arguments it is given.
+    TempFolder folder;
+    const std::string record = folder / "record";
+    WriteScript(folder / "bin/wine", "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; "
+                                     "done; } > " + Quoted(record + ".tmp") + " && mv " +
+                                         Quoted(record + ".tmp") + " " + Quoted(record) + "\n");
+    const std::string game = folder / "Program Files/Vardo Quil/JPvard.exe";
+    WriteFile(game, std::string("MZ\x90\0\x03\0\0\0", 8));  // not executable itself
+    Environment path("PATH", folder / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+
+    std::string error;
+    auto child = platform::StartProgram(game, &error);
+    ASSERT_NE(child, nullptr) << error;
+    EXPECT_TRUE(Readable(*child, 10000));
+    EXPECT_TRUE(child->HasEnded());
+    // The one argument is the game's path, whole; the script's "$0" is the fake wine.
+    EXPECT_EQ(ReadFile(record), "1\n" + game + "\n");
+}
+
+TEST(StartProgram, FailsForAWindowsExecutableWithoutWine)
+{
+    TempFolder folder;
+    ASSERT_TRUE(platform::CreateFolders(folder / "empty bin", nullptr));
+    const std::string game = folder / "JPvard.exe";
+    WriteFile(game, "MZ");
+    Environment path("PATH", folder / "empty bin");
+    std::string error;
+    EXPECT_EQ(platform::StartProgram(game, &error), nullptr);
+    EXPECT_NE(error.find("wine"), std::string::npos) << error;
+}
+
+TEST(StartProgram, AnExecutableNotStartingWithMZRunsItself)
+{
+    // "M" alone, or "ZM", is no Windows executable.
+    TempFolder folder;
+    const std::string record = folder / "record";
+    WriteScript(folder / "bin/wine", ": > " + Quoted(folder / "wine ran") + "\n");
+    Environment path("PATH", folder / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+    WriteScript(folder / "game", "echo itself > " + Quoted(record) + "\n");
+    auto child = platform::StartProgram(folder / "game", nullptr);
+    ASSERT_NE(child, nullptr);
+    child->WaitUntilEnded();
+    EXPECT_EQ(ReadFile(record), "itself\n");
+    EXPECT_FALSE(platform::FileExists(folder / "wine ran"));
+}
+
+TEST(ChildProcess, DestroyingItLeavesTheProgramRunning)
+{
+    TempFolder folder;
+    const std::string go = folder / "go";
+    const std::string started = folder / "started";
+    const std::string done = folder / "done";
+    WriteScript(folder / "game", ": > " + Quoted(started) + "\nwhile [ ! -e " + Quoted(go) +
+                                     " ]; do sleep 0.02; done\n: > " + Quoted(done) + "\n");
+    auto child = platform::StartProgram(folder / "game", nullptr);
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(Appears(started));
+    child.reset();
+    WriteFile(go, "");
+    EXPECT_TRUE(Appears(done));
+}
+
+TEST(ChildProcess, DestroyingItAfterTheEndIsFine)
+{
+    TempFolder folder;
+    WriteScript(folder / "game", "exit 3\n");
+    auto child = platform::StartProgram(folder / "game", nullptr);
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(Readable(*child, 10000));
+    child.reset();  // reaps it
+}
+
+#endif  // _WIN32
