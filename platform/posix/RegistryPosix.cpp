@@ -1,0 +1,192 @@
+#include "platform/Registry.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cwchar>
+#include <cwctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <locale.h>
+#include <optional>
+#include <pwd.h>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/posix/WineRegistry.h"
+
+// The registry of the Wine prefix the game runs in: $WINEPREFIX, or ~/.wine as Wine takes it.
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string WinePrefix()
+{
+    std::string prefix;
+    if (const char* fromEnvironment = std::getenv("WINEPREFIX"); fromEnvironment && *fromEnvironment) {
+        prefix = fromEnvironment;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            const passwd* user = ::getpwuid(::getuid());
+            home = user ? user->pw_dir : "";
+        }
+        prefix = std::string(home) + "/.wine";
+    }
+    while (prefix.size() > 1 && prefix.back() == '/')
+        prefix.pop_back();
+    return prefix;
+}
+
+fs::path FsPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+std::string Utf8(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(FsPath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithNoCase(std::string_view text, std::string_view start)
+{
+    if (text.size() < start.size())
+        return false;
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        if (AsciiLower(text[i]) != AsciiLower(start[i]))
+            return false;
+    }
+    return true;
+}
+
+// A file name as Windows compares it: every character upper-cased. Bytes that are not
+// UTF-8 stay distinct from every character.
+std::u32string Folded(std::string_view name)
+{
+    static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    std::u32string folded;
+    const locale_t previous = utf8 ? ::uselocale(utf8) : static_cast<locale_t>(0);
+    std::mbstate_t state{};
+    while (!name.empty()) {
+        wchar_t wide = 0;
+        const std::size_t length = utf8 ? std::mbrtowc(&wide, name.data(), name.size(), &state) : 0;
+        if (length == 0 || length > name.size()) {
+            const auto byte = static_cast<unsigned char>(name.front());
+            folded += byte < 0x80 ? static_cast<char32_t>(std::toupper(byte)) : 0x110000 + byte;
+            state = std::mbstate_t{};
+            name.remove_prefix(1);
+        } else {
+            folded += static_cast<char32_t>(std::towupper(static_cast<wint_t>(wide)));
+            name.remove_prefix(length);
+        }
+    }
+    if (utf8)
+        ::uselocale(previous);
+    return folded;
+}
+
+// The one entry of folder whose name equals name when case is ignored.
+std::optional<std::string> OnlyEntryLike(const std::string& folder, const std::string& name)
+{
+    const std::u32string wanted = Folded(name);
+    std::optional<std::string> found;
+    std::error_code error;
+    for (fs::directory_iterator it(FsPath(folder), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string entry = Utf8(it->path().filename());
+        if (Folded(entry) != wanted)
+            continue;
+        if (found)
+            return std::nullopt;
+        found = entry;
+    }
+    return found;
+}
+
+bool IsWindowsSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+RegistryString ReadLocalMachineString(const std::string& subkey, const std::string& valueName)
+{
+    const std::string text = ReadWholeFile(WinePrefix() + "/system.reg");
+
+    // The game is a 32-bit program: in a 64-bit prefix its key lives in the 32-bit view.
+    std::vector<std::string> keys;
+    constexpr std::string_view software = "SOFTWARE\\";
+    if (subkey.size() > software.size() && StartsWithNoCase(subkey, software))
+        keys.push_back("Software\\Wow6432Node\\" + subkey.substr(software.size()));
+    keys.push_back(subkey);
+
+    RegistryString result;
+    for (const std::string& key : keys) {
+        if (!WineRegistryKeyExists(text, key))
+            continue;
+        result.keyExists = true;
+        const auto value = FindWineRegistryValue(text, key, valueName);
+        if (!value) {
+            result.state = RegistryString::State::Missing;
+        } else if (value->kind == WineRegistryValue::Kind::Other) {
+            result.state = RegistryString::State::NotString;
+        } else {
+            result.state = RegistryString::State::Found;
+            result.value = value->text;
+        }
+        break;
+    }
+    return result;
+}
+
+std::string NativePathFromWindowsPath(const std::string& windowsPath)
+{
+    const bool hasDrive = windowsPath.size() >= 3 && windowsPath[1] == ':' &&
+                          ((windowsPath[0] >= 'A' && windowsPath[0] <= 'Z') ||
+                           (windowsPath[0] >= 'a' && windowsPath[0] <= 'z')) &&
+                          IsWindowsSeparator(windowsPath[2]);
+    if (!hasDrive)
+        return {};
+    std::string path = WinePrefix() + "/dosdevices/" + AsciiLower(windowsPath[0]) + ':';
+    std::error_code error;
+    if (!fs::is_directory(FsPath(path), error))
+        return {};
+
+    std::vector<std::string> components;
+    std::size_t at = 3;
+    while (at < windowsPath.size()) {
+        std::size_t end = at;
+        while (end < windowsPath.size() && !IsWindowsSeparator(windowsPath[end]))
+            ++end;
+        const std::string component = windowsPath.substr(at, end - at);
+        if (component == "..") {
+            if (!components.empty())
+                components.pop_back();
+        } else if (!component.empty() && component != ".") {
+            components.push_back(component);
+        }
+        at = end + 1;
+    }
+
+    for (const std::string& component : components) {
+        std::string next = path + '/' + component;
+        // Windows names are case-insensitive; the Unix folder may spell them otherwise.
+        if (!fs::exists(fs::symlink_status(FsPath(next), error))) {
+            if (const auto entry = OnlyEntryLike(path, component))
+                next = path + '/' + *entry;
+        }
+        path = std::move(next);
+    }
+    if (components.empty() || IsWindowsSeparator(windowsPath.back()))
+        path += '/';
+    return path;
+}
+
+}  // namespace platform
