@@ -12,6 +12,8 @@ class LaunchCycleTest : public SlotsTest {
 protected:
     void SetUp() override
     {
+        if (!StandInGameBuilt())
+            GTEST_SKIP() << "this build has no stand-in game";
         InstallStandInGame();
         gameLog = temp / "game.log";
         setenv("VARDO_QUIL_LOG", gameLog.c_str(), 1);

@@ -81,12 +81,19 @@ void SlotsTest::PutGameSave(std::string_view content, long long writtenAt)
     SetLastWriteTime(GameSave(), writtenAt);
 }
 
+bool SlotsTest::StandInGameBuilt()
+{
+#ifdef STAND_IN_GAME
+    return true;
+#else
+    return false;
+#endif
+}
+
 void SlotsTest::InstallStandInGame()
 {
 #ifdef STAND_IN_GAME
     fs::copy_file(STAND_IN_GAME, FsPath(gameDir + "JPvard.exe"), fs::copy_options::overwrite_existing);
-#else
-    GTEST_SKIP() << "this build has no stand-in game";
 #endif
 }
 

@@ -25,6 +25,8 @@ protected:
 
     void PutSlot(int n, std::string_view content, long long writtenAt);
     void PutGameSave(std::string_view content, long long writtenAt);
+    // The stand-in game is built with Qt, which a build may leave out.
+    static bool StandInGameBuilt();
     // Copies the stand-in game into the game folder as JPvard.exe.
     void InstallStandInGame();
     // Runs the main window's creation steps.
