@@ -8,48 +8,31 @@
 
 namespace fs = std::filesystem;
 
-// The game's folder as the registry names it, and the same folder inside the prefix.
-static constexpr const char* GameFolderEntry = R"("FilePathToHDD"="C:\\Games\\Vardo Quil \x8868")";
-static constexpr const char* GameFolderOnDisk = "prefix/drive_c/Games/Vardo Quil 表";
-
 SlotsTest::SlotsTest()
 {
     prefix = temp / "prefix";
-    WriteFile(prefix + "/system.reg",
-              std::string("WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
-                          "[Software\\\\Wow6432Node\\\\vardo quil] 1700000000\n#time=1da0000000000000\n") +
-                  GameFolderEntry + "\n");
-    fs::create_directories(FsPath(prefix + "/drive_c"));
-    fs::create_directories(FsPath(prefix + "/dosdevices"));
-    fs::create_directory_symlink("../drive_c", FsPath(prefix + "/dosdevices/c:"));
-    fs::create_directories(FsPath(temp / GameFolderOnDisk));
-    gameDir = prefix + "/dosdevices/c:/Games/Vardo Quil 表/";
+    const game_install::Installation installation = game_install::Install(prefix);
+    gameDir = installation.gameDir;
     appDir = temp / "app/";
     exePath = appDir + "QUILPIK";
 
-    SetVariable("WINEPREFIX", prefix);
-    SetVariable("TZ", "UTC");
-    SetVariable("LC_ALL", "C.UTF-8");
+    for (const game_install::Variable& variable : installation.variables)
+        SetVariable(variable.name, variable.value);
     SetVariable("QT_QPA_PLATFORM", "offscreen");
-    tzset();
 }
 
 SlotsTest::~SlotsTest()
 {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-        if (it->had)
-            setenv(it->name, it->value.c_str(), 1);
-        else
-            unsetenv(it->name);
-    }
-    tzset();
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+        game_install::SetVariable(it->name, it->had ? it->value.c_str() : nullptr);
+    game_install::Uninstall();
 }
 
 void SlotsTest::SetVariable(const char* name, const std::string& value)
 {
     const char* old = std::getenv(name);
     saved_.push_back({name, old != nullptr, old ? old : ""});
-    setenv(name, value.c_str(), 1);
+    game_install::SetVariable(name, value.c_str());
 }
 
 long long SlotsTest::At(int year, int month, int day, int hour, int minute, int second)
@@ -61,7 +44,7 @@ long long SlotsTest::At(int year, int month, int day, int hour, int minute, int 
     moment.tm_hour = hour;
     moment.tm_min = minute;
     moment.tm_sec = second;
-    return timegm(&moment);
+    return game_install::UtcSeconds(moment);
 }
 
 std::string SlotsTest::SlotFile(int n) const

@@ -23,10 +23,15 @@ TEST_F(StartupTest, FindsTheGameFolderThroughThePrefix)
     EXPECT_TRUE(windows.Messages().empty());
 }
 
+// These write the Wine prefix's registry file; on Windows the same cases of the key are
+// tested on the registry itself (tests/platform/win32/RegistryWin32Test.cpp).
+#ifndef _WIN32
 struct RegistryCase {
     const char* what;
     const char* content;
 };
+
+void PrintTo(const RegistryCase& c, std::ostream* out) { *out << c.what; }
 
 class NotInstalledTest : public StartupTest, public ::testing::WithParamInterface<RegistryCase> {};
 
@@ -61,6 +66,8 @@ TEST_F(StartupTest, TheKeyOfTheSixtyFourBitViewCountsToo)
     WriteRegistry("[Software\\\\vardo quil] 1700000000\n\"FilePathToHDD\"=\"C:\\\\Games\\\\Vardo Quil \\x8868\\\\\"\n");
     EXPECT_EQ(InstalledGameDir(), gameDir);
 }
+
+#endif  // _WIN32
 
 TEST_F(StartupTest, CreationMakesTheSlotFoldersAndKeepsWhatIsThere)
 {

@@ -46,6 +46,16 @@ std::string Pattern(std::size_t size, unsigned seed = 0)
     return content;
 }
 
+// A stamp as the file system keeps it: Windows counts last-write times in 100 ns units.
+FileStamp Stamp(std::int64_t seconds, std::int64_t nanoseconds)
+{
+#ifdef _WIN32
+    return {seconds, nanoseconds - nanoseconds % 100};
+#else
+    return {seconds, nanoseconds};
+#endif
+}
+
 // Sets TZ for one test and puts the old value back afterwards.
 class TimeZone {
 public:
@@ -91,13 +101,13 @@ TEST(CopyFileReplacing, ReplacesTargetAndKeepsLastWriteTimeToTheNanosecond)
     WriteFile(source, "new save");
     WriteFile(target, "the old save, longer than the new one");
     SetLastWriteTime(source, 1234567890, 123456789);
-    ASSERT_EQ(platform::LastWriteStamp(source), (FileStamp{1234567890, 123456789}));
+    ASSERT_EQ(platform::LastWriteStamp(source), Stamp(1234567890, 123456789));
 
     std::string error;
     ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error;
 
     EXPECT_EQ(ReadFile(target), "new save");
-    EXPECT_EQ(platform::LastWriteStamp(target), (FileStamp{1234567890, 123456789}));
+    EXPECT_EQ(platform::LastWriteStamp(target), Stamp(1234567890, 123456789));
     EXPECT_EQ(platform::LastWriteStamp(target), platform::LastWriteStamp(source));
     EXPECT_EQ(ReadFile(source), "new save");
     EXPECT_EQ(Entries(folder / "game"), std::vector<std::string>{"Vardsave.dat"});
@@ -111,7 +121,7 @@ TEST(CopyFileReplacing, CreatesAMissingTarget)
     std::string error;
     ASSERT_TRUE(platform::CopyFileReplacing(folder / "a.dat", folder / "b.dat", &error)) << error;
     EXPECT_EQ(ReadFile(folder / "b.dat"), std::string("with\0zero", 9));
-    EXPECT_EQ(platform::LastWriteStamp(folder / "b.dat"), (FileStamp{1000000000, 999999999}));
+    EXPECT_EQ(platform::LastWriteStamp(folder / "b.dat"), Stamp(1000000000, 999999999));
     EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"a.dat", "b.dat"}));
 }
 
@@ -136,7 +146,7 @@ TEST(CopyFileReplacing, CopiesALargeFileWhole)
     ASSERT_TRUE(platform::CopyFileReplacing(folder / "big", folder / "copy", &error)) << error;
     EXPECT_TRUE(ReadFile(folder / "copy") == content);
     EXPECT_TRUE(platform::SameContent(folder / "big", folder / "copy"));
-    EXPECT_EQ(platform::LastWriteStamp(folder / "copy"), (FileStamp{1600000000, 5}));
+    EXPECT_EQ(platform::LastWriteStamp(folder / "copy"), Stamp(1600000000, 5));
 }
 
 TEST(CopyFileReplacing, WorksInFoldersWithJapaneseNamesAndSpaces)
@@ -152,7 +162,7 @@ TEST(CopyFileReplacing, WorksInFoldersWithJapaneseNamesAndSpaces)
     EXPECT_EQ(ReadFile(target), "データ");
     EXPECT_TRUE(platform::FileExists(target));
     EXPECT_TRUE(platform::SameContent(source, target));
-    EXPECT_EQ(platform::LastWriteStamp(target), (FileStamp{1700000000, 250000000}));
+    EXPECT_EQ(platform::LastWriteStamp(target), Stamp(1700000000, 250000000));
 }
 
 TEST(CopyFileReplacing, FailsForAMissingSourceAndLeavesTheTarget)
@@ -232,7 +242,7 @@ TEST(CopyFileReplacing, ReplacesASymbolicLinkAndLeavesItsTargetAlone)
 
     EXPECT_FALSE(fs::is_symlink(FsPath(folder / "slot/link.dat")));
     EXPECT_EQ(ReadFile(folder / "slot/link.dat"), "new content");
-    EXPECT_EQ(platform::LastWriteStamp(folder / "slot/link.dat"), (FileStamp{1500000000, 42}));
+    EXPECT_EQ(platform::LastWriteStamp(folder / "slot/link.dat"), Stamp(1500000000, 42));
     EXPECT_EQ(ReadFile(folder / "elsewhere/precious.dat"), "precious");
 }
 
@@ -244,7 +254,7 @@ TEST(CopyFileReplacing, CopiesThroughASymbolicLinkAsSource)
     fs::create_symlink(FsPath(folder / "real"), FsPath(folder / "link"));
     ASSERT_TRUE(platform::CopyFileReplacing(folder / "link", folder / "copy", nullptr));
     EXPECT_EQ(ReadFile(folder / "copy"), "real content");
-    EXPECT_EQ(platform::LastWriteStamp(folder / "copy"), (FileStamp{1400000000, 7}));
+    EXPECT_EQ(platform::LastWriteStamp(folder / "copy"), Stamp(1400000000, 7));
 }
 
 TEST(CopyFileReplacing, RemovesItsTemporaryFileWhenReadingTheSourceFails)
@@ -420,7 +430,7 @@ TEST(LastWriteStamp, ComparesExactly)
     ASSERT_TRUE(platform::LastWriteStamp(folder / "a").has_value());
     EXPECT_EQ(platform::LastWriteStamp(folder / "a"), platform::LastWriteStamp(folder / "b"));
     EXPECT_NE(platform::LastWriteStamp(folder / "a"), platform::LastWriteStamp(folder / "c"));
-    EXPECT_EQ(platform::LastWriteStamp(folder / "c"), (FileStamp{1700000000, 200}));
+    EXPECT_EQ(platform::LastWriteStamp(folder / "c"), Stamp(1700000000, 200));
     SetLastWriteTime(folder / "c", 1700000001, 100);
     EXPECT_NE(platform::LastWriteStamp(folder / "a"), platform::LastWriteStamp(folder / "c"));
 }
@@ -432,6 +442,28 @@ TEST(LastWriteStamp, IsEmptyForAMissingFile)
     EXPECT_FALSE(platform::LastWriteLocalTime(folder / "missing").has_value());
 }
 
+#ifdef _WIN32
+// Windows takes the time zone from the system's settings, never from TZ: the C runtime's
+// localtime without TZ gives the same zone.
+TEST(LastWriteLocalTime, IsInTheSystemTimeZone)
+{
+    TempFolder folder;
+    WriteFile(folder / "save", "x");
+    SetLastWriteTime(folder / "save", 1700000000, 999999999);
+    TimeZone zone("");
+    const __time64_t seconds = 1700000000;
+    std::tm local{};
+    ASSERT_EQ(_localtime64_s(&local, &seconds), 0);
+    const auto time = platform::LastWriteLocalTime(folder / "save");
+    ASSERT_TRUE(time.has_value());
+    EXPECT_EQ(time->year, local.tm_year + 1900);
+    EXPECT_EQ(time->month, local.tm_mon + 1);
+    EXPECT_EQ(time->day, local.tm_mday);
+    EXPECT_EQ(time->hour, local.tm_hour);
+    EXPECT_EQ(time->minute, local.tm_min);
+    EXPECT_EQ(time->second, local.tm_sec);
+}
+#else
 TEST(LastWriteLocalTime, IsInTheLocalTimeZone)
 {
     TempFolder folder;
@@ -460,6 +492,7 @@ TEST(LastWriteLocalTime, IsInTheLocalTimeZone)
         EXPECT_EQ(time->second, 20);
     }
 }
+#endif
 
 // --- SameContent ----------------------------------------------------------------------------
 
@@ -533,7 +566,7 @@ TEST(WholeFile, ReplacesTheWholeOldContent)
     std::string error;
     ASSERT_TRUE(platform::WriteWholeFile(folder / "file", "short", &error)) << error;
     EXPECT_EQ(ReadFile(folder / "file"), "short");
-    EXPECT_NE(platform::LastWriteStamp(folder / "file"), (FileStamp{1000000000, 0}));
+    EXPECT_NE(platform::LastWriteStamp(folder / "file"), Stamp(1000000000, 0));
     ASSERT_TRUE(platform::WriteWholeFile(folder / "file", "", &error)) << error;
     EXPECT_EQ(platform::ReadWholeFile(folder / "file", nullptr), std::optional<std::string>(""));
     EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"file"});

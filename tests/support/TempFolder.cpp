@@ -8,6 +8,10 @@
 
 #include "platform/Paths.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace fs = std::filesystem;
 
 std::filesystem::path FsPath(const std::string& utf8)
@@ -71,6 +75,25 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+#ifdef _WIN32
+// libstdc++ sets file times through _wutime on Windows, which keeps only whole seconds.
+void SetLastWriteTime(const std::string& path, long long seconds, long nanoseconds)
+{
+    const std::wstring wide = FsPath(path).wstring();
+    const HANDLE file = CreateFileW(wide.c_str(), FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "cannot open " << path;
+    // 100 ns units since 1601; finer parts of the time are dropped, as Windows keeps none.
+    const unsigned long long units =
+        116444736000000000ULL + static_cast<unsigned long long>(seconds) * 10000000ULL +
+        static_cast<unsigned long long>(nanoseconds) / 100;
+    const FILETIME time{static_cast<DWORD>(units), static_cast<DWORD>(units >> 32)};
+    const BOOL set = SetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+    ASSERT_TRUE(set) << "cannot set the last-write time of " << path;
+}
+#else
 void SetLastWriteTime(const std::string& path, long long seconds, long nanoseconds)
 {
     using namespace std::chrono;
@@ -80,3 +103,4 @@ void SetLastWriteTime(const std::string& path, long long seconds, long nanosecon
         fs::file_time_type::clock::from_sys(sys_time<fs::file_time_type::duration>(since_epoch));
     fs::last_write_time(FsPath(path), moment);
 }
+#endif

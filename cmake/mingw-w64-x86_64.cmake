@@ -1,0 +1,31 @@
+# Cross-compiles QuilPik for 64-bit Windows with Debian's mingw-w64 and runs what it builds
+# (tests, test discovery) under Wine:
+#
+#   cmake -S . -B build-windows -G Ninja -DQUILPIK_WITH_QT=OFF \
+#         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(MINGW_PREFIX x86_64-w64-mingw32)
+# The posix thread model: GoogleTest needs std::mutex, which GCC 12 has only with it.
+set(CMAKE_C_COMPILER ${MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${MINGW_PREFIX}-g++-posix)
+set(CMAKE_RC_COMPILER ${MINGW_PREFIX}-windres)
+
+# Look for libraries and packages in the cross environment only, never among the host's
+# (the host's GoogleTest would otherwise be found and fail to link).
+set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Everything linked in, so that the executables run without the compiler's DLLs beside them
+# (libstdc++, libgcc and, with the posix thread model, winpthread).
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# CTest and gtest_discover_tests run the test executables through Wine.
+find_program(QUILPIK_WINE NAMES wine wine64)
+if(QUILPIK_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${QUILPIK_WINE})
+endif()

@@ -1,0 +1,443 @@
+#include "platform/Files.h"
+
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+#include <windows.h>
+
+#include "platform/win32/Wide.h"
+
+namespace platform {
+namespace {
+
+// What Windows itself answers when a file operation meets a folder.
+constexpr DWORD FolderInTheWay = ERROR_ACCESS_DENIED;
+
+// FILETIME counts 100 ns units since 1601-01-01; the Unix epoch is this many units later.
+constexpr std::int64_t UnixEpochInFileTime = 116444736000000000LL;
+
+void SetError(std::string* error, const std::string& what, DWORD code)
+{
+    if (error)
+        *error = what + ": " + SystemErrorText(code);
+}
+
+// Closes a handle when it goes out of scope.
+class Handle {
+public:
+    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    ~Handle() { Close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE Get() const { return handle_; }
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+    void Reset(HANDLE handle)
+    {
+        Close();
+        handle_ = handle;
+    }
+    // Closes now; returns the error of a failed close, 0 otherwise.
+    DWORD Close()
+    {
+        DWORD result = 0;
+        if (Valid() && !::CloseHandle(handle_))
+            result = ::GetLastError();
+        handle_ = INVALID_HANDLE_VALUE;
+        return result;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+HANDLE OpenForReading(const std::string& path)
+{
+    // Others may go on reading and writing; a copy reads what is there.
+    return ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+}
+
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
+// UTF-8 never has a byte 0x5C or 0x2F inside a character, so a byte search is safe.
+std::size_t LastSeparator(const std::string& path)
+{
+    return path.find_last_of("\\/");
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = LastSeparator(path);
+    if (slash == std::string::npos)
+        return ".";
+    return path.substr(0, slash + 1);  // with its separator: "C:\" stays a root
+}
+
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = LastSeparator(path);
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsFolder(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool WriteAll(HANDLE file, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (!::WriteFile(file, data, chunk, &written, nullptr))
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// A temporary file beside the target that is removed unless it was renamed into place.
+class TemporaryFile {
+public:
+    bool Create(const std::string& target, std::string* error)
+    {
+        static std::atomic<unsigned> counter{0};
+        // ".<name>.quilpik-<unique>", the name cut short (never inside a UTF-8 character)
+        // so that the temporary name stays within the 255 characters a name may have.
+        std::string base = NameOf(target);
+        if (base.size() > 200) {
+            std::size_t cut = 200;
+            while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+                --cut;
+            base.resize(cut);
+        }
+        const std::string folder = LastSeparator(target) == std::string::npos ? "" : FolderOf(target);
+        DWORD code = 0;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const unsigned long long unique =
+                (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^
+                (::GetTickCount64() << 8) ^ counter++;
+            std::string candidate = folder + "." + base + ".quilpik-" + std::to_string(unique % 1000000000ULL);
+            const HANDLE file = ::CreateFileW(WideFromUtf8(candidate).c_str(), GENERIC_WRITE, 0,
+                                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file != INVALID_HANDLE_VALUE) {
+                path_ = std::move(candidate);
+                handle_.Reset(file);
+                return true;
+            }
+            code = ::GetLastError();
+            if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS)
+                break;
+        }
+        SetError(error, "Cannot create a temporary file in " + FolderOf(target), code);
+        return false;
+    }
+    ~TemporaryFile()
+    {
+        handle_.Close();
+        if (!path_.empty())
+            ::DeleteFileW(WideFromUtf8(path_).c_str());
+    }
+    HANDLE Get() const { return handle_.Get(); }
+    const std::string& Path() const { return path_; }
+
+    // Flushes and closes the file; false with *error set.
+    bool Finish(std::string* error)
+    {
+        if (!::FlushFileBuffers(handle_.Get())) {
+            SetError(error, "Cannot flush " + path_, ::GetLastError());
+            return false;
+        }
+        if (const DWORD code = handle_.Close(); code != 0) {
+            SetError(error, "Cannot close " + path_, code);
+            return false;
+        }
+        return true;
+    }
+
+    // Renames over target; false with *error set.
+    bool RenameOver(const std::string& target, std::string* error)
+    {
+        if (!::MoveFileExW(WideFromUtf8(path_).c_str(), WideFromUtf8(target).c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            SetError(error, "Cannot replace " + target, ::GetLastError());
+            return false;
+        }
+        path_.clear();
+        return true;
+    }
+
+private:
+    std::string path_;
+    Handle handle_;
+};
+
+// A folder at target is refused before any work: a file replacement never takes its place.
+bool TargetIsAcceptable(const std::string& target, std::string* error)
+{
+    if (IsFolder(target)) {
+        SetError(error, "Cannot replace " + target, FolderInTheWay);
+        return false;
+    }
+    return true;
+}
+
+std::optional<FILETIME> LastWriteFileTime(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    return data.ftLastWriteTime;
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
+    return !path.empty() && attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const std::string& path)
+{
+    return !path.empty() && IsFolder(path);
+}
+
+bool CreateFolders(const std::string& path, std::string* error)
+{
+    if (path.empty()) {
+        SetError(error, "Cannot create a folder with no name", ERROR_PATH_NOT_FOUND);
+        return false;
+    }
+    // Every prefix that ends before a separator, then the whole path. Prefixes that are
+    // roots ("C:", "\\server\share") fail to be created and are passed over.
+    DWORD lastError = 0;
+    std::string lastPath;
+    for (std::size_t i = 1; i <= path.size(); ++i) {
+        if (i != path.size() && !IsSeparator(path[i]))
+            continue;
+        if (IsSeparator(path[i - 1]))
+            continue;  // "a\\b" or a trailing separator
+        const std::string prefix = path.substr(0, i);
+        if (!::CreateDirectoryW(WideFromUtf8(prefix).c_str(), nullptr)) {
+            const DWORD code = ::GetLastError();
+            if (code != ERROR_ALREADY_EXISTS && code != ERROR_ACCESS_DENIED) {
+                lastError = code;
+                lastPath = prefix;
+            }
+        }
+    }
+    if (FolderExists(path))
+        return true;
+    if (lastError == 0) {
+        lastError = ERROR_ALREADY_EXISTS;  // something that is not a folder holds the name
+        lastPath = path;
+    }
+    SetError(error, "Cannot create the folder " + lastPath, lastError);
+    return false;
+}
+
+bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error)
+{
+    Handle in(OpenForReading(source));
+    if (!in.Valid()) {
+        const DWORD code = ::GetLastError();
+        SetError(error, "Cannot open " + source, code);
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(in.Get(), &info)) {
+        SetError(error, "Cannot read the attributes of " + source, ::GetLastError());
+        return false;
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        SetError(error, "Cannot copy " + source, FolderInTheWay);
+        return false;
+    }
+    if (!TargetIsAcceptable(target, error))
+        return false;
+
+    TemporaryFile temporary;
+    if (!temporary.Create(target, error))
+        return false;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(in.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
+            SetError(error, "Cannot read " + source, ::GetLastError());
+            return false;
+        }
+        if (got == 0)
+            break;
+        if (!WriteAll(temporary.Get(), buffer.data(), got)) {
+            SetError(error, "Cannot write " + temporary.Path(), ::GetLastError());
+            return false;
+        }
+    }
+    // Set after the last write, which would otherwise move the time again.
+    if (!::SetFileTime(temporary.Get(), nullptr, nullptr, &info.ftLastWriteTime)) {
+        SetError(error, "Cannot set the last-write time of " + temporary.Path(), ::GetLastError());
+        return false;
+    }
+    if (!temporary.Finish(error))
+        return false;
+    return temporary.RenameOver(target, error);
+}
+
+bool RemoveFile(const std::string& path, std::string* error)
+{
+    if (IsFolder(path)) {
+        SetError(error, "Cannot remove " + path, FolderInTheWay);
+        return false;
+    }
+    if (!::DeleteFileW(WideFromUtf8(path).c_str())) {
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
+            SetError(error, "Cannot remove " + path, code);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<FileStamp> LastWriteStamp(const std::string& path)
+{
+    const auto time = LastWriteFileTime(path);
+    if (!time)
+        return std::nullopt;
+    const std::int64_t units =
+        static_cast<std::int64_t>((static_cast<std::uint64_t>(time->dwHighDateTime) << 32) |
+                                  time->dwLowDateTime) -
+        UnixEpochInFileTime;
+    // Floor division, so that a time before 1970 still has nanoseconds from 0 up.
+    std::int64_t seconds = units / 10000000;
+    std::int64_t rest = units % 10000000;
+    if (rest < 0) {
+        rest += 10000000;
+        --seconds;
+    }
+    return FileStamp{seconds, rest * 100};
+}
+
+std::optional<LocalTime> LastWriteLocalTime(const std::string& path)
+{
+    const auto time = LastWriteFileTime(path);
+    if (!time)
+        return std::nullopt;
+    // The time zone's rule for that day (daylight saving time or not), not today's offset
+    // as FileTimeToLocalFileTime would take.
+    SYSTEMTIME universal, local;
+    if (!::FileTimeToSystemTime(&*time, &universal) ||
+        !::SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local))
+        return std::nullopt;
+    return LocalTime{local.wYear, local.wMonth,  local.wDay,
+                     local.wHour, local.wMinute, local.wSecond};
+}
+
+bool SameContent(const std::string& first, const std::string& second)
+{
+    Handle a(OpenForReading(first));
+    Handle b(OpenForReading(second));
+    if (!a.Valid() || !b.Valid())
+        return false;
+    BY_HANDLE_FILE_INFORMATION infoA, infoB;
+    if (!::GetFileInformationByHandle(a.Get(), &infoA) ||
+        !::GetFileInformationByHandle(b.Get(), &infoB))
+        return false;
+    if ((infoA.dwFileAttributes | infoB.dwFileAttributes) & FILE_ATTRIBUTE_DIRECTORY)
+        return false;
+    if (infoA.nFileSizeHigh != infoB.nFileSizeHigh || infoA.nFileSizeLow != infoB.nFileSizeLow)
+        return false;
+    constexpr DWORD chunk = 64 * 1024;
+    std::vector<char> bufferA(chunk), bufferB(chunk);
+    for (;;) {
+        // Fill both buffers as far as they go, so short reads never misalign the compare.
+        DWORD gotA = 0, gotB = 0;
+        while (gotA < chunk) {
+            DWORD got = 0;
+            if (!::ReadFile(a.Get(), bufferA.data() + gotA, chunk - gotA, &got, nullptr))
+                return false;
+            if (got == 0)
+                break;
+            gotA += got;
+        }
+        while (gotB < chunk) {
+            DWORD got = 0;
+            if (!::ReadFile(b.Get(), bufferB.data() + gotB, chunk - gotB, &got, nullptr))
+                return false;
+            if (got == 0)
+                break;
+            gotB += got;
+        }
+        if (gotA != gotB || std::memcmp(bufferA.data(), bufferB.data(), gotA) != 0)
+            return false;
+        if (gotA < chunk)
+            return true;
+    }
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error)
+{
+    Handle in(OpenForReading(path));
+    if (!in.Valid()) {
+        const DWORD code = ::GetLastError();
+        SetError(error, "Cannot open " + path, code);
+        return std::nullopt;
+    }
+    std::string content;
+    LARGE_INTEGER size;
+    if (::GetFileSizeEx(in.Get(), &size) && size.QuadPart > 0)
+        content.reserve(static_cast<std::size_t>(size.QuadPart));
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(in.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
+            SetError(error, "Cannot read " + path, ::GetLastError());
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        content.append(buffer.data(), got);
+    }
+    return content;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error)
+{
+    if (!TargetIsAcceptable(path, error))
+        return false;
+    TemporaryFile temporary;
+    if (!temporary.Create(path, error))
+        return false;
+    if (!WriteAll(temporary.Get(), content.data(), content.size())) {
+        SetError(error, "Cannot write " + temporary.Path(), ::GetLastError());
+        return false;
+    }
+    if (!temporary.Finish(error))
+        return false;
+    return temporary.RenameOver(path, error);
+}
+
+std::string ExecutablePath()
+{
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return {};
+        if (length < buffer.size())
+            return Utf8FromWide(std::wstring_view(buffer.data(), length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}  // namespace platform

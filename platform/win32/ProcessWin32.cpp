@@ -1,0 +1,69 @@
+#include "platform/Process.h"
+
+#include <windows.h>
+
+#include "platform/win32/Wide.h"
+
+namespace platform {
+
+struct ChildProcess::Native {
+    HANDLE process = nullptr;
+    HANDLE thread = nullptr;
+};
+
+ChildProcess::ChildProcess(std::unique_ptr<Native> native) : native_(std::move(native)) {}
+
+// Closing the handles leaves the program running.
+ChildProcess::~ChildProcess()
+{
+    if (!native_)
+        return;
+    if (native_->thread)
+        ::CloseHandle(native_->thread);
+    if (native_->process)
+        ::CloseHandle(native_->process);
+}
+
+std::intptr_t ChildProcess::WaitHandle() const
+{
+    return reinterpret_cast<std::intptr_t>(native_->process);
+}
+
+bool ChildProcess::HasEnded()
+{
+    return ::WaitForSingleObject(native_->process, 0) != WAIT_TIMEOUT;
+}
+
+void ChildProcess::WaitUntilEnded()
+{
+    ::WaitForSingleObject(native_->process, INFINITE);
+}
+
+std::unique_ptr<ChildProcess> StartProgram(const std::string& path, std::string* error)
+{
+    if (path.empty()) {
+        if (error)
+            *error = "Cannot start a program with no name: " + SystemErrorText(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    // The path is the application name, so no part of it can be taken for another program
+    // ("C:\Game Dir\JPvard.exe" never starts "C:\Game.exe"); the command line repeats it
+    // quoted, as the program's own argv[0]. A path holds no '"', which Windows forbids.
+    const std::wstring application = WideFromUtf8(path);
+    std::wstring commandLine = L"\"" + application + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION information{};
+    if (!::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                          nullptr, nullptr, &startup, &information)) {
+        if (error)
+            *error = "Cannot start " + path + ": " + SystemErrorText(::GetLastError());
+        return nullptr;
+    }
+    auto native = std::make_unique<ChildProcess::Native>();
+    native->process = information.hProcess;
+    native->thread = information.hThread;
+    return std::make_unique<ChildProcess>(std::move(native));
+}
+
+}  // namespace platform

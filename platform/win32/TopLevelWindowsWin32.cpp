@@ -1,0 +1,25 @@
+#include "platform/TopLevelWindows.h"
+
+#include <windows.h>
+
+#include "platform/win32/Wide.h"
+
+namespace platform {
+
+// FindWindowW compares titles as the system does (without regard to case).
+bool TopLevelWindowExists(const std::string& title)
+{
+    return ::FindWindowW(nullptr, WideFromUtf8(title).c_str()) != nullptr;
+}
+
+// A minimised window stays minimised: only its place in the order changes.
+bool BringTopLevelWindowToFront(const std::string& title)
+{
+    const HWND window = ::FindWindowW(nullptr, WideFromUtf8(title).c_str());
+    if (!window)
+        return false;
+    ::SetForegroundWindow(window);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,363 @@
+// The Win32 backend on the services themselves: the registry, top-level windows, starting a
+// program, files under Japanese names, the settings file in code page 932, the locale.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <windows.h>
+// windows.h names its own WriteProfileString so (a macro for WriteProfileStringW).
+#undef WriteProfileString
+
+#include "platform/Encoding.h"
+#include "platform/Files.h"
+#include "platform/Locale.h"
+#include "platform/Process.h"
+#include "platform/ProfileFile.h"
+#include "platform/Registry.h"
+#include "platform/TopLevelWindows.h"
+#include "platform/win32/LocaleWin32.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+using platform::FileStamp;
+using platform::RegistryString;
+
+namespace {
+
+// --- Registry -------------------------------------------------------------------------------
+
+constexpr const wchar_t* TestKey = L"Software\\quilpik test key";
+constexpr const char* TestKeyUtf8 = "Software\\quilpik test key";
+
+// A key of its own under HKLM, in the view asked for, removed again at the end.
+class RegistryKey {
+public:
+    explicit RegistryKey(REGSAM view) : view_(view)
+    {
+        Remove();
+        EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, TestKey, 0, nullptr, 0, KEY_WRITE | view,
+                                  nullptr, &key_, nullptr),
+                  ERROR_SUCCESS);
+    }
+    ~RegistryKey()
+    {
+        RegCloseKey(key_);
+        Remove();
+    }
+    void SetString(const wchar_t* name, const std::wstring& value, DWORD type = REG_SZ)
+    {
+        ASSERT_EQ(RegSetValueExW(key_, name, 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+    void SetNumber(const wchar_t* name, DWORD value)
+    {
+        ASSERT_EQ(RegSetValueExW(key_, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                                 sizeof value),
+                  ERROR_SUCCESS);
+    }
+
+private:
+    void Remove()
+    {
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, TestKey, KEY_WOW64_32KEY, 0);
+        RegDeleteKeyExW(HKEY_LOCAL_MACHINE, TestKey, KEY_WOW64_64KEY, 0);
+    }
+    REGSAM view_;
+    HKEY key_ = nullptr;
+};
+
+TEST(RegistryWin32, FindsAKeyWrittenOnlyInTheThirtyTwoBitView)
+{
+    RegistryKey key(KEY_WOW64_32KEY);
+    key.SetString(L"FilePathToHDD", L"C:\\ゲーム\\Vardo Quil");
+    const RegistryString read = platform::ReadLocalMachineString(TestKeyUtf8, "FilePathToHDD");
+    EXPECT_TRUE(read.keyExists);
+    EXPECT_EQ(read.state, RegistryString::State::Found);
+    EXPECT_EQ(read.value, "C:\\ゲーム\\Vardo Quil");
+    // Value names are case-insensitive in the registry.
+    EXPECT_EQ(platform::ReadLocalMachineString(TestKeyUtf8, "filepathtohdd").value,
+              "C:\\ゲーム\\Vardo Quil");
+}
+
+TEST(RegistryWin32, DoesNotSeeAKeyOnlyInTheSixtyFourBitView)
+{
+    RegistryKey key(KEY_WOW64_64KEY);
+    key.SetString(L"FilePathToHDD", L"C:\\64");
+    EXPECT_FALSE(platform::ReadLocalMachineString(TestKeyUtf8, "FilePathToHDD").keyExists);
+}
+
+TEST(RegistryWin32, AMissingKeyIsNotThere)
+{
+    const RegistryString read =
+        platform::ReadLocalMachineString("Software\\quilpik no such key", "FilePathToHDD");
+    EXPECT_FALSE(read.keyExists);
+    EXPECT_EQ(read.state, RegistryString::State::Missing);
+}
+
+TEST(RegistryWin32, TellsMissingEmptyAndNonStringValuesApart)
+{
+    RegistryKey key(KEY_WOW64_32KEY);
+    key.SetString(L"Empty", L"");
+    key.SetString(L"Expand", L"%ProgramFiles%\\Vardo Quil", REG_EXPAND_SZ);
+    key.SetNumber(L"Number", 1);
+
+    const RegistryString missing = platform::ReadLocalMachineString(TestKeyUtf8, "FilePathToHDD");
+    EXPECT_TRUE(missing.keyExists);
+    EXPECT_EQ(missing.state, RegistryString::State::Missing);
+
+    const RegistryString empty = platform::ReadLocalMachineString(TestKeyUtf8, "Empty");
+    EXPECT_EQ(empty.state, RegistryString::State::Found);
+    EXPECT_EQ(empty.value, "");
+
+    // Not expanded: the value as it stands.
+    const RegistryString expand = platform::ReadLocalMachineString(TestKeyUtf8, "Expand");
+    EXPECT_EQ(expand.state, RegistryString::State::Found);
+    EXPECT_EQ(expand.value, "%ProgramFiles%\\Vardo Quil");
+
+    EXPECT_EQ(platform::ReadLocalMachineString(TestKeyUtf8, "Number").state,
+              RegistryString::State::NotString);
+}
+
+TEST(RegistryWin32, WindowsPathsNeedNoMapping)
+{
+    EXPECT_EQ(platform::NativePathFromWindowsPath("C:\\Games\\Vardo Quil"), "C:\\Games\\Vardo Quil");
+    EXPECT_EQ(platform::NativePathFromWindowsPath("C:/Games/"), "C:/Games/");
+}
+
+// --- Top-level windows ----------------------------------------------------------------------
+
+// A top-level window of a class registered by the test, destroyed at the end.
+class TestWindow {
+public:
+    explicit TestWindow(const wchar_t* title)
+    {
+        static const ATOM windowClass = [] {
+            WNDCLASSW description{};
+            description.lpfnWndProc = DefWindowProcW;
+            description.hInstance = GetModuleHandleW(nullptr);
+            description.lpszClassName = L"QuilPikTestWindow";
+            return RegisterClassW(&description);
+        }();
+        window_ = CreateWindowExW(0, MAKEINTATOM(windowClass), title, WS_OVERLAPPEDWINDOW, 0, 0,
+                                  200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        EXPECT_NE(window_, nullptr);
+    }
+    ~TestWindow() { DestroyWindow(window_); }
+    HWND Get() const { return window_; }
+
+private:
+    HWND window_ = nullptr;
+};
+
+TEST(TopLevelWindowsWin32, FindsAWindowByItsExactTitle)
+{
+    EXPECT_FALSE(platform::TopLevelWindowExists("vardo quil"));
+    {
+        TestWindow game(L"vardo quil");
+        EXPECT_TRUE(platform::TopLevelWindowExists("vardo quil"));
+        EXPECT_TRUE(platform::BringTopLevelWindowToFront("vardo quil"));
+        EXPECT_FALSE(platform::TopLevelWindowExists("vardo quil 2"));
+        EXPECT_FALSE(platform::TopLevelWindowExists("vardo"));
+    }
+    EXPECT_FALSE(platform::TopLevelWindowExists("vardo quil"));
+}
+
+TEST(TopLevelWindowsWin32, AWindowWithAnotherTitleIsNotTheGame)
+{
+    TestWindow other(L"Vardo Quil セーブファイル選択");
+    EXPECT_FALSE(platform::TopLevelWindowExists("vardo quil"));
+    EXPECT_FALSE(platform::BringTopLevelWindowToFront("vardo quil"));
+    EXPECT_TRUE(platform::TopLevelWindowExists("Vardo Quil セーブファイル選択"));
+}
+
+TEST(TopLevelWindowsWin32, AMinimisedWindowIsBroughtForwardButNotRestored)
+{
+    TestWindow window(L"Vardo Quil セーブファイル選択");
+    ShowWindow(window.Get(), SW_MINIMIZE);
+    EXPECT_TRUE(platform::BringTopLevelWindowToFront("Vardo Quil セーブファイル選択"));
+    EXPECT_TRUE(IsIconic(window.Get()));
+}
+
+// --- Starting a program ---------------------------------------------------------------------
+
+bool WaitForFile(const std::string& path)
+{
+    for (int i = 0; i < 200 && !platform::FileExists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return platform::FileExists(path);
+}
+
+TEST(ProcessWin32, StartsExactlyThePathGivenEvenWithADecoyAtTheFirstSpace)
+{
+    TempFolder folder;
+    // "C:\...\Game Dir\JPvard.exe" unquoted would start "C:\...\Game.exe" with arguments.
+    const std::string decoy = folder / "ゲーム/Game.exe";
+    const std::string game = folder / "ゲーム/Game Dir/JPvard.exe";
+    ASSERT_TRUE(platform::CreateFolders(folder / "ゲーム/Game Dir", nullptr));
+    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, decoy, nullptr));
+    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game, nullptr));
+
+    std::string error;
+    auto process = platform::StartProgram(game, &error);
+    ASSERT_TRUE(process) << error;
+    EXPECT_NE(process->WaitHandle(), 0);
+    process->WaitUntilEnded();
+    EXPECT_TRUE(process->HasEnded());
+    DWORD code = 1;
+    ASSERT_TRUE(GetExitCodeProcess(reinterpret_cast<HANDLE>(process->WaitHandle()), &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(platform::FileExists(game + ".ran"));
+    EXPECT_FALSE(platform::FileExists(decoy + ".ran"));
+}
+
+TEST(ProcessWin32, TheHandleIsSignalledWhenTheProgramEnds)
+{
+    TempFolder folder;
+    const std::string game = folder / "JPvard.exe";
+    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game, nullptr));
+    auto process = platform::StartProgram(game, nullptr);
+    ASSERT_TRUE(process);
+    const HANDLE handle = reinterpret_cast<HANDLE>(process->WaitHandle());
+    EXPECT_EQ(WaitForSingleObject(handle, 20000), WAIT_OBJECT_0);
+    EXPECT_TRUE(process->HasEnded());
+    EXPECT_TRUE(WaitForFile(game + ".ran"));
+}
+
+TEST(ProcessWin32, AMissingProgramIsReported)
+{
+    TempFolder folder;
+    std::string error;
+    EXPECT_FALSE(platform::StartProgram(folder / "Game Dir/JPvard.exe", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find("JPvard.exe"), std::string::npos) << error;
+    EXPECT_FALSE(platform::StartProgram("", &error));
+}
+
+// --- Files ----------------------------------------------------------------------------------
+
+TEST(FilesWin32, CopyReplacesTheTargetAndKeepsTheLastWriteTimeUnderJapaneseNames)
+{
+    TempFolder folder;
+    const std::string source = folder / "スロット 表/1/Vardsave.dat";
+    const std::string target = folder / "ゲーム フォルダ/Vardo Quil 表/Vardsave.dat";
+    WriteFile(source, "セーブ");
+    WriteFile(target, "an older and longer save");
+    SetLastWriteTime(source, 1700000000, 123456700);
+    std::string error;
+    ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error;
+    EXPECT_EQ(ReadFile(target), "セーブ");
+    EXPECT_EQ(platform::LastWriteStamp(target), (FileStamp{1700000000, 123456700}));
+    EXPECT_TRUE(platform::SameContent(source, target));
+    // Nothing else is left in the target's folder.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry :
+         fs::directory_iterator(FsPath(folder / "ゲーム フォルダ/Vardo Quil 表")))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(FilesWin32, ForwardSlashesWorkAsSeparators)
+{
+    TempFolder folder;
+    const std::string path = folder.Path() + "/セーブ/データ";
+    ASSERT_TRUE(platform::CreateFolders(path, nullptr));
+    ASSERT_TRUE(platform::WriteWholeFile(path + "/a.dat", "x", nullptr));
+    EXPECT_TRUE(platform::FileExists(folder / "セーブ/データ/a.dat"));
+    EXPECT_TRUE(platform::RemoveFile(path + "/a.dat", nullptr));
+}
+
+TEST(FilesWin32, ErrorsCarryTheSystemsMessage)
+{
+    TempFolder folder;
+    std::string error;
+    EXPECT_FALSE(platform::ReadWholeFile(folder / "ない.dat", &error).has_value());
+    EXPECT_NE(error.find("ない.dat"), std::string::npos) << error;
+    EXPECT_GT(error.size(), (folder / "ない.dat").size() + 15) << error;
+}
+
+TEST(FilesWin32, ExecutablePathIsThisProgram)
+{
+    const std::string path = platform::ExecutablePath();
+    EXPECT_TRUE(platform::FileExists(path)) << path;
+    EXPECT_NE(path.find("platform_win32_tests.exe"), std::string::npos) << path;
+}
+
+// --- The settings file in code page 932 -------------------------------------------------------
+
+TEST(SettingsFileWin32, IsReadAndWrittenInCodePage932UnderAJapaneseFolder)
+{
+    TempFolder folder;
+    ASSERT_TRUE(platform::CreateFolders(folder / "クイル 表", nullptr));
+    const std::string path = folder / "クイル 表/QUILPIK.INI";
+    const auto name = platform::Cp932FromUtf8("表ソ能");
+    ASSERT_TRUE(name.has_value());
+    std::string error;
+    ASSERT_TRUE(platform::WriteProfileString(path, "P1", "Name", *name, &error)) << error;
+    EXPECT_EQ(ReadFile(path), "[P1]\r\nName=\x95\x5C\x83\x5C\x94\x5C\r\n");
+    const auto read = platform::ReadProfileString(path, "p1", "NAME");
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(platform::Utf8FromCp932(*read), "表ソ能");
+}
+
+// --- Locale ---------------------------------------------------------------------------------
+
+TEST(LocaleWin32, ReadsWindowsTimePictures)
+{
+    using platform::ShortTimeFormat;
+    using platform::ShortTimeFormatFromWindows;
+    EXPECT_EQ(ShortTimeFormatFromWindows("HH:mm", "AM", "PM"), (ShortTimeFormat{false, true, "", "", false}));
+    EXPECT_EQ(ShortTimeFormatFromWindows("H:mm", "午前", "午後"), (ShortTimeFormat{false, false, "", "", false}));
+    EXPECT_EQ(ShortTimeFormatFromWindows("h:mm tt", "AM", "PM"), (ShortTimeFormat{true, false, "AM", "PM", false}));
+    EXPECT_EQ(ShortTimeFormatFromWindows("tt hh:mm", "午前", "午後"),
+              (ShortTimeFormat{true, true, "午前", "午後", true}));
+    EXPECT_EQ(ShortTimeFormatFromWindows("t h:mm", "", ""), (ShortTimeFormat{true, false, "AM", "PM", true}));
+    // Quoted text is no element: the "h" and "t" in it count for nothing.
+    EXPECT_EQ(ShortTimeFormatFromWindows("'the time' H.mm", "AM", "PM"),
+              (ShortTimeFormat{false, false, "", "", false}));
+    EXPECT_EQ(ShortTimeFormatFromWindows("mm", "AM", "PM"), ShortTimeFormat{});
+    EXPECT_EQ(ShortTimeFormatFromWindows("", "AM", "PM"), ShortTimeFormat{});
+}
+
+// The user's own format, as the Control Panel sets it.
+class UserTimeFormat {
+public:
+    explicit UserTimeFormat(const wchar_t* shortTime, const wchar_t* am, const wchar_t* pm)
+    {
+        Save(LOCALE_SSHORTTIME, shortTime);
+        Save(LOCALE_S1159, am);
+        Save(LOCALE_S2359, pm);
+    }
+    ~UserTimeFormat()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            SetLocaleInfoW(LOCALE_USER_DEFAULT, it->first, it->second.c_str());
+    }
+
+private:
+    void Save(LCTYPE type, const wchar_t* value)
+    {
+        wchar_t old[128] = {};
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, type, old, 128);
+        saved_.emplace_back(type, old);
+        EXPECT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, type, value));
+    }
+    std::vector<std::pair<LCTYPE, std::wstring>> saved_;
+};
+
+TEST(LocaleWin32, FollowsTheUsersSettings)
+{
+    {
+        UserTimeFormat format(L"tt h:mm", L"午前", L"午後");
+        EXPECT_EQ(platform::UserShortTimeFormat(),
+                  (platform::ShortTimeFormat{true, false, "午前", "午後", true}));
+    }
+    {
+        UserTimeFormat format(L"HH:mm", L"AM", L"PM");
+        EXPECT_EQ(platform::UserShortTimeFormat(), (platform::ShortTimeFormat{}));
+    }
+}
+
+}  // namespace

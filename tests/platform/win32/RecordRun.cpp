@@ -1,0 +1,20 @@
+// A tiny program for the process tests: it leaves "<its own file name>.ran" beside itself,
+// so a test can tell which of several executables was started.
+#include <string>
+
+#include <windows.h>
+
+int main()
+{
+    wchar_t path[MAX_PATH * 4];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);
+    if (length == 0 || length >= MAX_PATH * 4)
+        return 1;
+    const std::wstring mark = std::wstring(path, length) + L".ran";
+    const HANDLE file = CreateFileW(mark.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return 1;
+    CloseHandle(file);
+    return 0;
+}

@@ -1,0 +1,565 @@
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/Files.h"
+#include "support/TempFolder.h"
+#include "ui/FolderTree.h"
+#include "ui/MessageBoxes.h"
+#include "ui/ShortenedPath.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+
+namespace {
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The captions of the rows below parent that the tree holds now, without reading anything.
+QStringList Captions(const QAbstractItemModel& model, const QModelIndex& parent)
+{
+    QStringList captions;
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        captions << model.index(row, 0, parent).data().toString();
+    return captions;
+}
+
+// Types the text one character at a time, as a keyboard or an input method delivers it.
+void Type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+QString SelectedCaption(const FolderTree& tree)
+{
+    const QModelIndexList selected = tree.selectionModel()->selectedIndexes();
+    return selected.size() == 1 ? selected.first().data().toString() : QString();
+}
+
+}  // namespace
+
+class ChoosersTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempFolder> temp_;
+    std::string appDir_;
+    std::unique_ptr<TForm2> form2_;
+    std::unique_ptr<TForm3> form3_;
+    std::unique_ptr<TForm4> form4_;
+    QList<QPointer<QTimer>> answers_;
+
+    std::string Path(const std::string& relative) const { return *temp_ / relative; }
+    void MakeFolder(const std::string& relative) { std::filesystem::create_directories(FsPath(Path(relative))); }
+
+    // Runs answer on the next modal window of type T as soon as it is up.
+    template <class T>
+    void WhenModal(std::function<void(T&)> answer)
+    {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [timer, answer] {
+            auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!window || !window->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            answer(*window);
+        });
+        timer->start(10);
+        answers_ << timer;
+    }
+
+    // Answers the new-folder dialog with the name, and notes the text of a message box that
+    // may follow it.
+    void AnswerNewFolder(const QString& name, QString* boxText)
+    {
+        WhenModal<TForm3>([name](TForm3& form) {
+            Type(form.Edit1, name);
+            form.Button1->click();
+        });
+        WhenModal<QMessageBox>([boxText](QMessageBox& box) {
+            *boxText = box.text();
+            box.buttons().first()->click();
+        });
+    }
+
+private slots:
+    void initTestCase() { MessageBoxes::SetWindowFont(); }
+
+    void init()
+    {
+        temp_ = std::make_unique<TempFolder>();
+        appDir_ = Path("Prog/");
+        MakeFolder("Prog");
+        form2_ = std::make_unique<TForm2>(appDir_);
+        form3_ = std::make_unique<TForm3>();
+        form2_->SetNewFolderDialog(*form3_);
+        form4_ = std::make_unique<TForm4>(appDir_);
+    }
+
+    void cleanup()
+    {
+        for (const QPointer<QTimer>& timer : answers_)
+            delete timer.data();
+        answers_.clear();
+        form4_.reset();
+        form2_.reset();
+        form3_.reset();
+        temp_.reset();
+    }
+
+    void ShortensFromTheLeftAndNeverCutsTheName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QChar>("separator");
+        QTest::addColumn<QString>("fitting");  // the label is just as wide as this text
+        QTest::addColumn<QString>("shown");
+
+        const QChar backslash('\\');
+        const QChar slash('/');
+        const QString backup = QStringLiteral("C:\\Games\\Sets\\Backup");
+        QTest::newRow("fits") << backup << backslash << backup << backup;
+        QTest::newRow("first folder goes") << backup << backslash << "C:\\...\\Sets\\Backup" << "C:\\...\\Sets\\Backup";
+        QTest::newRow("all folders go") << backup << backslash << "C:\\...\\Backup" << "C:\\...\\Backup";
+        QTest::newRow("drive goes") << backup << backslash << "...\\Backup" << "...\\Backup";
+        QTest::newRow("name alone") << backup << backslash << "Backup" << "Backup";
+        QTest::newRow("name never cut") << backup << backslash << "B" << "Backup";
+        QTest::newRow("drive and name") << "C:\\Backup" << backslash << "...\\Backup" << "...\\Backup";
+        QTest::newRow("root kept") << "C:\\" << backslash << "C" << "C:\\";
+        QTest::newRow("linux folder goes") << "/home/user/Backup" << slash << "/.../user/Backup"
+                                           << "/.../user/Backup";
+        QTest::newRow("linux root goes") << "/home/user/Backup" << slash << ".../Backup" << ".../Backup";
+        QTest::newRow("backslash inside a linux name") << "/home/a\\b" << slash << ".../a\\b" << ".../a\\b";
+        QTest::newRow("japanese") << "/ホーム/セーブファイル/予備" << slash << "/.../予備" << "/.../予備";
+        QTest::newRow("empty") << "" << slash << "" << "";
+    }
+
+    void ShortensFromTheLeftAndNeverCutsTheName()
+    {
+        QFETCH(QString, path);
+        QFETCH(QChar, separator);
+        QFETCH(QString, fitting);
+        QFETCH(QString, shown);
+        const QFontMetrics metrics(MessageBoxes::WindowFont());
+        QCOMPARE(ShortenedPath(path, metrics, metrics.horizontalAdvance(fitting), separator), shown);
+    }
+
+    void TreeStartsWithTheComputerOpenAndNothingChosen()
+    {
+        const QAbstractItemModel& model = *form2_->FTVEx1->model();
+        QCOMPARE(Captions(model, {}), QStringList{QStringLiteral("コンピュータ")});
+        const QModelIndex computer = model.index(0, 0);
+        QVERIFY(form2_->FTVEx1->isExpanded(computer));
+        QCOMPARE(Captions(model, computer), QStringList{QStringLiteral("/")});
+        QVERIFY(!form2_->FTVEx1->selectionModel()->hasSelection());
+        QVERIFY(form2_->ChosenFolder.empty());
+        QVERIFY(!form2_->Button2->isEnabled());
+        QVERIFY(!form4_->Button1->isEnabled());
+    }
+
+    void TreeShowsEveryFolderSortedAndNoFiles()
+    {
+        for (const char* name : {"Many/b", "Many/a10", "Many/a9", "Many/.hidden", "Many/A1"})
+            MakeFolder(name);
+        WriteFile(Path("Many/file"), "x");
+        QVERIFY(form2_->FTVEx1->SelectFolder(Path("Many/b")));
+        const QModelIndex many = form2_->FTVEx1->currentIndex().parent();
+        QCOMPARE(Captions(*form2_->FTVEx1->model(), many),
+                 (QStringList{".hidden", "A1", "a9", "a10", "b"}));
+    }
+
+    // Which folders OK takes: the export chooser any folder but the program's own, the import
+    // chooser only a folder with a set's settings file, again not the program's own.
+    void OkFollowsTheChosenFolder_data()
+    {
+        QTest::addColumn<QString>("folder");  // below the temporary folder; empty for the computer
+        QTest::addColumn<bool>("exportOk");
+        QTest::addColumn<bool>("importOk");
+        QTest::newRow("program's folder") << "Prog" << false << false;
+        QTest::newRow("program's folder in other case") << "PROG" << true << true;
+        QTest::newRow("folder with a set") << "Set" << true << true;
+        QTest::newRow("folder without a set") << "Plain" << true << false;
+        QTest::newRow("settings name is a folder") << "IniFolder" << true << false;
+        QTest::newRow("computer") << "" << false << false;
+    }
+
+    void OkFollowsTheChosenFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, exportOk);
+        QFETCH(bool, importOk);
+        WriteFile(Path("Prog/QUILPIK.INI"), "");
+        WriteFile(Path("PROG/QUILPIK.INI"), "");
+        WriteFile(Path("Set/QUILPIK.INI"), "");
+        MakeFolder("Plain");
+        MakeFolder("IniFolder/QUILPIK.INI");
+        const std::string path = folder.isEmpty() ? std::string() : Path(folder.toStdString());
+
+        // From a chosen folder that OK takes, so that each case has to change the state.
+        const std::initializer_list<FolderChooser*> choosers{form2_.get(), form4_.get()};
+        for (FolderChooser* form : choosers) {
+            QVERIFY(form->FTVEx1->SelectFolder(Path("Set")));
+            QVERIFY(form->FTVEx1->SelectFolder(path));
+            QCOMPARE(form->ChosenFolder, path);
+        }
+        QCOMPARE(form2_->Button2->isEnabled(), exportOk);
+        QCOMPARE(form4_->Button1->isEnabled(), importOk);
+    }
+
+    void ClickingAFolderChoosesIt()
+    {
+        const std::string deep = "a-rather-long-folder-name/another-long-folder-name/Chosen";
+        MakeFolder(deep);
+        MakeFolder("a-rather-long-folder-name/another-long-folder-name/Other");
+        form2_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form2_.get()));
+        FolderTree& tree = *form2_->FTVEx1;
+        QVERIFY(tree.SelectFolder(Path(deep)));
+        const QModelIndex other = tree.currentIndex().siblingAtRow(1);
+        QCOMPARE(other.data().toString(), "Other");
+
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(other).center());
+        const std::string chosen = Path("a-rather-long-folder-name/another-long-folder-name/Other");
+        QCOMPARE(form2_->ChosenFolder, chosen);
+        QVERIFY(form2_->Button2->isEnabled());
+        // The label shows the path shortened to its width, the name whole.
+        const QString label = form2_->Label2->text();
+        QVERIFY(label.endsWith(QStringLiteral("/Other")));
+        QVERIFY(label.size() < Q(chosen).size());
+        QVERIFY(form2_->Label2->fontMetrics().horizontalAdvance(label) <= form2_->Label2->width());
+    }
+
+    void SelectedFolderIsScrolledIntoView()
+    {
+        const std::string deep = "1/2/3/4/5/6/7/8/9/a-folder-with-a-long-name";
+        MakeFolder(deep);
+        form2_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form2_.get()));
+        FolderTree& tree = *form2_->FTVEx1;
+        QVERIFY(tree.SelectFolder(Path(deep)));
+        const QRect shown = tree.visualRect(tree.currentIndex());
+        QVERIFY(tree.viewport()->rect().contains(shown.topLeft()));
+        QVERIFY(shown.left() + tree.sizeHintForIndex(tree.currentIndex()).width() <= tree.viewport()->width());
+    }
+
+    void SelectsAFolderMadeAfterItsParentWasRead()
+    {
+        MakeFolder("Sets/A");
+        QVERIFY(form4_->FTVEx1->SelectFolder(Path("Sets/A")));
+        MakeFolder("Sets/Late/Deeper");
+        WriteFile(Path("Sets/Late/Deeper/QUILPIK.INI"), "");
+
+        QVERIFY(form4_->FTVEx1->SelectFolder(Path("Sets/Late/Deeper")));
+        QCOMPARE(form4_->ChosenFolder, Path("Sets/Late/Deeper"));
+        QVERIFY(form4_->Button1->isEnabled());
+        const QModelIndex sets = form4_->FTVEx1->currentIndex().parent().parent();
+        QCOMPARE(Captions(*form4_->FTVEx1->model(), sets), (QStringList{"A", "Late"}));
+
+        QVERIFY(!form4_->FTVEx1->SelectFolder(Path("Sets/Missing")));
+        QCOMPARE(form4_->ChosenFolder, Path("Sets/Late/Deeper"));
+    }
+
+    void F5ShowsNewFoldersAndKeepsTheChoice_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("F5") << Qt::KeyboardModifiers();
+        QTest::newRow("Shift+F5") << Qt::KeyboardModifiers(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Alt+F5") << (Qt::ControlModifier | Qt::AltModifier);
+    }
+
+    void F5ShowsNewFoldersAndKeepsTheChoice()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        MakeFolder("Sets/A");
+        form2_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form2_.get()));
+        QVERIFY(form2_->FTVEx1->SelectFolder(Path("Sets/A")));
+        MakeFolder("Sets/B");
+        form2_->Button3->setFocus();
+
+        QTest::keyClick(form2_->Button3, Qt::Key_F5, modifiers);
+        const QModelIndex sets = form2_->FTVEx1->currentIndex().parent();
+        QCOMPARE(Captions(*form2_->FTVEx1->model(), sets), (QStringList{"A", "B"}));
+        QVERIFY(form2_->FTVEx1->isExpanded(sets));
+        QCOMPARE(SelectedCaption(*form2_->FTVEx1), "A");
+        QCOMPARE(form2_->ChosenFolder, Path("Sets/A"));
+        QVERIFY(form2_->Button2->isEnabled());
+        QCOMPARE(form2_->focusWidget(), form2_->FTVEx1);
+    }
+
+    // F5 reselects, so the import chooser looks at the folder again.
+    void F5LooksAtTheChosenFolderAgain()
+    {
+        MakeFolder("Sets/A");
+        MakeFolder("Gone");
+        form4_->show();
+        QVERIFY(form4_->FTVEx1->SelectFolder(Path("Sets/A")));
+        QVERIFY(!form4_->Button1->isEnabled());
+
+        WriteFile(Path("Sets/A/QUILPIK.INI"), "");
+        QTest::keyClick(form4_->FTVEx1, Qt::Key_F5);
+        QVERIFY(form4_->Button1->isEnabled());
+
+        QVERIFY(form4_->FTVEx1->SelectFolder(Path("Gone")));
+        std::filesystem::remove(FsPath(Path("Gone")));
+        QTest::keyClick(form4_->FTVEx1, Qt::Key_F5);
+        QVERIFY(form4_->ChosenFolder.empty());
+        QVERIFY(!form4_->FTVEx1->selectionModel()->hasSelection());
+        QVERIFY(!form4_->Button1->isEnabled());
+    }
+
+    void RefreshKeepsOpenFoldersAndScrollPosition()
+    {
+        for (int n = 0; n < 60; ++n)
+            MakeFolder("Many/" + std::to_string(n));
+        MakeFolder("Open/Inside");
+        form2_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form2_.get()));
+        FolderTree& tree = *form2_->FTVEx1;
+        QVERIFY(tree.SelectFolder(Path("Open/Inside")));
+        QVERIFY(tree.SelectFolder(Path("Many/30")));
+        QScrollBar& scroll = *tree.verticalScrollBar();
+        scroll.setValue(scroll.maximum() / 2 + 3);
+        const int position = scroll.value();
+
+        tree.Refresh();
+        QCOMPARE(scroll.value(), position);
+        QCOMPARE(form2_->ChosenFolder, Path("Many/30"));
+        QCOMPARE(SelectedCaption(tree), "30");
+        const QModelIndex many = tree.currentIndex().parent();
+        const QModelIndex open = many.siblingAtRow(many.row() + 1);
+        QCOMPARE(open.data().toString(), "Open");
+        QVERIFY(tree.isExpanded(many));
+        QVERIFY(tree.isExpanded(open));
+    }
+
+    void CreatesTheNamedFolderAndChoosesIt()
+    {
+        MakeFolder("Sets");
+        QVERIFY(form2_->FTVEx1->SelectFolder(Path("Sets")));
+        form3_->Edit1->setText("left from before");
+        QString boxText;
+        bool resetShown = false;
+        WhenModal<TForm3>([&](TForm3& form) {
+            resetShown = form.Label2->text().endsWith(QStringLiteral("/Sets")) && form.Edit1->text().isEmpty() &&
+                         !form.Button1->isEnabled() && form.focusWidget() == form.Edit1;
+            Type(form.Edit1, QStringLiteral("新しい"));
+            form.Button1->click();
+        });
+        WhenModal<QMessageBox>([&](QMessageBox& box) {
+            boxText = box.text();
+            box.buttons().first()->click();
+        });
+
+        form2_->Button1->click();
+        QVERIFY(resetShown);
+        QVERIFY(platform::FolderExists(Path("Sets/新しい")));
+        QCOMPARE(form2_->ChosenFolder, Path("Sets/新しい"));
+        QCOMPARE(SelectedCaption(*form2_->FTVEx1), "新しい");
+        QVERIFY(form2_->Button2->isEnabled());
+        QCOMPARE(boxText, QString());
+    }
+
+    void CancelledNewFolderMakesNothing()
+    {
+        MakeFolder("Sets");
+        QVERIFY(form2_->FTVEx1->SelectFolder(Path("Sets")));
+        WhenModal<TForm3>([](TForm3& form) {
+            Type(form.Edit1, QStringLiteral("Never"));
+            form.Button2->click();
+        });
+        form2_->Button1->click();
+        QVERIFY(!platform::FolderExists(Path("Sets/Never")));
+        QCOMPARE(form2_->ChosenFolder, Path("Sets"));
+    }
+
+    // The folder was made outside after its parent was read, so the tree does not hold it yet.
+    void ExistingNameIsChosenAndReported()
+    {
+        MakeFolder("Sets/A");
+        QVERIFY(form2_->FTVEx1->SelectFolder(Path("Sets/A")));
+        MakeFolder("Sets/Old");
+        QVERIFY(form2_->FTVEx1->SelectFolder(Path("Sets")));
+        QString boxText;
+        AnswerNewFolder(QStringLiteral("Old"), &boxText);
+
+        form2_->Button1->click();
+        QCOMPARE(boxText, QStringLiteral("既に同じ名前のフォルダがあります。"));
+        QCOMPARE(form2_->ChosenFolder, Path("Sets/Old"));
+        QCOMPARE(SelectedCaption(*form2_->FTVEx1), "Old");
+    }
+
+    // With the computer node chosen, the name is looked for in the root; a name that is there
+    // already shows where the folder would go without making anything in "/".
+    void ComputerNodeMakesTheFolderInTheRoot()
+    {
+        const std::string top = Path("").substr(1, Path("").find('/', 1) - 1);
+        QVERIFY(form2_->FTVEx1->SelectFolder(""));
+        QString boxText;
+        AnswerNewFolder(Q(top), &boxText);
+
+        form2_->Button1->click();
+        QCOMPARE(boxText, QStringLiteral("既に同じ名前のフォルダがあります。"));
+        QCOMPARE(form2_->ChosenFolder, "/" + top);
+    }
+
+    // "*" is a valid name on Linux; a chosen folder that became a file cannot take a new one.
+    void FailedCreationIsReported()
+    {
+        MakeFolder("Sets");
+        QVERIFY(form2_->FTVEx1->SelectFolder(Path("Sets")));
+        std::filesystem::remove(FsPath(Path("Sets")));
+        WriteFile(Path("Sets"), "a file now");
+        QString boxText;
+        AnswerNewFolder(QStringLiteral("New"), &boxText);
+
+        form2_->Button1->click();
+        QVERIFY2(boxText.startsWith(QStringLiteral("フォルダの作成に失敗しました。")), qPrintable(boxText));
+        QCOMPARE(form2_->ChosenFolder, Path("Sets"));
+    }
+
+    void NameRefusesSevenCharacters()
+    {
+        form3_->show();
+        Type(form3_->Edit1, QStringLiteral("a\"b/c:d<e>f\\g|h*i?j"));
+        QCOMPARE(form3_->Edit1->text(), QStringLiteral("abcdefgh*i?j"));
+        QTest::keyClick(form3_->Edit1, Qt::Key_Backspace);
+        QCOMPARE(form3_->Edit1->text(), QStringLiteral("abcdefgh*i?"));
+    }
+
+    void EnterCancelsUntilThereIsAName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("backspaces");
+        QTest::addColumn<int>("result");
+        QTest::newRow("nothing typed") << "" << 0 << int(QDialog::Rejected);
+        QTest::newRow("only refused characters") << "\\/" << 0 << int(QDialog::Rejected);
+        QTest::newRow("name typed") << "x" << 0 << int(QDialog::Accepted);
+        QTest::newRow("name emptied again") << "xy" << 2 << int(QDialog::Rejected);
+    }
+
+    void EnterCancelsUntilThereIsAName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, backspaces);
+        QFETCH(int, result);
+        form3_->setResult(-1);
+        form3_->show();
+        Type(form3_->Edit1, typed);
+        for (int n = 0; n < backspaces; ++n)
+            QTest::keyClick(form3_->Edit1, Qt::Key_Backspace);
+        QTest::keyClick(form3_->Edit1, Qt::Key_Return);
+        QVERIFY(!form3_->isVisible());
+        QCOMPARE(form3_->result(), result);
+    }
+
+    void EscapeNeverClosesADialog()
+    {
+        form3_->show();
+        Type(form3_->Edit1, QStringLiteral("x"));
+        form2_->show();
+        form4_->show();
+        for (QWidget* focused : {static_cast<QWidget*>(form2_->FTVEx1), static_cast<QWidget*>(form2_->Button3),
+                                 static_cast<QWidget*>(form3_->Edit1), static_cast<QWidget*>(form4_->FTVEx1)}) {
+            QTest::keyClick(focused, Qt::Key_Escape);
+            QVERIFY2(focused->window()->isVisible(), qPrintable(focused->window()->windowTitle()));
+        }
+        for (QPushButton* cancel : {form2_->Button3, form3_->Button2, form4_->Button2}) {
+            static_cast<QDialog*>(cancel->window())->setResult(-1);
+            cancel->click();
+            QVERIFY(!cancel->window()->isVisible());
+            QCOMPARE(static_cast<QDialog*>(cancel->window())->result(), int(QDialog::Rejected));
+        }
+    }
+
+    // Enter presses only the focused button; on the tree it does nothing.
+    void EnterPressesOnlyTheFocusedButton()
+    {
+        WriteFile(Path("Set/QUILPIK.INI"), "");
+        form4_->show();
+        QVERIFY(form4_->FTVEx1->SelectFolder(Path("Set")));
+        QTest::keyClick(form4_->FTVEx1, Qt::Key_Return);
+        QVERIFY(form4_->isVisible());
+        form4_->Button1->setFocus();
+        QTest::keyClick(form4_->Button1, Qt::Key_Return);
+        QVERIFY(!form4_->isVisible());
+        QCOMPARE(form4_->result(), int(QDialog::Accepted));
+    }
+
+    void ChoiceSurvivesBetweenShowings()
+    {
+        WriteFile(Path("Set/QUILPIK.INI"), "");
+        WhenModal<TForm4>([this](TForm4& form) {
+            form.FTVEx1->SelectFolder(Path("Set"));
+            form.Button1->click();
+        });
+        QCOMPARE(form4_->exec(), int(QDialog::Accepted));
+        const QString label = form4_->Label2->text();
+
+        bool kept = false;
+        WhenModal<TForm4>([&](TForm4& form) {
+            kept = form.ChosenFolder == Path("Set") && form.Button1->isEnabled() && form.Label2->text() == label &&
+                   SelectedCaption(*form.FTVEx1) == "Set";
+            form.Button2->click();
+        });
+        QCOMPARE(form4_->exec(), int(QDialog::Rejected));
+        QVERIFY(kept);
+        QCOMPARE(form4_->ChosenFolder, Path("Set"));
+    }
+
+    void FirstShownCentredOnTheScreen()
+    {
+        QWidget owner;
+        owner.setGeometry(0, 0, 100, 100);
+        owner.show();
+        TForm4 form(appDir_, &owner);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QPoint offset = form.frameGeometry().center() - form.screen()->availableGeometry().center();
+        QVERIFY2(offset.manhattanLength() < 40, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    }
+
+    // Every text is whole inside its control, every control inside the window, none on another.
+    void TextsFitAndNothingOverlaps()
+    {
+        for (QDialog* form : {static_cast<QDialog*>(form2_.get()), static_cast<QDialog*>(form3_.get()),
+                              static_cast<QDialog*>(form4_.get())}) {
+            const QList<QWidget*> controls = form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+            for (QWidget* control : controls) {
+                const QString name = form->windowTitle() + " " + control->objectName();
+                QVERIFY2(form->rect().contains(control->geometry()), qPrintable(name));
+                QString text;
+                int room = control->width();
+                if (auto* label = qobject_cast<QLabel*>(control))
+                    text = label->text();
+                if (auto* button = qobject_cast<QPushButton*>(control)) {
+                    text = button->text();
+                    room -= 8;  // the button's frame
+                }
+                QVERIFY2(control->fontMetrics().horizontalAdvance(text) <= room, qPrintable(name));
+                QVERIFY2(control->fontMetrics().height() <= control->height(), qPrintable(name));
+                for (QWidget* other : controls)
+                    QVERIFY2(other == control || !other->geometry().intersects(control->geometry()),
+                             qPrintable(name + " / " + other->objectName()));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(ChoosersTest)
+#include "ChoosersTest.moc"

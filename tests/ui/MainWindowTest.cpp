@@ -1,0 +1,849 @@
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include <QAction>
+#include <QApplication>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include "core/SlotKeeper.h"
+#include "platform/Encoding.h"
+#include "platform/Files.h"
+#include "support/TempFolder.h"
+#include "ui/MessageBoxes.h"
+#include "ui/QtUserInterface.h"
+#include "ui/SlotGrid.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+#include "ui/Unit6.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// 2024-05-06 09:05 UTC and a few minutes later, so every slot shows its own save time.
+long long SavedAt(int minute)
+{
+    return 1714986300 + 60LL * minute;
+}
+
+// What a message box showed.
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString focused;
+    QString defaultButton;
+};
+
+QPushButton* Button(QMessageBox& box, const QString& text)
+{
+    for (QAbstractButton* button : box.buttons()) {
+        if (button->text() == text)
+            return qobject_cast<QPushButton*>(button);
+    }
+    return nullptr;
+}
+
+// Watches for message boxes while it lives; each box that shows is recorded and then
+// handed to the action, which must close it.
+class BoxWatcher {
+public:
+    using Action = std::function<void(QMessageBox&)>;
+
+    explicit BoxWatcher(Action action) : action_(std::move(action))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Check(); });
+        timer_.start(10);
+    }
+
+    // Answers every box with the button of that text.
+    static Action Click(const QString& text)
+    {
+        return [text](QMessageBox& box) {
+            QPushButton* button = Button(box, text);
+            QVERIFY2(button, qPrintable("no button " + text + " on " + box.text()));
+            button->click();
+        };
+    }
+
+    QList<SeenBox> seen;
+
+private:
+    void Check()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == handled_)
+            return;
+        handled_ = box;
+        SeenBox record{box->windowTitle(), box->text(), box->icon(), {}, {}, {}};
+        for (QAbstractButton* button : box->buttons())
+            record.buttons << button->text();
+        if (auto* focused = qobject_cast<QAbstractButton*>(box->focusWidget()))
+            record.focused = focused->text();
+        if (box->defaultButton())
+            record.defaultButton = box->defaultButton()->text();
+        seen << record;
+        action_(*box);
+    }
+
+    Action action_;
+    QTimer timer_;
+    QPointer<QMessageBox> handled_;
+};
+
+void KeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// Types text one character at a time, as a keyboard or an input method delivers it.
+void Type(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+}  // namespace
+
+// Each test gets a game installed in a throwaway Wine prefix, the program's folder beside
+// it with the slots that the test puts there, and a main window over a real SlotKeeper.
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempFolder> temp_;
+    std::string gameDir_;
+    std::string appDir_;
+    std::unique_ptr<QtUserInterface> ui_;
+    std::unique_ptr<SlotKeeper> keeper_;
+    std::unique_ptr<TForm1> form_;
+    SlotGrid* grid_ = nullptr;
+
+    std::string SlotFile(int n) const { return appDir_ + std::to_string(n) + "/Vardsave.dat"; }
+    std::string GameSave() const { return gameDir_ + "Vardsave.dat"; }
+    std::string GameLog() const { return temp_->Path() + "/game.log"; }
+
+    void PutSlot(int n, const std::string& content, long long writtenAt)
+    {
+        WriteFile(SlotFile(n), content);
+        SetLastWriteTime(SlotFile(n), writtenAt);
+    }
+
+    void InstallStandInGame(const char* script)
+    {
+        fs::copy_file(STAND_IN_GAME, FsPath(gameDir_ + "JPvard.exe"), fs::copy_options::overwrite_existing);
+        qputenv("VARDO_QUIL_SCRIPT", script);
+        qputenv("VARDO_QUIL_LOG", QByteArray::fromStdString(GameLog()));
+    }
+
+    bool Open()
+    {
+        ui_ = std::make_unique<QtUserInterface>();
+        keeper_ = std::make_unique<SlotKeeper>(*ui_);
+        form_ = std::make_unique<TForm1>(*keeper_, *ui_, appDir_ + "QUILPIK");
+        grid_ = form_->findChild<SlotGrid*>(QStringLiteral("SG1"));
+        form_->show();
+        return form_->Created() && grid_ && QTest::qWaitForWindowActive(form_.get()) &&
+               QApplication::focusWidget() == grid_;
+    }
+
+    QPoint CellCentre(int col, int row) const
+    {
+        return grid_->visualRect(grid_->model()->index(row, col)).center();
+    }
+
+    // Sent straight to the grid: the offscreen platform moves no pointer.
+    void MoveMouse(const QPoint& to)
+    {
+        QMouseEvent move(QEvent::MouseMove, to, grid_->viewport()->mapToGlobal(to), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(grid_->viewport(), &move);
+    }
+
+    // A mouse that moves onto the cell first, as a real one does.
+    void Press(int col, int row, Qt::MouseButton button = Qt::LeftButton)
+    {
+        MoveMouse(CellCentre(col, row));
+        QTest::mouseClick(grid_->viewport(), button, Qt::NoModifier, CellCentre(col, row));
+    }
+
+    void DoubleClick(int col, int row)
+    {
+        Press(col, row);
+        QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(col, row));
+    }
+
+    QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(grid_->indexWidget(grid_->currentIndex())); }
+
+    QPoint Current() const { return {grid_->Col(), grid_->Row()}; }
+
+private slots:
+    void initTestCase()
+    {
+        MessageBoxes::SetWindowFont();
+    }
+
+    void init()
+    {
+        temp_ = std::make_unique<TempFolder>();
+        const std::string prefix = temp_->Path() + "/prefix";
+        WriteFile(prefix + "/system.reg",
+                  "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
+                  "[Software\\\\Wow6432Node\\\\vardo quil] 1700000000\n#time=1da0000000000000\n"
+                  "\"FilePathToHDD\"=\"C:\\\\Games\\\\Vardo Quil\"\n");
+        fs::create_directories(FsPath(prefix + "/drive_c/Games/Vardo Quil"));
+        fs::create_directories(FsPath(prefix + "/dosdevices"));
+        fs::create_directory_symlink("../drive_c", FsPath(prefix + "/dosdevices/c:"));
+        gameDir_ = prefix + "/dosdevices/c:/Games/Vardo Quil/";
+        appDir_ = temp_->Path() + "/app/";
+        fs::create_directories(FsPath(appDir_));
+        qputenv("WINEPREFIX", QByteArray::fromStdString(prefix));
+        qunsetenv("VARDO_QUIL_SCRIPT");
+        qunsetenv("VARDO_QUIL_LOG");
+    }
+
+    void cleanup()
+    {
+        form_.reset();
+        keeper_.reset();
+        ui_.reset();
+        grid_ = nullptr;
+        temp_.reset();
+    }
+
+    void applicationTitle_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Linux executable") << "/opt/quil/QUILPIK" << "Quilpik";
+        QTest::newRow("Windows executable") << "C:/Tools/QUILPIK.EXE" << "Quilpik";
+        QTest::newRow("cut at the first dot") << "/x.y/QuilPIK.tar.gz" << "Quilpik";
+        QTest::newRow("first character left as it is") << "/bin/ui_MainWindow_tests" << "ui_mainwindow_tests";
+    }
+
+    void applicationTitle()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(MessageBoxes::ApplicationTitle(path), title);
+    }
+
+    void messageBoxes_data()
+    {
+        QTest::addColumn<MessageBoxes::Kind>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QMessageBox::Icon>("icon");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("defaultButton");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keyCloses");
+        QTest::addColumn<bool>("answer");
+
+        const QString plainTitle = MessageBoxes::ApplicationTitle(QCoreApplication::applicationFilePath());
+        const QStringList yesNo = {QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)")};
+        QTest::newRow("error, Enter presses its one button")
+            << MessageBoxes::Kind::Error << "エラー" << QMessageBox::Critical << QStringList{"中止(&A)"} << ""
+            << "中止(&A)" << int(Qt::Key_Return) << true << false;
+        QTest::newRow("error, Esc does nothing")
+            << MessageBoxes::Kind::Error << "エラー" << QMessageBox::Critical << QStringList{"中止(&A)"} << ""
+            << "中止(&A)" << int(Qt::Key_Escape) << false << false;
+        QTest::newRow("confirmation, Enter says yes")
+            << MessageBoxes::Kind::Confirmation << "確認" << QMessageBox::Question << yesNo << "はい(&Y)"
+            << "はい(&Y)" << int(Qt::Key_Return) << true << true;
+        QTest::newRow("confirmation, Esc says no")
+            << MessageBoxes::Kind::Confirmation << "確認" << QMessageBox::Question << yesNo << "はい(&Y)"
+            << "はい(&Y)" << int(Qt::Key_Escape) << true << false;
+        QTest::newRow("information, Esc closes")
+            << MessageBoxes::Kind::Information << "情報" << QMessageBox::Information << QStringList{"OK"} << "OK"
+            << "OK" << int(Qt::Key_Escape) << true << false;
+        QTest::newRow("plain, titled with the program")
+            << MessageBoxes::Kind::Plain << plainTitle << QMessageBox::NoIcon << QStringList{"OK"} << "OK" << "OK"
+            << int(Qt::Key_Escape) << true << false;
+    }
+
+    void messageBoxes()
+    {
+        QFETCH(MessageBoxes::Kind, kind);
+        QFETCH(QString, title);
+        QFETCH(QMessageBox::Icon, icon);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, defaultButton);
+        QFETCH(QString, focused);
+        QFETCH(int, key);
+        QFETCH(bool, keyCloses);
+        QFETCH(bool, answer);
+
+        const QString text = QStringLiteral("<b>C:\\Sets</b>\n\n上書きしますか？");
+        bool closedByKey = false;
+        Qt::TextFormat format = Qt::RichText;
+        Qt::WindowModality modality = Qt::NonModal;
+        BoxWatcher watcher([&](QMessageBox& box) {
+            format = box.textFormat();
+            modality = box.windowModality();
+            QPointer<QMessageBox> alive(&box);
+            QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key(key));
+            closedByKey = !alive || !box.isVisible();
+            if (!closedByKey)
+                Button(box, buttons.first())->click();
+        });
+        const bool result = MessageBoxes::Show(kind, text);
+
+        QCOMPARE(watcher.seen.size(), 1);
+        const SeenBox& seen = watcher.seen.first();
+        QCOMPARE(seen.title, title);
+        QCOMPARE(seen.text, text);
+        QCOMPARE(format, Qt::PlainText);
+        QCOMPARE(modality, Qt::ApplicationModal);
+        QCOMPARE(seen.icon, icon);
+        QCOMPARE(seen.buttons, buttons);
+        QCOMPARE(seen.defaultButton, defaultButton);
+        QCOMPARE(seen.focused, focused);
+        QCOMPARE(closedByKey, keyCloses);
+        QCOMPARE(result, answer);
+    }
+
+    void closingAConfirmationSaysNo()
+    {
+        BoxWatcher watcher([](QMessageBox& box) { box.close(); });
+        QVERIFY(!MessageBoxes::Show(MessageBoxes::Kind::Confirmation, QStringLiteral("消しますか？")));
+        QCOMPARE(watcher.seen.size(), 1);
+    }
+
+    void windowFontIsJapaneseGothicAt12Pixels()
+    {
+        const QFontInfo info(QApplication::font());
+        QCOMPARE(info.pixelSize(), 12);
+        const QStringList gothic = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                                    QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")};
+        QVERIFY2(gothic.contains(info.family()), qPrintable(info.family()));
+    }
+
+    void windowLayout()
+    {
+        QVERIFY(Open());
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Vardo Quil セーブファイル選択"));
+        QCOMPARE(form_->centralWidget()->size(), QSize(523, 265));
+        QCOMPARE(form_->minimumSize(), form_->maximumSize());
+        QVERIFY(!(form_->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(form_->windowFlags() & Qt::WindowCloseButtonHint);
+
+        const QList<std::pair<QString, QRect>> places = {
+            {"Bevel1", {0, 0, 521, 2}},      {"GroupBox1", {13, 4, 497, 57}}, {"SG1", {13, 69, 497, 148}},
+            {"BitBtn1", {88, 225, 145, 30}}, {"BitBtn2", {296, 225, 145, 30}},
+        };
+        for (const auto& [name, rect] : places) {
+            auto* widget = form_->findChild<QWidget*>(name);
+            QVERIFY2(widget, qPrintable(name));
+            QCOMPARE(widget->geometry(), rect);
+        }
+
+        // Every text fits where it stands.
+        auto* group = form_->findChild<QGroupBox*>(QStringLiteral("GroupBox1"));
+        for (const char* name : {"Label1", "Label2"}) {
+            auto* label = group->findChild<QLabel*>(name);
+            QVERIFY(label);
+            QVERIFY2(label->x() + label->sizeHint().width() <= group->width() - 2, name);
+            QVERIFY(label->y() + label->sizeHint().height() <= group->height() - 2);
+        }
+        QVERIFY(group->findChild<QLabel*>(QStringLiteral("Label1"))->font().bold());
+        for (const char* name : {"BitBtn1", "BitBtn2"}) {
+            auto* button = form_->findChild<QPushButton*>(name);
+            QVERIFY(button->font().bold());
+            QVERIFY(!button->icon().isNull());
+            QVERIFY2(button->sizeHint().width() <= button->width(), name);
+        }
+        QCOMPARE(form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->text(), QStringLiteral("Quilの世界に入る"));
+        QCOMPARE(form_->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->text(), QStringLiteral("現実に帰る"));
+
+        // Tab order: the grid, then the two buttons; Tab inside the grid stays there.
+        auto* start = form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+        auto* exit = form_->findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+        start->setFocus();
+        KeyToFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), exit);
+        start->setFocus();
+        KeyToFocus(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), grid_);
+        KeyToFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), grid_);
+
+        const QList<std::pair<QString, QString>> items = {
+            {"File1", "ﾌｧｲﾙ(&F)"},
+            {"Help1", "ﾍﾙﾌﾟ(&H)"},
+        };
+        for (const auto& [name, caption] : items)
+            QCOMPARE(form_->findChild<QMenu*>(name)->title(), caption);
+        const QList<std::pair<QString, QString>> actions = {
+            {"Extract1", "ｾｰﾌﾞﾌｧｲﾙｾｯﾄの書き出し(&E)..."},
+            {"Include1", "ｾｰﾌﾞﾌｧｲﾙｾｯﾄの取り込み(&I)..."},
+            {"Exit1", "終了(&X)"},
+            {"About1", "ﾊﾞｰｼﾞｮﾝ情報(&A)..."},
+        };
+        for (const auto& [name, caption] : actions)
+            QCOMPARE(form_->findChild<QAction*>(name)->text(), caption);
+    }
+
+    void gridShape()
+    {
+        PutSlot(2, "two", SavedAt(0));
+        QVERIFY(Open());
+        const QStringList header = {"", "プレーヤ名", "保存時刻", "コメント"};
+        for (int col = 0; col < 4; ++col)
+            QCOMPARE(grid_->Cell(col, 0), header[col]);
+        const QString digits = QStringLiteral("１２３４５６７８");
+        for (int row = 1; row <= 8; ++row)
+            QCOMPARE(grid_->Cell(0, row), QString(digits[row - 1]));
+        QCOMPARE(grid_->Cell(1, 1), QStringLiteral("（空き）"));
+        QCOMPARE(grid_->Cell(2, 2), Q(keeper_->SaveTimeText(SlotFile(2))));
+
+        // Inside widths 14, 105, 95, 275 and height 15, each with its grid line, fill the
+        // grid's inside exactly.
+        const int widths[] = {14, 105, 95, 275};
+        for (int col = 0; col < 4; ++col)
+            QCOMPARE(grid_->columnWidth(col), widths[col] + 1);
+        for (int row = 0; row < 9; ++row)
+            QCOMPARE(grid_->rowHeight(row), 16);
+        QCOMPARE(grid_->viewport()->size(), QSize(493, 144));
+        QVERIFY(!grid_->horizontalScrollBar()->isVisible());
+        QVERIFY(!grid_->verticalScrollBar()->isVisible());
+        QCOMPARE(Current(), QPoint(1, 1));
+    }
+
+    void exportFollowsTheSlots()
+    {
+        QVERIFY(Open());
+        auto* extract = form_->findChild<QAction*>(QStringLiteral("Extract1"));
+        QVERIFY(!extract->isEnabled());
+        QVERIFY(form_->findChild<QAction*>(QStringLiteral("Include1"))->isEnabled());
+        form_.reset();
+
+        PutSlot(3, "three", SavedAt(0));
+        QVERIFY(Open());
+        extract = form_->findChild<QAction*>(QStringLiteral("Extract1"));
+        QVERIFY(extract->isEnabled());
+        Press(0, 3);
+        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("はい(&Y)")));
+        KeyToFocus(Qt::Key_Delete);
+        QCOMPARE(watcher.seen.size(), 1);
+        QVERIFY(!extract->isEnabled());
+    }
+
+    void startButtonRightAfterStartLaunchesSlot1()
+    {
+        PutSlot(1, "first", SavedAt(0));
+        PutSlot(2, "second", SavedAt(1));
+        InstallStandInGame("quit");
+        QVERIFY(Open());
+        form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        QCOMPARE(ReadFile(GameLog()), std::string("start first\nquit\n"));
+        QVERIFY(!platform::FileExists(GameSave()));
+    }
+
+    void headerPressChangesNothing()
+    {
+        PutSlot(4, "four", SavedAt(0));
+        QVERIFY(Open());
+        Press(2, 4);
+        const QItemSelection before = grid_->selectionModel()->selection();
+        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("いいえ(&N)")));
+        for (int col = 0; col < 4; ++col)
+            Press(col, 0);
+        QCOMPARE(Current(), QPoint(2, 4));
+        QCOMPARE(grid_->selectionModel()->selection(), before);
+        QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(1, 0));
+        QCOMPARE(watcher.seen.size(), 0);
+        QCOMPARE(Current(), QPoint(2, 4));
+    }
+
+    void deleteKey_data()
+    {
+        QTest::addColumn<int>("pressCol");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("number cell selects the row") << 0 << true;
+        QTest::newRow("name cell selects one cell") << 1 << false;
+        QTest::newRow("comment cell selects one cell") << 3 << false;
+    }
+
+    void deleteKey()
+    {
+        QFETCH(int, pressCol);
+        QFETCH(bool, asks);
+        PutSlot(3, "three", SavedAt(0));
+        QVERIFY(Open());
+        Press(pressCol, 3);
+        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("いいえ(&N)")));
+        KeyToFocus(Qt::Key_Delete);
+        QCOMPARE(watcher.seen.size(), asks ? 1 : 0);
+        if (asks)
+            QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 3番を消しますか？"));
+        QVERIFY(platform::FileExists(SlotFile(3)));
+        QVERIFY(!grid_->Cell(2, 3).isEmpty());
+        QVERIFY(!Editor());
+    }
+
+    void deleteAnsweredYesEmptiesTheRow()
+    {
+        PutSlot(3, "three", SavedAt(0));
+        QVERIFY(Open());
+        Press(0, 3);
+        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("はい(&Y)")));
+        KeyToFocus(Qt::Key_Delete);
+        QVERIFY(!platform::FileExists(SlotFile(3)));
+        QCOMPARE(grid_->Cell(1, 3), QStringLiteral("（空き）"));
+        QCOMPARE(grid_->Cell(2, 3), QString());
+    }
+
+    void typing_data()
+    {
+        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<bool>("edits");
+        QTest::addColumn<int>("moveKey");
+        QTest::addColumn<QPoint>("movedTo");
+        QTest::newRow("comment of an occupied slot") << QPoint(3, 2) << true << int(Qt::Key_Tab) << QPoint(1, 3);
+        QTest::newRow("name of an occupied slot") << QPoint(1, 2) << true << int(Qt::Key_Down) << QPoint(1, 3);
+        QTest::newRow("save time") << QPoint(2, 2) << false << int(Qt::Key_Tab) << QPoint(3, 2);
+        QTest::newRow("name of an empty slot") << QPoint(1, 5) << false << int(Qt::Key_Down) << QPoint(1, 6);
+        QTest::newRow("comment of an empty slot") << QPoint(3, 5) << false << int(Qt::Key_Left) << QPoint(2, 5);
+        QTest::newRow("Shift+Tab from the first cell wraps")
+            << QPoint(1, 1) << false << int(Qt::Key_Backtab) << QPoint(3, 8);
+        QTest::newRow("Tab from the last cell wraps") << QPoint(3, 8) << false << int(Qt::Key_Tab) << QPoint(1, 1);
+        QTest::newRow("Up stops at the first row") << QPoint(2, 1) << false << int(Qt::Key_Up) << QPoint(2, 1);
+        QTest::newRow("Page Down ends an edit and moves") << QPoint(3, 2) << true << int(Qt::Key_PageDown) << QPoint(3, 8);
+        QTest::newRow("Page Down is discarded in the save time")
+            << QPoint(2, 2) << false << int(Qt::Key_PageDown) << QPoint(2, 2);
+        QTest::newRow("End is discarded in an empty slot") << QPoint(1, 4) << false << int(Qt::Key_End) << QPoint(1, 4);
+    }
+
+    void typing()
+    {
+        QFETCH(QPoint, cell);
+        QFETCH(bool, edits);
+        QFETCH(int, moveKey);
+        QFETCH(QPoint, movedTo);
+        PutSlot(2, "two", SavedAt(0));
+        QVERIFY(Open());
+        grid_->SelectCell(cell.x(), cell.y());
+        const QString before = grid_->Cell(cell.x(), cell.y());
+
+        Type(QStringLiteral("ab"));
+        QCOMPARE(grid_->Cell(cell.x(), cell.y()), edits ? QStringLiteral("ab") : before);
+        if (edits) {
+            const SlotRow& row = keeper_->Table()[cell.y()];
+            QCOMPARE(Q(cell.x() == 1 ? row.name : row.comment), QStringLiteral("ab"));
+        }
+        KeyToFocus(Qt::Key(moveKey));
+        QVERIFY(!Editor());
+        QCOMPARE(Current(), movedTo);
+        QCOMPARE(QApplication::focusWidget(), grid_);
+    }
+
+    void editor_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        // "F2" "Enter" "BS" "Esc" stand for those keys, "click" for a press on the cell.
+        QTest::newRow("a character replaces the text") << "" << "Z" << "Z";
+        QTest::newRow("backspace opens it empty") << "BS" << "x" << "x";
+        QTest::newRow("F2 puts the caret at the end") << "F2" << "x" << "Alicex";
+        QTest::newRow("Enter opens it with the caret at the end") << "Enter" << "x" << "Alicex";
+        QTest::newRow("a press on the current cell opens it") << "click" << "" << "Alice";
+        QTest::newRow("Esc undoes nothing") << "F2" << "xy,Esc" << "Alicexy";
+        QTest::newRow("a character outside code page 932 is refused") << "F2" << "한x" << "Alicex";
+        QTest::newRow("Japanese of code page 932 is taken") << "F2" << "表①" << "Alice表①";
+    }
+
+    void editor()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        PutSlot(2, "two", SavedAt(0));
+        WriteFile(appDir_ + "QUILPIK.INI", "[P2]\nName=Alice\n");
+        QVERIFY(Open());
+        Press(1, 2);
+        QVERIFY(!Editor());
+
+        if (keys == "F2")
+            KeyToFocus(Qt::Key_F2);
+        else if (keys == "Enter")
+            KeyToFocus(Qt::Key_Return);
+        else if (keys == "BS")
+            KeyToFocus(Qt::Key_Backspace);
+        else if (keys == "click")
+            QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(1, 2));
+        const QStringList steps = typed.split(',');
+        Type(steps.first());
+        QVERIFY(Editor());
+        QCOMPARE(QApplication::focusWidget(), Editor());
+        if (steps.size() > 1) {
+            KeyToFocus(Qt::Key_Escape);
+            QTRY_VERIFY(!Editor());
+        }
+        QCOMPARE(grid_->Cell(1, 2), result);
+        QCOMPARE(Q(keeper_->Table()[2].name), result);
+    }
+
+    void editorEnds_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QPoint>("current");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << QPoint(1, 2);
+        QTest::newRow("Up") << int(Qt::Key_Up) << QPoint(1, 1);
+        QTest::newRow("Down") << int(Qt::Key_Down) << QPoint(1, 3);
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << QPoint(1, 8);
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << QPoint(2, 2);
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << QPoint(3, 1);
+        QTest::newRow("Left stays in the editor") << int(Qt::Key_Left) << QPoint(1, 2);
+    }
+
+    void editorEnds()
+    {
+        QFETCH(int, key);
+        QFETCH(QPoint, current);
+        PutSlot(2, "two", SavedAt(0));
+        QVERIFY(Open());
+        Press(1, 2);
+        Type(QStringLiteral("Bob"));
+        QVERIFY(Editor());
+        KeyToFocus(Qt::Key(key));
+        QTRY_COMPARE(Editor() == nullptr, key != Qt::Key_Left);
+        QCOMPARE(Current(), current);
+        QCOMPARE(grid_->Cell(1, 2), QStringLiteral("Bob"));
+        if (key != Qt::Key_Left)
+            QCOMPARE(QApplication::focusWidget(), grid_);
+    }
+
+    void pressOnAnotherCellEndsTheEdit()
+    {
+        PutSlot(2, "two", SavedAt(0));
+        QVERIFY(Open());
+        Press(3, 2);
+        Type(QStringLiteral("memo"));
+        QVERIFY(Editor());
+        Press(1, 4);
+        QTRY_VERIFY(!Editor());
+        QCOMPARE(Current(), QPoint(1, 4));
+        QCOMPARE(grid_->Cell(3, 2), QStringLiteral("memo"));
+    }
+
+    void slotCommandsReachedFromAnOpenEditor()
+    {
+        PutSlot(2, "two", SavedAt(0));
+        WriteFile(appDir_ + "QUILPIK.INI", "[P2]\nName=Alice\n");
+        QVERIFY(Open());
+        Press(0, 2);
+        QVERIFY(grid_->WholeRowSelected());
+        KeyToFocus(Qt::Key_F2);
+        QVERIFY(Editor());
+        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("いいえ(&N)")));
+        KeyToFocus(Qt::Key_Delete);
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 2番を消しますか？"));
+        QVERIFY(platform::FileExists(SlotFile(2)));
+        QCOMPARE(grid_->Cell(1, 2), QStringLiteral("Alice"));
+    }
+
+    void copyAndPaste_data()
+    {
+        QTest::addColumn<int>("copyModifiers");
+        QTest::addColumn<int>("pasteFromCol");
+        QTest::addColumn<bool>("pasted");
+        QTest::newRow("Ctrl+C then Ctrl+V on a row") << int(Qt::ControlModifier) << 0 << true;
+        QTest::newRow("Ctrl+Shift+C copies nothing") << int(Qt::ControlModifier | Qt::ShiftModifier) << 0 << false;
+        QTest::newRow("Ctrl+V on a single cell pastes nothing") << int(Qt::ControlModifier) << 1 << false;
+    }
+
+    void copyAndPaste()
+    {
+        QFETCH(int, copyModifiers);
+        QFETCH(int, pasteFromCol);
+        QFETCH(bool, pasted);
+        PutSlot(2, "two", SavedAt(0));
+        WriteFile(appDir_ + "QUILPIK.INI", "[P2]\nName=Alice\nComment=castle\n");
+        QVERIFY(Open());
+        Press(0, 2);
+        KeyToFocus(Qt::Key_C, Qt::KeyboardModifiers(copyModifiers));
+        Press(pasteFromCol, 5);
+        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("いいえ(&N)")));
+        KeyToFocus(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(watcher.seen.size(), 0);
+        QCOMPARE(platform::FileExists(SlotFile(5)), pasted);
+        QCOMPARE(grid_->Cell(1, 5), pasted ? QStringLiteral("Alice") : QStringLiteral("（空き）"));
+        QCOMPARE(grid_->Cell(3, 5), pasted ? QStringLiteral("castle") : QString());
+        QCOMPARE(grid_->Cell(2, 5), pasted ? grid_->Cell(2, 2) : QString());
+    }
+
+    void doubleClickOnAnEmptySlotAsksForANewGame()
+    {
+        InstallStandInGame("quit");
+        QVERIFY(Open());
+        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("いいえ(&N)")));
+        DoubleClick(1, 4);
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen.first().text, QStringLiteral("New Gameを始めますか？"));
+        QVERIFY(!fs::exists(FsPath(GameLog())));
+        QCOMPARE(grid_->Cell(1, 4), QStringLiteral("（空き）"));
+        QVERIFY(!platform::FileExists(SlotFile(4)));
+    }
+
+    void doubleClickLaunchesAndTheRowFollows()
+    {
+        PutSlot(3, "old", SavedAt(0));
+        InstallStandInGame("save=new;quit");
+        QVERIFY(Open());
+        const QString before = grid_->Cell(2, 3);
+        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("はい(&Y)")));
+        DoubleClick(0, 3);
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 3番で始めますか？"));
+        QCOMPARE(ReadFile(GameLog()), std::string("start old\nsaved new\nquit\n"));
+        QCOMPARE(ReadFile(SlotFile(3)), std::string("new"));
+        QVERIFY(!platform::FileExists(GameSave()));
+        QCOMPARE(grid_->Cell(2, 3), Q(keeper_->SaveTimeText(SlotFile(3))));
+        QVERIFY(grid_->Cell(2, 3) != before);
+        // The second press of the double-click selected the row.
+        QVERIFY(grid_->WholeRowSelected());
+    }
+
+    void newGameThatSavesFillsTheRow()
+    {
+        InstallStandInGame("save=fresh;quit");
+        QVERIFY(Open());
+        QVERIFY(!form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled());
+        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("はい(&Y)")));
+        DoubleClick(3, 6);
+        QCOMPARE(ReadFile(SlotFile(6)), std::string("fresh"));
+        QCOMPARE(grid_->Cell(1, 6), QString());
+        QVERIFY(!grid_->Cell(2, 6).isEmpty());
+        QVERIFY(form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled());
+    }
+
+    void commandsAreRefusedWhileTheGameRuns()
+    {
+        PutSlot(1, "one", SavedAt(0));
+        PutSlot(3, "three", SavedAt(1));
+        InstallStandInGame("wait=1500;quit");
+        QVERIFY(Open());
+        auto* start = form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+        auto* extract = form_->findChild<QAction*>(QStringLiteral("Extract1"));
+        auto* include = form_->findChild<QAction*>(QStringLiteral("Include1"));
+
+        bool checked = false;
+        bool commandsOff = false;
+        bool stillOpenAfterClose = false;
+        QList<SeenBox> boxesWhileBusy;
+        QTimer whileRunning;
+        connect(&whileRunning, &QTimer::timeout, this, [&] {
+            if (!keeper_->Busy() || checked)
+                return;
+            checked = true;
+            commandsOff = !start->isEnabled() && !extract->isEnabled() && !include->isEnabled();
+            BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("はい(&Y)")));
+            Press(0, 3);
+            KeyToFocus(Qt::Key_Delete);
+            DoubleClick(1, 3);
+            form_->close();
+            stillOpenAfterClose = form_->isVisible();
+            boxesWhileBusy = watcher.seen;
+        });
+        whileRunning.start(20);
+        start->click();
+
+        QVERIFY(checked);
+        QVERIFY(commandsOff);
+        QVERIFY(boxesWhileBusy.isEmpty());
+        QVERIFY(platform::FileExists(SlotFile(3)));
+        QVERIFY(stillOpenAfterClose);
+        // The close asked for during the game happens once it has ended, and stores the table.
+        QVERIFY(!form_->isVisible());
+        QVERIFY(platform::FileExists(appDir_ + "QUILPIK.INI"));
+        QCOMPARE(ReadFile(GameLog()), std::string("start one\nquit\n"));
+    }
+
+    void exportThroughTheMenu()
+    {
+        PutSlot(2, "two", SavedAt(0));
+        QVERIFY(Open());
+        TForm2 Form2(appDir_);
+        TForm4 Form4(appDir_);
+        TForm5 Form5;
+        TForm6 Form6;
+        form_->SetDialogs(Form2, Form4, Form5);
+        ui_->SetProgressWindow(Form6);
+        const std::string setDir = temp_->Path() + "/set";
+
+        // The chooser ends with OK on the set's folder.
+        QTimer chooser;
+        connect(&chooser, &QTimer::timeout, this, [&] {
+            if (QApplication::activeModalWidget() == &Form2) {
+                Form2.ChosenFolder = setDir;
+                Form2.accept();
+            }
+        });
+        chooser.start(10);
+        bool checked = false;
+        bool progressShown = false;
+        bool commandsOff = false;
+        QTimer whileCopying;
+        connect(&whileCopying, &QTimer::timeout, this, [&] {
+            if (!keeper_->Busy() || checked)
+                return;
+            checked = true;
+            progressShown = Form6.isVisible();
+            commandsOff = !form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isEnabled() &&
+                          !form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled() &&
+                          !form_->findChild<QAction*>(QStringLiteral("Include1"))->isEnabled();
+        });
+        whileCopying.start(20);
+        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("OK")));
+        form_->findChild<QAction*>(QStringLiteral("Extract1"))->trigger();
+
+        QVERIFY(checked);
+        QVERIFY(progressShown);
+        QVERIFY(commandsOff);
+        QVERIFY(!Form6.isVisible());
+        QCOMPARE(Form6.PB1->value(), 8);
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイルセットを書き出しました。"));
+        QCOMPARE(ReadFile(setDir + "/2/Vardsave.dat"), std::string("two"));
+        QVERIFY(platform::FileExists(setDir + "/QUILPIK.INI"));
+        QVERIFY(form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled());
+    }
+
+    void closingStoresNamesAndComments()
+    {
+        PutSlot(2, "two", SavedAt(0));
+        QVERIFY(Open());
+        Press(3, 2);
+        Type(QStringLiteral("城の前"));
+        form_->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+        QVERIFY(!form_->isVisible());
+        const std::string stored = ReadFile(appDir_ + "QUILPIK.INI");
+        QVERIFY(stored.find("Comment=" + *platform::Cp932FromUtf8("城の前")) != std::string::npos);
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

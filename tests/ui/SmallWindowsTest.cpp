@@ -1,0 +1,251 @@
+#include <memory>
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QImageReader>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+#include "ui/MessageBoxes.h"
+#include "ui/ProgramIcon.h"
+#include "ui/Unit5.h"
+#include "ui/Unit6.h"
+
+namespace {
+
+// The 16 colours of Windows' standard VGA palette.
+const QSet<QRgb> kVgaColours = {
+    0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
+    0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
+    0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF,
+};
+
+bool IsCentredOnScreen(const QWidget& window)
+{
+    const QPoint offset =
+        window.geometry().center() - window.screen()->availableGeometry().center();
+    return offset.manhattanLength() <= 2;
+}
+
+// Every label and button inside the window shows its whole text, and no two controls that
+// share a parent overlap or stick out of it.
+void CheckTextsFitAndNothingOverlaps(QWidget& window)
+{
+    const QList<QWidget*> controls = window.findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        const QString name = window.objectName() + "." + control->objectName();
+        QWidget* parent = control->parentWidget();
+        QVERIFY2(parent->rect().contains(control->geometry()), qPrintable(name));
+        const QFontMetrics metrics = control->fontMetrics();
+        if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
+            const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+            const QRect needed = metrics.boundingRect(label->contentsRect(), flags, label->text());
+            QVERIFY2(label->contentsRect().contains(needed),
+                     qPrintable(name + " needs " + QString::number(needed.width()) + "x" +
+                                QString::number(needed.height())));
+        }
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            QVERIFY2(metrics.horizontalAdvance(button->text()) + 8 <= button->width(),
+                     qPrintable(name));  // 8: the button's frame
+        for (QWidget* other : controls) {
+            if (other != control && other->parentWidget() == parent)
+                QVERIFY2(!other->geometry().intersects(control->geometry()),
+                         qPrintable(name + " / " + other->objectName()));
+        }
+    }
+}
+
+}  // namespace
+
+class SmallWindowsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TForm5> form5_;
+    std::unique_ptr<TForm6> form6_;
+
+private slots:
+    void initTestCase()
+    {
+        MessageBoxes::SetWindowFont();
+        form5_ = std::make_unique<TForm5>();
+        form6_ = std::make_unique<TForm6>();
+    }
+
+    void WindowFontIsAJapaneseGothic()
+    {
+        const QFontInfo font(form6_->Label1->font());
+        QCOMPARE(font.pixelSize(), 12);
+        QVERIFY2(QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Japanese),
+                 qPrintable(font.family()));
+        for (const QString& text : {form6_->Label1->text(), form5_->windowTitle()}) {
+            for (const char32_t c : text.toUcs4())
+                QVERIFY2(form6_->Label1->fontMetrics().inFontUcs4(c), qPrintable(text));
+        }
+    }
+
+    void ProgressWindowLayout()
+    {
+        TForm6& form = *form6_;
+        QCOMPARE(form.windowTitle(), QStringLiteral("処理中"));
+        QCOMPARE(form.size(), QSize(292, 123));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QVERIFY(IsCentredOnScreen(form));
+        QCOMPARE(form.Label1->text(), QStringLiteral("処理中です。しばらくお待ち下さい。"));
+        QCOMPARE(form.Label1->pos(), QPoint(49, 32));
+        QCOMPARE(form.PB1->geometry(), QRect(10, 80, 272, 17));
+        QCOMPARE(form.PB1->minimum(), 0);
+        QCOMPARE(form.PB1->maximum(), 8);
+        QCOMPARE(form.PB1->value(), 0);
+        QVERIFY(!form.PB1->isTextVisible());
+        QVERIFY(!form.windowIcon().isNull());
+    }
+
+    void ProgressWindowHasNoTitleBarButton()
+    {
+        const Qt::WindowFlags flags = form6_->windowFlags();
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        for (Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+                                      Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                      Qt::WindowContextHelpButtonHint})
+            QVERIFY(!flags.testFlag(button));
+    }
+
+    // Only the program hides the progress window: while it is shown, neither Esc nor a
+    // close request takes it away, and the work it stands for goes on.
+    void ProgressWindowStaysUntilTheProgramHidesIt()
+    {
+        TForm6& form = *form6_;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.close());
+        QVERIFY(form.isVisible());
+        form.hide();
+        QVERIFY(!form.isVisible());
+    }
+
+    void AboutBoxLayout()
+    {
+        TForm5& form = *form5_;
+        QCOMPARE(form.windowTitle(), QStringLiteral("バージョン情報"));
+        QCOMPARE(form.size(), QSize(292, 214));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QVERIFY(IsCentredOnScreen(form));
+        QVERIFY(!form.windowIcon().isNull());
+
+        QCOMPARE(form.Panel1->geometry(), QRect(6, 8, 281, 161));
+        QCOMPARE(form.Panel1->frameShape(), QFrame::Box);  // dark outer line, light inner line
+        QCOMPARE(form.Panel1->frameShadow(), QFrame::Sunken);
+
+        QCOMPARE(form.ProgramIcon->parentWidget(), form.Panel1);
+        QCOMPARE(form.ProgramIcon->geometry(), QRect(24, 16, 33, 33));
+        QVERIFY(form.ProgramIcon->hasScaledContents());
+        QCOMPARE(form.ProgramIcon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                 ProgramIconImage().convertToFormat(QImage::Format_ARGB32));
+
+        QCOMPARE(form.ProductName->text(), QStringLiteral("QuilPik for Windows95/98"));
+        QCOMPARE(form.ProductName->geometry(), QRect(96, 19, 153, 14));
+        QVERIFY(form.ProductName->alignment().testFlag(Qt::AlignHCenter));
+        QVERIFY(form.ProductName->wordWrap());
+        QCOMPARE(form.Version->text(), QStringLiteral("Version 2.1"));
+        QCOMPARE(form.Version->pos(), QPoint(144, 35));
+        QCOMPARE(form.Copyright->pos(), QPoint(16, 64));
+        QCOMPARE(form.Contact->pos(), QPoint(58, 88));
+        QCOMPARE(form.Comments->pos(), QPoint(25, 120));
+        for (QLabel* label :
+             {form.ProductName, form.Version, form.Copyright, form.Contact, form.Comments})
+            QCOMPARE(label->parentWidget(), form.Panel1);
+
+        QCOMPARE(form.OKButton->text(), QStringLiteral("OK"));
+        QCOMPARE(form.OKButton->geometry(), QRect(111, 180, 75, 25));
+        QVERIFY(form.OKButton->isDefault());
+    }
+
+    void AboutBoxEndsWithOk_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("OK button") << 0;
+    }
+
+    void AboutBoxEndsWithOk()
+    {
+        QFETCH(int, key);
+        TForm5& form = *form5_;
+        QTimer::singleShot(0, &form, [&form, key] {
+            QVERIFY(QApplication::activeModalWidget() == &form);
+            if (key)
+                QTest::keyClick(&form, Qt::Key(key));
+            else
+                QTest::mouseClick(form.OKButton, Qt::LeftButton);
+        });
+        // A box that stays open fails the test instead of hanging it.
+        QTimer::singleShot(5000, &form, &QDialog::reject);
+        QCOMPARE(form.exec(), int(QDialog::Accepted));
+        QVERIFY(!form.isVisible());
+    }
+
+    void IconIsA16ColourStone()
+    {
+        const QImage icon = ProgramIconImage();
+        QCOMPARE(icon.size(), QSize(32, 32));
+        int grey = 0;
+        int opaque = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const QRgb pixel = icon.pixel(x, y);
+                if (qAlpha(pixel) == 0)
+                    continue;
+                QVERIFY2(kVgaColours.contains(pixel), qPrintable(QString::number(pixel, 16)));
+                ++opaque;
+                grey += pixel == 0xFFC0C0C0 || pixel == 0xFF808080;
+            }
+        }
+        // A disc: its corners are clear, the middle of each edge is stone.
+        for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
+            QCOMPARE(qAlpha(icon.pixel(corner)), 0);
+        for (const QPoint edge : {QPoint(16, 0), QPoint(0, 16), QPoint(31, 16), QPoint(16, 31)})
+            QCOMPARE(qAlpha(icon.pixel(edge)), 255);
+        QVERIFY2(grey * 2 > opaque, "the stone is mostly grey");
+
+        bool yellowInTheMiddle = false;
+        for (int y = 12; y < 20; ++y) {
+            for (int x = 12; x < 20; ++x)
+                yellowInTheMiddle |= icon.pixel(x, y) == 0xFFFFFF00;
+        }
+        QVERIFY(yellowInTheMiddle);
+
+        QVERIFY(ProgramIcon().availableSizes().contains(QSize(32, 32)));
+    }
+
+    // The executable's icon file is made from the same drawing; it must not fall behind.
+    void IconFileHoldsTheSamePicture()
+    {
+        QImageReader reader(QStringLiteral(QUILPIK_SOURCE_DIR "/resources/QUILPIK.ico"));
+        const QImage file = reader.read();
+        QVERIFY2(!file.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(file.convertToFormat(QImage::Format_ARGB32),
+                 ProgramIconImage().convertToFormat(QImage::Format_ARGB32));
+    }
+
+    void TextsFitAndNothingOverlaps()
+    {
+        CheckTextsFitAndNothingOverlaps(*form5_);
+        if (QTest::currentTestFailed())
+            return;
+        CheckTextsFitAndNothingOverlaps(*form6_);
+    }
+};
+
+QTEST_MAIN(SmallWindowsTest)
+#include "SmallWindowsTest.moc"

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QIcon>
+
+// The pictures of the main window's two buttons, each with its greyed look for the
+// disabled button, drawn in the 16 colours of the classic palette.
+namespace ButtonImages {
+
+// 16 x 16: a circular yellow jewel in a grey ring (BitBtn1).
+QIcon Jewel();
+// 18 x 18: a red cross (BitBtn2).
+QIcon Cross();
+
+}  // namespace ButtonImages

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+
+#include <QDialog>
+#include <QTreeView>
+
+class FolderModel;
+class QLabel;
+class QPushButton;
+
+// The folders of the computer as a tree: one computer node on top, opened, with the drives
+// (the root "/" on Linux) below it and their folders, hidden ones included, sorted by name.
+// Folders are read when they are first opened or named and again on Refresh.
+class FolderTree : public QTreeView {
+    Q_OBJECT
+public:
+    explicit FolderTree(QWidget* parent = nullptr);
+
+    // Reads the whole tree again, keeping the open folders, the selection and the scroll
+    // position. Reselecting reports the change; a selected folder that is gone leaves
+    // nothing selected and reports the empty folder name.
+    void Refresh();
+    // Opens the tree down to the folder and selects it; the empty path selects the computer
+    // node. A folder made after its parent was read is added. False when there is no such
+    // folder; the selection stays as it was then.
+    bool SelectFolder(const std::string& path);
+
+signals:
+    // The selected folder's full path without a trailing separator (a root keeps it); empty
+    // for the computer node and when nothing is selected.
+    void Change(const std::string& FolderName);
+
+private:
+    void SelectionChanged();
+
+    FolderModel* model_;
+};
+
+// The frame that both folder choosers share: the F5 hint, the chosen folder shortened, the
+// tree, and keys that never end the dialog (no Esc, Enter only on the focused button).
+class FolderChooser : public QDialog {
+    Q_OBJECT
+public:
+    std::string ChosenFolder;
+
+    QLabel* Label3;
+    QLabel* Label1;
+    QLabel* Label2;
+    FolderTree* FTVEx1;
+
+protected:
+    FolderChooser(const QString& caption, std::string appDir, QWidget* parent);
+
+    // A 75 x 25 button in the bottom row.
+    QPushButton* AddButton(const char* objectName, const QString& text, int left);
+    // Called after each change of the chosen folder: whether OK may take it.
+    virtual bool Acceptable() const = 0;
+
+    void keyPressEvent(QKeyEvent* event) override;
+
+    const std::string appDir_;
+    QPushButton* ok_ = nullptr;
+
+private:
+    void FTVEx1Change(const std::string& FolderName);
+    void FormKeyDown(int key);
+};

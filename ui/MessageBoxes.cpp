@@ -1,0 +1,112 @@
+#include "ui/MessageBoxes.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFont>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace MessageBoxes {
+
+namespace {
+
+// QMessageBox makes a lone button the Esc button; the error box has none, and its close
+// box does nothing either.
+class Box : public QMessageBox {
+public:
+    explicit Box(bool escapeCloses) : escapeCloses_(escapeCloses) {}
+
+protected:
+    // Centred on the screen, wherever the program's other windows are.
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        move(screen()->availableGeometry().center() - rect().center());
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!escapeCloses_ && event->matches(QKeySequence::Cancel))
+            return;
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!escapeCloses_) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool escapeCloses_;
+};
+
+}  // namespace
+
+bool Show(Kind kind, const QString& text)
+{
+    Box box(kind != Kind::Error);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+
+    QPushButton* yes = nullptr;
+    switch (kind) {
+    case Kind::Error: {
+        box.setWindowTitle(QStringLiteral("エラー"));
+        box.setIcon(QMessageBox::Critical);
+        // Neither default nor Esc button: Enter presses it only because it has the focus.
+        QPushButton* abort = box.addButton(QStringLiteral("中止(&A)"), QMessageBox::RejectRole);
+        abort->setFocus();
+        break;
+    }
+    case Kind::Confirmation: {
+        box.setWindowTitle(QStringLiteral("確認"));
+        box.setIcon(QMessageBox::Question);
+        yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(no);
+        break;
+    }
+    case Kind::Information:
+    case Kind::Plain: {
+        box.setWindowTitle(kind == Kind::Information ? QStringLiteral("情報")
+                                                     : ApplicationTitle(QCoreApplication::applicationFilePath()));
+        box.setIcon(kind == Kind::Information ? QMessageBox::Information : QMessageBox::NoIcon);
+        QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(ok);
+        break;
+    }
+    }
+    box.exec();
+    return yes && box.clickedButton() == yes;
+}
+
+QString ApplicationTitle(const QString& executablePath)
+{
+    const QString name = QFileInfo(executablePath).fileName().section(QLatin1Char('.'), 0, 0);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QFont WindowFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
+                      QStringLiteral("IPAGothic")});
+    font.setPixelSize(12);
+    return font;
+}
+
+void SetWindowFont()
+{
+    QApplication::setFont(WindowFont());
+}
+
+}  // namespace MessageBoxes

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The program's four kinds of message box and its window font.
+namespace MessageBoxes {
+
+enum class Kind { Error, Confirmation, Information, Plain };
+
+// Shows a box of the kind, modal for the whole program and centred on the screen. True
+// only when a confirmation was answered with "はい".
+bool Show(Kind kind, const QString& text);
+
+// The executable's file name cut at its first dot, every character after the first in
+// lower case: "QUILPIK" and "QUILPIK.EXE" give "Quilpik".
+QString ApplicationTitle(const QString& executablePath);
+
+// "ＭＳ Ｐゴシック" at 12 pixels, or an installed Japanese Gothic font where it is missing.
+QFont WindowFont();
+// Makes WindowFont the font of every window; call once, after the application exists.
+void SetWindowFont();
+
+}  // namespace MessageBoxes
