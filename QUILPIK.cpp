@@ -4,6 +4,7 @@
 #include "core/Startup.h"
 #include "platform/Files.h"
 #include "ui/MessageBoxes.h"
+#include "ui/ProgramIcon.h"
 #include "ui/QtUserInterface.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -20,6 +21,8 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QUILPIK_VERSION);
+    QApplication::setWindowIcon(ProgramIcon());
     MessageBoxes::SetWindowFont();
 
     QtUserInterface ui;

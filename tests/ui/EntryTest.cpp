@@ -1,0 +1,149 @@
+// The program's entry checks with real processes on a real X server: the game's window,
+// a copy of the program that runs already, a game that is not installed.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "core/Startup.h"
+#include "platform/Files.h"
+#include "platform/TopLevelWindows.h"
+#include "support/TempFolder.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A program started for the test; killed at the end if it still runs.
+class Program {
+public:
+    Program(const std::string& path, const std::vector<std::pair<std::string, std::string>>& variables)
+    {
+        std::vector<std::string> environment;
+        for (char** entry = environ; *entry; ++entry)
+            environment.emplace_back(*entry);
+        for (const auto& [name, value] : variables)
+            environment.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& entry : environment)
+            envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+        EXPECT_EQ(posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, envp.data()), 0) << path;
+    }
+    ~Program()
+    {
+        if (!ended_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // True when the program ended by itself within the time, with exit code 0.
+    bool EndsCleanlyWithin(std::chrono::milliseconds time)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                ended_ = true;
+                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool ended_ = false;
+};
+
+bool WindowAppears(const std::string& title, std::chrono::milliseconds time = 15s)
+{
+    const auto deadline = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (platform::TopLevelWindowExists(title))
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+class EntryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X server (the test script runs the tests under xvfb-run)";
+        ASSERT_EQ(std::system(("sh " QUILPIK_SOURCE_DIR "/scripts/make-game-prefix '" + prefix + "' " STAND_IN_GAME
+                               " > /dev/null")
+                                  .c_str()),
+                  0);
+        gameDir = prefix + "/drive_c/Program Files/Vardo Quil/";
+    }
+
+    // A copy of the program in a folder of its own, where it keeps its slots.
+    std::string InstallProgram(const std::string& name)
+    {
+        const std::string exe = temp / (name + "/QUILPIK");
+        fs::create_directories(FsPath(temp / name));
+        fs::copy_file(QUILPIK_EXE, FsPath(exe));
+        return exe;
+    }
+    std::vector<std::pair<std::string, std::string>> Environment() const
+    {
+        return {{"WINEPREFIX", prefix}, {"QT_QPA_PLATFORM", "xcb"}};
+    }
+
+    TempFolder temp;
+    std::string prefix = temp / "prefix";
+    std::string gameDir;
+};
+
+TEST_F(EntryTest, ARunningGameStopsTheProgramWithAMessage)
+{
+    Program game(gameDir + "JPvard.exe", {{"QT_QPA_PLATFORM", "xcb"}, {"VARDO_QUIL_SCRIPT", "wait=60000;quit"}});
+    ASSERT_TRUE(WindowAppears(GameWindowTitle));
+
+    const std::string exe = InstallProgram("app");
+    Program quilpik(exe, Environment());
+    EXPECT_TRUE(WindowAppears("エラー"));
+    EXPECT_FALSE(platform::TopLevelWindowExists(MainWindowTitle));
+    // Nothing was made beside the program.
+    EXPECT_FALSE(platform::FolderExists(temp / "app/1"));
+}
+
+TEST_F(EntryTest, AGameThatIsNotInstalledStopsTheProgramWithAMessage)
+{
+    WriteFile(prefix + "/system.reg", "WINE REGISTRY Version 2\n\n#arch=win64\n");
+    const std::string exe = InstallProgram("app");
+    Program quilpik(exe, Environment());
+    EXPECT_TRUE(WindowAppears("エラー"));
+    EXPECT_FALSE(platform::TopLevelWindowExists(MainWindowTitle));
+    EXPECT_FALSE(platform::FolderExists(temp / "app/1"));
+}
+
+TEST_F(EntryTest, ASecondCopyEndsSilentlyAndLeavesTheFirstRunning)
+{
+    const std::string first = InstallProgram("first");
+    Program running(first, Environment());
+    ASSERT_TRUE(WindowAppears(MainWindowTitle));
+    EXPECT_TRUE(platform::FolderExists(temp / "first/8"));
+
+    const std::string second = InstallProgram("second");
+    Program again(second, Environment());
+    EXPECT_TRUE(again.EndsCleanlyWithin(15s));
+    EXPECT_FALSE(platform::FolderExists(temp / "second/1"));
+    EXPECT_FALSE(platform::TopLevelWindowExists("エラー"));
+    EXPECT_TRUE(platform::TopLevelWindowExists(MainWindowTitle));
+}
+
+}  // namespace
