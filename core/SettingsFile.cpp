@@ -22,7 +22,7 @@ std::string SettingsFile::ReadString(const std::string& section, const std::stri
 {
     if (!IsOpen())
         return {};
-    const auto stored = platform::ReadProfileString(path_, section, key);
+    const auto stored = platform::ReadProfileValue(path_, section, key);
     return stored ? platform::Utf8FromCp932(CutCp932(*stored, MaxValueBytes)) : std::string();
 }
 
@@ -30,7 +30,7 @@ bool SettingsFile::WriteString(const std::string& section, const std::string& ke
                                const std::string& value, std::string* error) const
 {
     const auto encoded = platform::Cp932FromUtf8(value);
-    if (!IsOpen() || !encoded || !platform::WriteProfileString(path_, section, key, *encoded, nullptr)) {
+    if (!IsOpen() || !encoded || !platform::WriteProfileValue(path_, section, key, *encoded, nullptr)) {
         if (error)
             *error = messages::CannotWrite(path_);
         return false;

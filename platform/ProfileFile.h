@@ -22,9 +22,9 @@ std::string SetProfileValue(std::string_view content, std::string_view section,
 
 // The same on a file. A missing file reads as empty and is created by a write; the file is
 // replaced whole on each write.
-std::optional<std::string> ReadProfileString(const std::string& path, std::string_view section,
+std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section,
                                              std::string_view key);
-bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
+bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value, std::string* error);
 
 }  // namespace platform

@@ -227,7 +227,7 @@ std::string SetProfileValue(std::string_view content, std::string_view section,
     return result;
 }
 
-std::optional<std::string> ReadProfileString(const std::string& path, std::string_view section,
+std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section,
                                              std::string_view key)
 {
     const std::optional<std::string> content = ProfileContent(path, nullptr);
@@ -236,7 +236,7 @@ std::optional<std::string> ReadProfileString(const std::string& path, std::strin
     return FindProfileValue(*content, section, key);
 }
 
-bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
+bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value, std::string* error)
 {
     const std::optional<std::string> content = ProfileContent(path, error);

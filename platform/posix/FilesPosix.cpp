@@ -261,36 +261,6 @@ bool FolderExists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool CreateFolders(const std::string& path, std::string* error)
-{
-    if (path.empty()) {
-        SetError(error, "Cannot create a folder with no name", ENOENT);
-        return false;
-    }
-    // Every prefix that ends before a separator, then the whole path.
-    int lastError = 0;
-    std::string lastPath;
-    for (std::size_t i = 1; i <= path.size(); ++i) {
-        if (i != path.size() && path[i] != '/')
-            continue;
-        if (path[i - 1] == '/')
-            continue;  // "a//b" or a trailing separator
-        const std::string prefix = path.substr(0, i);
-        if (::mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) {
-            lastError = errno;
-            lastPath = prefix;
-        }
-    }
-    if (FolderExists(path))
-        return true;
-    if (lastError == 0) {
-        lastError = ENOTDIR;  // something that is not a folder holds the name
-        lastPath = path;
-    }
-    SetError(error, "Cannot create the folder " + lastPath, lastError);
-    return false;
-}
-
 bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error)
 {
     Fd in(OpenForReading(source));
@@ -367,47 +337,6 @@ std::optional<LocalTime> LastWriteLocalTime(const std::string& path)
         return std::nullopt;
     return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                      local.tm_hour,        local.tm_min,     local.tm_sec};
-}
-
-bool SameContent(const std::string& first, const std::string& second)
-{
-    Fd a(OpenForReading(first));
-    Fd b(OpenForReading(second));
-    if (!a.Valid() || !b.Valid())
-        return false;
-    struct stat infoA, infoB;
-    if (::fstat(a.Get(), &infoA) != 0 || ::fstat(b.Get(), &infoB) != 0)
-        return false;
-    if (S_ISDIR(infoA.st_mode) || S_ISDIR(infoB.st_mode))
-        return false;
-    if (S_ISREG(infoA.st_mode) && S_ISREG(infoB.st_mode) && infoA.st_size != infoB.st_size)
-        return false;
-    constexpr std::size_t chunk = 64 * 1024;
-    std::vector<char> bufferA(chunk), bufferB(chunk);
-    for (;;) {
-        // Fill both buffers as far as they go, so short reads never misalign the compare.
-        std::size_t gotA = 0, gotB = 0;
-        while (gotA < chunk) {
-            const ssize_t got = ReadSome(a.Get(), bufferA.data() + gotA, chunk - gotA);
-            if (got < 0)
-                return false;
-            if (got == 0)
-                break;
-            gotA += static_cast<std::size_t>(got);
-        }
-        while (gotB < chunk) {
-            const ssize_t got = ReadSome(b.Get(), bufferB.data() + gotB, chunk - gotB);
-            if (got < 0)
-                return false;
-            if (got == 0)
-                break;
-            gotB += static_cast<std::size_t>(got);
-        }
-        if (gotA != gotB || std::memcmp(bufferA.data(), bufferB.data(), gotA) != 0)
-            return false;
-        if (gotA < chunk)
-            return true;
-    }
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error)

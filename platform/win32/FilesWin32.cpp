@@ -59,11 +59,6 @@ HANDLE OpenForReading(const std::string& path)
                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
-bool IsSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
-
 // UTF-8 never has a byte 0x5C or 0x2F inside a character, so a byte search is safe.
 std::size_t LastSeparator(const std::string& path)
 {
@@ -211,40 +206,6 @@ bool FolderExists(const std::string& path)
     return !path.empty() && IsFolder(path);
 }
 
-bool CreateFolders(const std::string& path, std::string* error)
-{
-    if (path.empty()) {
-        SetError(error, "Cannot create a folder with no name", ERROR_PATH_NOT_FOUND);
-        return false;
-    }
-    // Every prefix that ends before a separator, then the whole path. Prefixes that are
-    // roots ("C:", "\\server\share") fail to be created and are passed over.
-    DWORD lastError = 0;
-    std::string lastPath;
-    for (std::size_t i = 1; i <= path.size(); ++i) {
-        if (i != path.size() && !IsSeparator(path[i]))
-            continue;
-        if (IsSeparator(path[i - 1]))
-            continue;  // "a\\b" or a trailing separator
-        const std::string prefix = path.substr(0, i);
-        if (!::CreateDirectoryW(WideFromUtf8(prefix).c_str(), nullptr)) {
-            const DWORD code = ::GetLastError();
-            if (code != ERROR_ALREADY_EXISTS && code != ERROR_ACCESS_DENIED) {
-                lastError = code;
-                lastPath = prefix;
-            }
-        }
-    }
-    if (FolderExists(path))
-        return true;
-    if (lastError == 0) {
-        lastError = ERROR_ALREADY_EXISTS;  // something that is not a folder holds the name
-        lastPath = path;
-    }
-    SetError(error, "Cannot create the folder " + lastPath, lastError);
-    return false;
-}
-
 bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error)
 {
     Handle in(OpenForReading(source));
@@ -340,48 +301,6 @@ std::optional<LocalTime> LastWriteLocalTime(const std::string& path)
         return std::nullopt;
     return LocalTime{local.wYear, local.wMonth,  local.wDay,
                      local.wHour, local.wMinute, local.wSecond};
-}
-
-bool SameContent(const std::string& first, const std::string& second)
-{
-    Handle a(OpenForReading(first));
-    Handle b(OpenForReading(second));
-    if (!a.Valid() || !b.Valid())
-        return false;
-    BY_HANDLE_FILE_INFORMATION infoA, infoB;
-    if (!::GetFileInformationByHandle(a.Get(), &infoA) ||
-        !::GetFileInformationByHandle(b.Get(), &infoB))
-        return false;
-    if ((infoA.dwFileAttributes | infoB.dwFileAttributes) & FILE_ATTRIBUTE_DIRECTORY)
-        return false;
-    if (infoA.nFileSizeHigh != infoB.nFileSizeHigh || infoA.nFileSizeLow != infoB.nFileSizeLow)
-        return false;
-    constexpr DWORD chunk = 64 * 1024;
-    std::vector<char> bufferA(chunk), bufferB(chunk);
-    for (;;) {
-        // Fill both buffers as far as they go, so short reads never misalign the compare.
-        DWORD gotA = 0, gotB = 0;
-        while (gotA < chunk) {
-            DWORD got = 0;
-            if (!::ReadFile(a.Get(), bufferA.data() + gotA, chunk - gotA, &got, nullptr))
-                return false;
-            if (got == 0)
-                break;
-            gotA += got;
-        }
-        while (gotB < chunk) {
-            DWORD got = 0;
-            if (!::ReadFile(b.Get(), bufferB.data() + gotB, chunk - gotB, &got, nullptr))
-                return false;
-            if (got == 0)
-                break;
-            gotB += got;
-        }
-        if (gotA != gotB || std::memcmp(bufferA.data(), bufferB.data(), gotA) != 0)
-            return false;
-        if (gotA < chunk)
-            return true;
-    }
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error)

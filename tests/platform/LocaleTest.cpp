@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-// The POSIX backend reads LC_TIME through nl_langinfo; the Win32 backend needs tests of its
-// own (GetLocaleInfoEx).
-#ifndef _WIN32
+// The POSIX backend reads LC_TIME through nl_langinfo.
 
 #include <clocale>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 
 #include "platform/Files.h"
 #include "platform/posix/LocalePosix.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 namespace platform {
@@ -64,32 +63,6 @@ std::ostream& operator<<(std::ostream& out, const LocaleCase& c)
 {
     return out << c.name;
 }
-
-namespace {
-
-// Sets an environment variable for one test and puts the old value back afterwards.
-class Environment {
-public:
-    Environment(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~Environment()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-}  // namespace
 
 class ShortTimeFormatFromPosix : public testing::TestWithParam<LocaleCase> {};
 
@@ -143,21 +116,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UserShortTimeFormat, ReadsTheCLocale)
 {
-    Environment all("LC_ALL", "C.UTF-8");
-    Environment time("LC_TIME", "C.UTF-8");
+    ScopedVariable all("LC_ALL", "C.UTF-8");
+    ScopedVariable time("LC_TIME", "C.UTF-8");
     EXPECT_EQ(platform::UserShortTimeFormat(), TwentyFour());
 }
 
 TEST(UserShortTimeFormat, FallsBackToTheCLocaleForAnUnknownLocale)
 {
-    Environment all("LC_ALL", "xx_NOWHERE.UTF-8");
+    ScopedVariable all("LC_ALL", "xx_NOWHERE.UTF-8");
     EXPECT_EQ(platform::UserShortTimeFormat(), TwentyFour());
 }
 
 TEST(UserShortTimeFormat, LeavesTheProgramsLocaleAlone)
 {
     const std::string before = std::setlocale(LC_TIME, nullptr);
-    Environment all("LC_ALL", "C.UTF-8");
+    ScopedVariable all("LC_ALL", "C.UTF-8");
     platform::UserShortTimeFormat();
     EXPECT_EQ(std::setlocale(LC_TIME, nullptr), before);
 }
@@ -173,22 +146,20 @@ TEST(UserShortTimeFormat, ConvertsMarkersFromTheLocalesCodeSet)
     if (std::system(command.c_str()) != 0 || !platform::FolderExists(folder / "zh_HK.BIG5-HKSCS"))
         GTEST_SKIP() << "localedef or its locale sources (el_GR, zh_HK) are not at hand";
 
-    Environment path("LOCPATH", folder.Path());
+    ScopedVariable path("LOCPATH", folder.Path());
     {
-        Environment all("LC_ALL", "el_GR.ISO-8859-7");
+        ScopedVariable all("LC_ALL", "el_GR.ISO-8859-7");
         EXPECT_EQ(platform::UserShortTimeFormat(), Twelve(true, "πμ", "μμ", false));
     }
     {
-        Environment all("LC_ALL", "zh_HK.BIG5-HKSCS");
+        ScopedVariable all("LC_ALL", "zh_HK.BIG5-HKSCS");
         EXPECT_EQ(platform::UserShortTimeFormat(), Twelve(true, "上午", "下午", true));
     }
     {
         // LC_TIME alone decides, even when LC_CTYPE is another locale.
-        Environment all("LC_ALL", "");
-        Environment ctype("LC_CTYPE", "C.UTF-8");
-        Environment time("LC_TIME", "zh_HK.BIG5-HKSCS");
+        ScopedVariable all("LC_ALL", "");
+        ScopedVariable ctype("LC_CTYPE", "C.UTF-8");
+        ScopedVariable time("LC_TIME", "zh_HK.BIG5-HKSCS");
         EXPECT_EQ(platform::UserShortTimeFormat(), Twelve(true, "上午", "下午", true));
     }
 }
-
-#endif  // _WIN32

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-// These tests start shell scripts and a fake `wine`: they are for the POSIX backend. The
-// Win32 backend needs tests of its own (CreateProcessW, a process HANDLE).
-#ifndef _WIN32
+// These tests start shell scripts and a fake `wine`: they are for the POSIX backend.
 
 #include <chrono>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/Files.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -64,27 +63,6 @@ bool Readable(const platform::ChildProcess& child, int milliseconds)
     return result == 1 && (watch.revents & POLLIN) != 0;
 }
 
-// Sets an environment variable for one test and puts the old value back afterwards.
-class Environment {
-public:
-    Environment(const char* name, const std::string& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~Environment()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 }  // namespace
 
@@ -142,7 +120,7 @@ TEST(StartProgram, WaitUntilEndedBlocksUntilTheEnd)
 TEST(StartProgram, PassesEnvironmentAndCurrentFolder)
 {
     TempFolder folder;
-    Environment variable("QUILPIK_PROCESS_TEST", "値 with spaces");
+    ScopedVariable variable("QUILPIK_PROCESS_TEST", "値 with spaces");
     const std::string record = folder / "record";
     WriteScript(folder / "game", "{ printf '%s\\n' \"$QUILPIK_PROCESS_TEST\"; pwd -P; } > " +
                                      Quoted(record) + "\n");
@@ -225,7 +203,7 @@ TEST(StartProgram, StartsAWindowsExecutableThroughWine)
                                          Quoted(record + ".tmp") + " " + Quoted(record) + "\n");
     const std::string game = folder / "Program Files/Vardo Quil/JPvard.exe";
     WriteFile(game, std::string("MZ\x90\0\x03\0\0\0", 8));  // not executable itself
-    Environment path("PATH", folder / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+    ScopedVariable path("PATH", folder / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
 
     std::string error;
     auto child = platform::StartProgram(game, &error);
@@ -242,7 +220,7 @@ TEST(StartProgram, FailsForAWindowsExecutableWithoutWine)
     ASSERT_TRUE(platform::CreateFolders(folder / "empty bin", nullptr));
     const std::string game = folder / "JPvard.exe";
     WriteFile(game, "MZ");
-    Environment path("PATH", folder / "empty bin");
+    ScopedVariable path("PATH", folder / "empty bin");
     std::string error;
     EXPECT_EQ(platform::StartProgram(game, &error), nullptr);
     EXPECT_NE(error.find("wine"), std::string::npos) << error;
@@ -254,7 +232,7 @@ TEST(StartProgram, AnExecutableNotStartingWithMZRunsItself)
     TempFolder folder;
     const std::string record = folder / "record";
     WriteScript(folder / "bin/wine", ": > " + Quoted(folder / "wine ran") + "\n");
-    Environment path("PATH", folder / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
+    ScopedVariable path("PATH", folder / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
     WriteScript(folder / "game", "echo itself > " + Quoted(record) + "\n");
     auto child = platform::StartProgram(folder / "game", nullptr);
     ASSERT_NE(child, nullptr);
@@ -288,5 +266,3 @@ TEST(ChildProcess, DestroyingItAfterTheEndIsFine)
     ASSERT_TRUE(Readable(*child, 10000));
     child.reset();  // reaps it
 }
-
-#endif  // _WIN32

@@ -12,9 +12,9 @@
 namespace {
 
 using platform::FindProfileValue;
-using platform::ReadProfileString;
+using platform::ReadProfileValue;
 using platform::SetProfileValue;
-using platform::WriteProfileString;
+using platform::WriteProfileValue;
 
 // Code page 932 bytes. The second byte of some double-byte characters is "[", "]" or "\".
 #define HYO "\x95\x5C"       // 表
@@ -223,7 +223,7 @@ TEST(ProfileWrites, SlotsBuildTheSettingsFile)
 TEST(ProfileFile, MissingFileReadsAsNothing)
 {
     TempFolder folder;
-    EXPECT_EQ(ReadProfileString(folder / "QUILPIK.INI", "P1", "Name"), std::nullopt);
+    EXPECT_EQ(ReadProfileValue(folder / "QUILPIK.INI", "P1", "Name"), std::nullopt);
 }
 
 TEST(ProfileFile, WriteCreatesAMissingFile)
@@ -231,9 +231,9 @@ TEST(ProfileFile, WriteCreatesAMissingFile)
     TempFolder folder;
     const std::string path = folder / "QUILPIK.INI";
     std::string error;
-    ASSERT_TRUE(WriteProfileString(path, "P1", "Name", HYO, &error)) << error;
+    ASSERT_TRUE(WriteProfileValue(path, "P1", "Name", HYO, &error)) << error;
     EXPECT_EQ(ReadFile(path), "[P1]\r\nName=" HYO "\r\n");
-    EXPECT_EQ(ReadProfileString(path, "p1", "NAME"), HYO);
+    EXPECT_EQ(ReadProfileValue(path, "p1", "NAME"), HYO);
 }
 
 TEST(ProfileFile, WriteChangesOneLineOfAnExistingFile)
@@ -242,10 +242,10 @@ TEST(ProfileFile, WriteChangesOneLineOfAnExistingFile)
     const std::string path = folder / "QUILPIK.INI";
     WriteFile(path, "; mine\n[P1]\nName=Old\n[X]\nY=Z");
     std::string error;
-    ASSERT_TRUE(WriteProfileString(path, "P1", "Name", "New", &error)) << error;
-    ASSERT_TRUE(WriteProfileString(path, "P1", "Comment", "Hi", &error)) << error;
+    ASSERT_TRUE(WriteProfileValue(path, "P1", "Name", "New", &error)) << error;
+    ASSERT_TRUE(WriteProfileValue(path, "P1", "Comment", "Hi", &error)) << error;
     EXPECT_EQ(ReadFile(path), "; mine\n[P1]\nName=New\nComment=Hi\n[X]\nY=Z");
-    EXPECT_EQ(ReadProfileString(path, "X", "Y"), "Z");
+    EXPECT_EQ(ReadProfileValue(path, "X", "Y"), "Z");
 }
 
 TEST(ProfileFile, WriteBelowARegularFileFailsAndKeepsIt)
@@ -255,10 +255,10 @@ TEST(ProfileFile, WriteBelowARegularFileFailsAndKeepsIt)
     const std::string path = folder / "blocker/QUILPIK.INI";
     WriteFile(blocker, "[P1]\r\nName=Bob\r\n");
     std::string error;
-    EXPECT_FALSE(WriteProfileString(path, "P1", "Name", "Ann", &error));
+    EXPECT_FALSE(WriteProfileValue(path, "P1", "Name", "Ann", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadFile(blocker), "[P1]\r\nName=Bob\r\n");
-    EXPECT_EQ(ReadProfileString(path, "P1", "Name"), std::nullopt);
+    EXPECT_EQ(ReadProfileValue(path, "P1", "Name"), std::nullopt);
 }
 
 TEST(ProfileFile, WriteToAFolderFailsAndKeepsIt)
@@ -267,7 +267,7 @@ TEST(ProfileFile, WriteToAFolderFailsAndKeepsIt)
     const std::string path = folder / "QUILPIK.INI";
     WriteFile(folder / "QUILPIK.INI/inside", "kept");
     std::string error;
-    EXPECT_FALSE(WriteProfileString(path, "P1", "Name", "Ann", &error));
+    EXPECT_FALSE(WriteProfileValue(path, "P1", "Name", "Ann", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(std::filesystem::is_directory(FsPath(path)));
     EXPECT_EQ(ReadFile(folder / "QUILPIK.INI/inside"), "kept");
@@ -278,7 +278,7 @@ TEST(ProfileFile, WriteIntoAMissingFolderFails)
     TempFolder folder;
     const std::string path = folder / "missing/QUILPIK.INI";
     std::string error;
-    EXPECT_FALSE(WriteProfileString(path, "P1", "Name", "Ann", &error));
+    EXPECT_FALSE(WriteProfileValue(path, "P1", "Name", "Ann", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(FsPath(folder / "missing")));
 }

@@ -34,7 +34,6 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
 
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +42,7 @@
 #include <string_view>
 
 #include "platform/posix/WineRegistry.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -53,32 +53,6 @@ using Kind = WineRegistryValue::Kind;
 
 namespace {
 
-// Sets (or with nothing, removes) an environment variable for one test.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::optional<std::string>& value) : name_(name)
-    {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        if (value)
-            setenv(name, value->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedVariable()
-    {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 std::string Fixture(const std::string& name)
 {
@@ -462,5 +436,3 @@ TEST(GamePrefixScript, MakesAPrefixInWhichTheGameIsFound)
     EXPECT_EQ(folder, prefix + "/dosdevices/c:/Program Files/Vardo Quil/");
     EXPECT_EQ(ReadFile(folder + "JPvard.exe"), "stand-in");
 }
-
-#endif  // _WIN32

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScopedVariable.h"
+
 // The POSIX backend looks windows up on X11; these tests make their windows with xcb on the
-// display in $DISPLAY. The Win32 backend needs tests of its own (FindWindowW).
-#ifndef _WIN32
+// display in $DISPLAY.
 
 #include <chrono>
 #include <cstdlib>
@@ -176,18 +177,14 @@ private:
 
 TEST(TopLevelWindowsWithoutDisplay, FindsNothing)
 {
-    const char* display = std::getenv("DISPLAY");
-    const std::string saved = display ? display : "";
-    unsetenv("DISPLAY");
+    {
+        ScopedVariable none("DISPLAY", std::nullopt);
+        EXPECT_FALSE(TopLevelWindowExists("vardo quil"));
+        EXPECT_FALSE(BringTopLevelWindowToFront("vardo quil"));
+    }
+    ScopedVariable silent("DISPLAY", ":99999");  // a display that does not answer
     EXPECT_FALSE(TopLevelWindowExists("vardo quil"));
     EXPECT_FALSE(BringTopLevelWindowToFront("vardo quil"));
-    setenv("DISPLAY", ":99999", 1);  // a display that does not answer
-    EXPECT_FALSE(TopLevelWindowExists("vardo quil"));
-    EXPECT_FALSE(BringTopLevelWindowToFront("vardo quil"));
-    if (display)
-        setenv("DISPLAY", saved.c_str(), 1);
-    else
-        unsetenv("DISPLAY");
 }
 
 struct LookupCase {
@@ -424,5 +421,3 @@ TEST_F(TopLevelWindows, FindsTheStandInGameWhileItRuns)
 #endif  // STAND_IN_GAME
 
 }  // namespace
-
-#endif  // _WIN32

@@ -1,5 +1,6 @@
 // The program's entry checks with real processes on a real X server: the game's window,
 // a copy of the program that runs already, a game that is not installed.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +29,14 @@ public:
     Program(const std::string& path, const std::vector<std::pair<std::string, std::string>>& variables)
     {
         std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry)
-            environment.emplace_back(*entry);
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string_view inherited = *entry;
+            const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const auto& variable) {
+                return inherited.starts_with(variable.first + "=");
+            });
+            if (!replaced)
+                environment.emplace_back(inherited);
+        }
         for (const auto& [name, value] : variables)
             environment.push_back(name + "=" + value);
         std::vector<char*> envp;

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
-// windows.h names its own WriteProfileString so (a macro for WriteProfileStringW).
-#undef WriteProfileString
 
 #include "platform/Encoding.h"
 #include "platform/Files.h"
@@ -295,9 +293,9 @@ TEST(SettingsFileWin32, IsReadAndWrittenInCodePage932UnderAJapaneseFolder)
     const auto name = platform::Cp932FromUtf8("表ソ能");
     ASSERT_TRUE(name.has_value());
     std::string error;
-    ASSERT_TRUE(platform::WriteProfileString(path, "P1", "Name", *name, &error)) << error;
+    ASSERT_TRUE(platform::WriteProfileValue(path, "P1", "Name", *name, &error)) << error;
     EXPECT_EQ(ReadFile(path), "[P1]\r\nName=\x95\x5C\x83\x5C\x94\x5C\r\n");
-    const auto read = platform::ReadProfileString(path, "p1", "NAME");
+    const auto read = platform::ReadProfileValue(path, "p1", "NAME");
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(platform::Utf8FromCp932(*read), "表ソ能");
 }

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
-// windows.h names its own WriteProfileString so (a macro for WriteProfileStringW).
-#undef WriteProfileString
 
 #include "platform/ProfileFile.h"
 #include "support/TempFolder.h"
@@ -60,7 +58,7 @@ TEST_P(ProfileApiRead, ReadsAsWindowsReads)
     const std::string file = folder / "test.ini";
     WriteFile(file, c.content);
     EXPECT_EQ(platform::FindProfileValue(c.content, c.section, c.key), WindowsRead(file, c.section, c.key));
-    EXPECT_EQ(platform::ReadProfileString(file, c.section, c.key), WindowsRead(file, c.section, c.key));
+    EXPECT_EQ(platform::ReadProfileValue(file, c.section, c.key), WindowsRead(file, c.section, c.key));
 }
 
 // Code page 932 bytes; some second bytes are "\", "]" or "[".
@@ -124,12 +122,12 @@ TEST_P(ProfileApiWrite, LeavesWhatWindowsLeaves)
         WriteFile(theirs, c.content);
     }
     std::string error;
-    ASSERT_TRUE(platform::WriteProfileString(ours, c.section, c.key, c.value, &error)) << error;
+    ASSERT_TRUE(platform::WriteProfileValue(ours, c.section, c.key, c.value, &error)) << error;
     ASSERT_TRUE(WritePrivateProfileStringA(c.section.c_str(), c.key.c_str(), c.value.c_str(),
                                            theirs.c_str()));
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, theirs.c_str());  // flush the cache
     EXPECT_EQ(ReadFile(ours), ReadFile(theirs));
-    EXPECT_EQ(platform::ReadProfileString(ours, c.section, c.key), WindowsRead(theirs, c.section, c.key));
+    EXPECT_EQ(platform::ReadProfileValue(ours, c.section, c.key), WindowsRead(theirs, c.section, c.key));
 }
 
 const WriteCase writeCases[] = {
@@ -153,7 +151,7 @@ TEST_F(ProfileApi, LineBreaksInAValueBecomeSpacesInOursOnly)
 {
     const std::string ours = folder / "ours.ini";
     const std::string theirs = folder / "theirs.ini";
-    ASSERT_TRUE(platform::WriteProfileString(ours, "P1", "Comment", "one\r\ntwo", nullptr));
+    ASSERT_TRUE(platform::WriteProfileValue(ours, "P1", "Comment", "one\r\ntwo", nullptr));
     ASSERT_TRUE(WritePrivateProfileStringA("P1", "Comment", "one\r\ntwo", theirs.c_str()));
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, theirs.c_str());
     EXPECT_EQ(ReadFile(ours), "[P1]\r\nComment=one  two\r\n");

@@ -1,0 +1,48 @@
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Files.h"
+
+// Routines whose standard-library form behaves the same on every system.
+namespace platform {
+
+namespace fs = std::filesystem;
+
+static fs::path FsPath(const std::string& utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+bool CreateFolders(const std::string& path, std::string* error)
+{
+    std::error_code failure;
+    fs::create_directories(FsPath(path), failure);
+    if (FolderExists(path))
+        return true;
+    if (error)
+        *error = "Cannot create the folder " + path + ": " +
+                 (failure ? failure.message() : std::string("a file holds its name"));
+    return false;
+}
+
+bool SameContent(const std::string& first, const std::string& second)
+{
+    if (!FileExists(first) || !FileExists(second))
+        return false;
+    std::error_code failure;
+    if (fs::file_size(FsPath(first), failure) != fs::file_size(FsPath(second), failure) || failure)
+        return false;
+    std::ifstream a(FsPath(first), std::ios::binary);
+    std::ifstream b(FsPath(second), std::ios::binary);
+    constexpr std::streamsize Chunk = 64 * 1024;
+    std::string bufferA(Chunk, '\0'), bufferB(Chunk, '\0');
+    while (a && b) {
+        a.read(bufferA.data(), Chunk);
+        b.read(bufferB.data(), Chunk);
+        if (a.gcount() != b.gcount() || bufferA.compare(0, a.gcount(), bufferB, 0, b.gcount()) != 0)
+            return false;
+    }
+    return a.eof() && b.eof();
+}
+
+}  // namespace platform
