@@ -25,7 +25,7 @@ void SlotKeeper::ExportSet(const std::string& chosenFolder)
     BusyScope busy(busy_);
     settings_.Close();
     BeginSetWork();
-    const bool copied = MirrorSlots(places_.AppDir, setDir, messages::ExportFailed);
+    const bool copied = MirrorSlots(places_.AppDir, setDir, messages::ExportFailed) == SlotCount;
     bool stored = false;
     if (copied) {
         SettingsFile setFile;
@@ -53,7 +53,8 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
     // Names and comments typed since the last store give way to the set's.
     settings_.Close();
     BeginSetWork();
-    bool imported = MirrorSlots(setDir, places_.AppDir, messages::ImportFailed);
+    const int mirrored = MirrorSlots(setDir, places_.AppDir, messages::ImportFailed);
+    bool imported = mirrored == SlotCount;
     // The settings go last, so a failed import keeps the program's names and comments.
     if (imported && !platform::CopyFileReplacing(setDir + SetSettingsName, places_.AppDir + SetSettingsName,
                                                  nullptr)) {
@@ -66,7 +67,32 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
         ReadIniFile();
         ui_.SlotsChanged();
         ui_.ShowInformation(messages::Imported);
+    } else {
+        ShowPartlyImportedSlots(setDir, mirrored);
     }
+}
+
+// The first `mirrored` slots hold the set's saves now and the others their own: each row
+// follows its slot's file, the set's names and comments going with the set's saves. The
+// clipboard's texts may belong to a save that is gone, so it is cleared as by a load.
+void SlotKeeper::ShowPartlyImportedSlots(const std::string& setDir, int mirrored)
+{
+    SettingsFile setFile;
+    setFile.Open(setDir + SetSettingsName);
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        const std::string file = places_.SlotFile(slot);
+        SlotRow& row = table_[slot];
+        if (!platform::FileExists(file))
+            table_.MarkEmpty(slot);
+        else if (slot <= mirrored)
+            row = SlotRow{setFile.ReadString(SlotSection(slot), "Name"), SaveTimeText(file),
+                          setFile.ReadString(SlotSection(slot), "Comment")};
+        else if (!row.Occupied())
+            row = SlotRow{{}, SaveTimeText(file), {}};
+    }
+    exportEnabled_ = table_.AnyOccupied();
+    clipboard_.CopiedSlot = 0;
+    ui_.SlotsChanged();
 }
 
 void SlotKeeper::BeginSetWork()
@@ -89,23 +115,28 @@ void SlotKeeper::EndSetWork()
 }
 
 // Makes the eight slots under `to` hold what those under `from` hold, one slot a step.
-bool SlotKeeper::MirrorSlots(const std::string& from, const std::string& to, const char* failure)
+// Returns how many slots were done: SlotCount unless one failed.
+int SlotKeeper::MirrorSlots(const std::string& from, const std::string& to, const char* failure)
 {
     for (int slot = 1; slot <= SlotCount; ++slot) {
         ui_.DispatchPendingMessages();
-        // A folder that cannot be made is reported by the copy into it.
-        platform::CreateFolders(SlotFolderIn(to, slot), nullptr);
+        const std::string targetFolder = SlotFolderIn(to, slot);
+        platform::CreateFolders(targetFolder, nullptr);
         const std::string source = SlotFileIn(from, slot);
         const std::string target = SlotFileIn(to, slot);
-        const bool done = platform::FileExists(source)
-                              ? platform::CopyFileReplacing(source, target, nullptr)
-                              : !platform::FileExists(target) || platform::RemoveFile(target, nullptr);
+        // A file where a slot folder belongs or a folder where a save belongs is damage,
+        // not an empty slot: taken for one, it would cost the other side its save.
+        const bool damaged = platform::FileExists(SlotFolderIn(from, slot)) || !platform::FolderExists(targetFolder) ||
+                             platform::FolderExists(source) || platform::FolderExists(target);
+        const bool done = !damaged && (platform::FileExists(source)
+                                           ? platform::CopyFileReplacing(source, target, nullptr)
+                                           : !platform::FileExists(target) || platform::RemoveFile(target, nullptr));
         if (!done) {
             ui_.ShowError(failure);
-            return false;
+            return slot - 1;
         }
         ui_.SetProgress(slot);
         ui_.Pause(SlotPause);
     }
-    return true;
+    return SlotCount;
 }

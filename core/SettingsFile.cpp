@@ -1,7 +1,11 @@
 #include "core/SettingsFile.h"
 
+#include <optional>
+
 #include "core/Messages.h"
+#include "core/Places.h"
 #include "platform/Encoding.h"
+#include "platform/Files.h"
 #include "platform/ProfileFile.h"
 
 // The longest prefix of at most `limit` bytes that does not split a double-byte character.
@@ -18,6 +22,24 @@ static std::string CutCp932(const std::string& bytes, std::size_t limit)
     return bytes.substr(0, std::min(end, bytes.size()));
 }
 
+bool SettingsFile::ReadsWhole() const
+{
+    const auto content = platform::ReadWholeFile(path_, nullptr);
+    if (!content)
+        return !platform::FileExists(path_);
+    if (content->find('\0') != std::string::npos ||
+        platform::Utf8FromCp932(*content).find("\xEF\xBF\xBD") != std::string::npos)
+        return false;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        for (const char* key : {"Name", "Comment"}) {
+            const auto value = platform::FindProfileValue(*content, SlotSection(slot), key);
+            if (value && value->size() > MaxValueBytes)
+                return false;
+        }
+    }
+    return true;
+}
+
 std::string SettingsFile::ReadString(const std::string& section, const std::string& key) const
 {
     if (!IsOpen())
@@ -26,14 +48,33 @@ std::string SettingsFile::ReadString(const std::string& section, const std::stri
     return stored ? platform::Utf8FromCp932(CutCp932(*stored, MaxValueBytes)) : std::string();
 }
 
-bool SettingsFile::WriteString(const std::string& section, const std::string& key,
-                               const std::string& value, std::string* error) const
+// The file's content to change; a missing file is empty, one that cannot be read is none.
+static std::optional<std::string> CurrentContent(const std::string& path)
 {
-    const auto encoded = platform::Cp932FromUtf8(value);
-    if (!IsOpen() || !encoded || !platform::WriteProfileValue(path_, section, key, *encoded, nullptr)) {
+    if (auto content = platform::ReadWholeFile(path, nullptr))
+        return content;
+    if (platform::FileExists(path))
+        return std::nullopt;
+    return std::string();
+}
+
+bool SettingsFile::WriteStrings(const std::vector<Entry>& entries, std::string* error) const
+{
+    auto fail = [&] {
         if (error)
             *error = messages::CannotWrite(path_);
         return false;
+    };
+    if (!IsOpen())
+        return fail();
+    auto content = CurrentContent(path_);
+    if (!content)
+        return fail();
+    for (const Entry& entry : entries) {
+        const auto encoded = platform::Cp932FromUtf8(entry.value);
+        if (!encoded)
+            return fail();
+        *content = platform::SetProfileValue(*content, entry.section, entry.key, *encoded);
     }
-    return true;
+    return platform::WriteWholeFile(path_, *content, nullptr) || fail();
 }

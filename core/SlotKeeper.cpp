@@ -8,11 +8,6 @@
 
 SlotKeeper::SlotKeeper(UserInterface& ui) : ui_(ui) {}
 
-static std::string Section(int slot)
-{
-    return "P" + std::to_string(slot);
-}
-
 bool SlotKeeper::FormCreate(const std::string& executablePath)
 {
     // Fixed for the whole run: later changes of the locale do not reach the save times.
@@ -39,7 +34,7 @@ bool SlotKeeper::FormCreate(const std::string& executablePath)
 void SlotKeeper::FormDestroy()
 {
     std::string error;
-    if (!WriteIniFile(&error))
+    if ((settingsReadWhole_ || StoredTexts() != loadedTexts_) && !WriteIniFile(&error))
         ui_.ShowPlain(error);
     settings_.Close();
 }
@@ -60,10 +55,12 @@ void SlotKeeper::ReadIniFile()
             continue;
         }
         exportEnabled_ = true;
-        table_[slot] = SlotRow{settings_.ReadString(Section(slot), "Name"), SaveTimeText(file),
-                               settings_.ReadString(Section(slot), "Comment")};
+        table_[slot] = SlotRow{settings_.ReadString(SlotSection(slot), "Name"), SaveTimeText(file),
+                               settings_.ReadString(SlotSection(slot), "Comment")};
     }
     clipboard_.CopiedSlot = 0;
+    settingsReadWhole_ = settings_.ReadsWhole();
+    loadedTexts_ = StoredTexts();
 }
 
 bool SlotKeeper::WriteIniFile(std::string* error)
@@ -73,12 +70,17 @@ bool SlotKeeper::WriteIniFile(std::string* error)
 
 bool SlotKeeper::WriteIniFile(const SettingsFile& file, std::string* error) const
 {
+    return file.WriteStrings(StoredTexts(), error);
+}
+
+std::vector<SettingsFile::Entry> SlotKeeper::StoredTexts() const
+{
+    std::vector<SettingsFile::Entry> entries;
     for (int slot = 1; slot <= SlotCount; ++slot) {
         const SlotRow& row = table_[slot];
         const bool occupied = row.Occupied();
-        if (!file.WriteString(Section(slot), "Name", occupied ? row.name : std::string(), error) ||
-            !file.WriteString(Section(slot), "Comment", occupied ? row.comment : std::string(), error))
-            return false;
+        entries.push_back({SlotSection(slot), "Name", occupied ? row.name : std::string()});
+        entries.push_back({SlotSection(slot), "Comment", occupied ? row.comment : std::string()});
     }
-    return true;
+    return entries;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/Places.h"
 #include "core/SettingsFile.h"
@@ -69,11 +70,14 @@ private:
     };
 
     bool WriteIniFile(const SettingsFile& file, std::string* error) const;
+    // The names and comments as a store writes them, slot by slot.
+    std::vector<SettingsFile::Entry> StoredTexts() const;
     void LaunchGame();
     void BringSaveBack(int row);
     void BeginSetWork();
     void EndSetWork();
-    bool MirrorSlots(const std::string& from, const std::string& to, const char* failure);
+    int MirrorSlots(const std::string& from, const std::string& to, const char* failure);
+    void ShowPartlyImportedSlots(const std::string& setDir, int mirrored);
 
     UserInterface& ui_;
     Places places_;
@@ -83,4 +87,8 @@ private:
     bool exportEnabled_ = false;
     SlotClipboard clipboard_;
     bool busy_ = false;
+    // A settings file that was not read whole is stored into at the end only when the
+    // user changed names or comments since loading.
+    bool settingsReadWhole_ = true;
+    std::vector<SettingsFile::Entry> loadedTexts_;
 };

@@ -52,6 +52,7 @@ bool SameContent(const std::string& first, const std::string& second);
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error);
 
 // Replaces the file's content as CopyFileReplacing replaces a target: whole or not at all.
+// A file that this user may not write (read-only, or locked by another program) is refused.
 bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error);
 
 // The full path of the running executable.

@@ -1,6 +1,7 @@
 #include "ui/FolderTree.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -146,9 +147,9 @@ public:
             return folder->caption;
         if (role == Qt::DecorationRole) {
             if (folder == computer_)
-                return icons_.icon(QAbstractFileIconProvider::Computer);
-            return icons_.icon(folder->parent == computer_ ? QAbstractFileIconProvider::Drive
-                                                           : QAbstractFileIconProvider::Folder);
+                return Icon(QAbstractFileIconProvider::Computer);
+            return Icon(folder->parent == computer_ ? QAbstractFileIconProvider::Drive
+                                                    : QAbstractFileIconProvider::Folder);
         }
         return {};
     }
@@ -228,10 +229,20 @@ private:
         return added;
     }
 
+    // Each icon is looked up in the icon themes once for the whole program: a lookup
+    // searches every theme folder on disk, and views ask for icons again and again.
+    static QIcon Icon(QAbstractFileIconProvider::IconType type)
+    {
+        static std::map<QAbstractFileIconProvider::IconType, QIcon> found;
+        const auto known = found.find(type);
+        if (known != found.end())
+            return known->second;
+        return found.emplace(type, QFileIconProvider().icon(type)).first->second;
+    }
+
     Folder top_;  // the invisible root above the computer node
     Folder* computer_;
     QCollator collator_;
-    QFileIconProvider icons_;
 };
 
 FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new FolderModel(this))

@@ -376,6 +376,11 @@ bool WriteWholeFile(const std::string& path, std::string_view content, std::stri
 {
     if (!TargetIsAcceptable(path, error))
         return false;
+    // A rename through the folder would get around a file that this user may not write.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+        SetError(error, "Cannot write " + path, errno);
+        return false;
+    }
     // Keep the mode of a file that is there (a new one gets the usual 0666 & ~umask).
     const mode_t mask = ::umask(0);
     ::umask(mask);

@@ -333,6 +333,17 @@ bool WriteWholeFile(const std::string& path, std::string_view content, std::stri
 {
     if (!TargetIsAcceptable(path, error))
         return false;
+    // A rename through the folder would get around a read-only file or another program's
+    // lock on it.
+    const HANDLE probe = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(probe);
+    } else if (const DWORD code = ::GetLastError(); code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
+        SetError(error, "Cannot write " + path, code);
+        return false;
+    }
     TemporaryFile temporary;
     if (!temporary.Create(path, error))
         return false;

@@ -149,18 +149,32 @@ TEST_F(SaveFileSetsTest, AnsweringNoToTheImportChangesNothing)
     EXPECT_EQ(keeper.Settings().Path(), exePath + ".INI");
 }
 
-TEST_F(SaveFileSetsTest, AFailedImportKeepsTheProgramsNamesAndTable)
+// The slots before the failure hold the set's saves, the others their own, and the table
+// shows exactly that; the program's settings file keeps its names and comments.
+TEST_F(SaveFileSetsTest, AFailedImportShowsTheSlotsAsTheyAreNow)
 {
-    WriteFile(setDir + "/QUILPIK.INI", "[P1]\r\nName=theirs\r\n");
+    WriteFile(setDir + "/QUILPIK.INI", "[P1]\r\nName=theirs\r\nComment=set\r\n");
     WriteFile(SetFile(1), "set one");
+    SetLastWriteTime(SetFile(1), At(2023, 7, 8, 9, 10));
     WriteFile(SetFile(5), "set five");
+    PutSlot(6, "six", At(2024, 1, 6, 8, 0));
+    keeper.ReadIniFile();
+    keeper.Table()[1].name = "Quil";
+    keeper.Table()[6].name = "typed";
+    keeper.CopySlot(1);
     fs::create_directories(FsPath(SlotFile(5)));  // a folder where slot 5's save goes
     windows.answers = {true};
 
     keeper.ImportSet(setDir);
 
     EXPECT_EQ(windows.Messages().back(), "error: セーブファイルセットの取り込みに失敗しました。");
-    EXPECT_EQ(ReadFile(SlotFile(1)), "set one");  // the slots before the failure are replaced
-    EXPECT_EQ(keeper.Table()[1].name, "Quil");
-    EXPECT_NE(ReadFile(appDir + "QUILPIK.INI"), "[P1]\r\nName=theirs\r\n");
+    EXPECT_EQ(ReadFile(SlotFile(1)), "set one");
+    EXPECT_EQ(keeper.Table()[1], (SlotRow{"theirs", "2023/07/08 09:10", "set"}));
+    EXPECT_FALSE(platform::FileExists(SlotFile(3)));
+    EXPECT_EQ(keeper.Table()[3].name, "（空き）");
+    EXPECT_EQ(ReadFile(SlotFile(6)), "six");
+    EXPECT_EQ(keeper.Table()[6], (SlotRow{"typed", "2024/01/06 08:00", ""}));
+    EXPECT_EQ(keeper.Clipboard().CopiedSlot, 0);
+    EXPECT_TRUE(keeper.ExportEnabled());
+    EXPECT_EQ(ReadFile(appDir + "QUILPIK.INI").find("theirs"), std::string::npos);
 }

@@ -548,7 +548,8 @@ TEST(WholeFile, WritesAndReadsBytesAsTheyAre)
     TempFolder folder;
     const std::string path = folder / "設定 ファイル/QUILPIK.INI";
     ASSERT_TRUE(platform::CreateFolders(folder / "設定 ファイル", nullptr));
-    const std::string content("[Slot]\r\nName=\x95\x5C\x83\x5C\r\n\0end", 27);
+    const char bytes[] = "[Slot]\r\nName=\x95\x5C\x83\x5C\r\n\0end";
+    const std::string content(bytes, sizeof bytes - 1);
     std::string error;
     ASSERT_TRUE(platform::WriteWholeFile(path, content, &error)) << error;
     EXPECT_EQ(ReadFile(path), content);

@@ -1,0 +1,180 @@
+// Times the launch cycle and the save-file sets through the core, with windows that only
+// keep time, beside plain copies of the same files.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include <poll.h>
+
+#include "bench/Measure.h"
+#include "core/SlotKeeper.h"
+#include "core/UserInterface.h"
+#include "platform/Process.h"
+
+namespace fs = std::filesystem;
+using bench::Clock;
+
+namespace {
+
+// Answers every question with Yes and notes when the game started and ended.
+class TimingWindows : public UserInterface {
+public:
+    void ShowError(const std::string& text) override { Unexpected(text); }
+    bool Confirm(const std::string&) override { return true; }
+    void ShowInformation(const std::string&) override {}
+    void ShowPlain(const std::string& text) override { Unexpected(text); }
+
+    void ShowProgress() override {}
+    void SetProgress(int) override {}
+    void HideProgress() override {}
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void DispatchPendingMessages() override {}
+
+    // The pauses are real, and their requested total is taken off the measured time.
+    void Pause(int milliseconds) override
+    {
+        pausedMilliseconds += milliseconds;
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+
+    void WaitForExit(platform::ChildProcess& process) override
+    {
+        gameStarted = Clock::now();
+        pollfd ended{static_cast<int>(process.WaitHandle()), POLLIN, 0};
+        while (poll(&ended, 1, -1) < 0) {
+        }
+        gameEnded = Clock::now();
+        process.WaitUntilEnded();
+    }
+
+    void SlotsChanged() override {}
+
+    Clock::time_point gameStarted;
+    Clock::time_point gameEnded;
+    int pausedMilliseconds = 0;
+
+private:
+    static void Unexpected(const std::string& text) { bench::Fail("the program said: " + text); }
+};
+
+std::string SaveIn(const std::string& folder, int slot)
+{
+    return folder + std::to_string(slot) + "/Vardsave.dat";
+}
+
+// Copies a file the plain way and makes it durable, onto a file of the same size where the
+// program also replaces one (the slot's old save), else into a new file (the game folder's).
+double TimeCopy(const std::string& source, const std::string& target, bool replacing)
+{
+    fs::remove(target);
+    if (replacing && (!fs::copy_file(source, target) || !bench::Run({"sync", target})))
+        bench::Fail("cannot put a file to replace at " + target);
+    const auto start = Clock::now();
+    if (!bench::Run({"cp", "--preserve=timestamps", source, target}) || !bench::Run({"sync", target}))
+        bench::Fail("cp or sync of " + source + " failed");
+    return bench::Seconds(Clock::now() - start);
+}
+
+void BenchLaunch(const std::string& work, std::size_t size, const std::string& label, int runs)
+{
+    const std::string app = work + "/launch-" + label + "/";
+    fs::remove_all(app);
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        fs::create_directories(app + std::to_string(slot));
+    bench::WriteBytes(SaveIn(app, 1), size, 1);
+    const std::string floorDir = work + "/floor/";
+    fs::create_directories(floorDir);
+
+    TimingWindows windows;
+    SlotKeeper keeper(windows);
+    if (!keeper.FormCreate(app + "QUILPIK"))
+        bench::Fail("the game is not installed in WINEPREFIX");
+    std::vector<double> toGame, fromGame, newCopies, replacingCopies;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        keeper.Launch(1);
+        const auto end = Clock::now();
+        if (!fs::exists(SaveIn(app, 1)) || fs::exists(keeper.Where().GameSaveFile()))
+            bench::Fail("the launch cycle did not bring the save back");
+        toGame.push_back(bench::Seconds(windows.gameStarted - start));
+        fromGame.push_back(bench::Seconds(end - windows.gameEnded));
+        newCopies.push_back(TimeCopy(SaveIn(app, 1), floorDir + "Vardsave.dat", false));
+        replacingCopies.push_back(TimeCopy(SaveIn(app, 1), floorDir + "Vardsave.dat", true));
+    }
+    keeper.FormDestroy();
+    bench::Report("launch " + label + ": to the game started", bench::Median(toGame), bench::Median(newCopies), "s");
+    bench::Report("launch " + label + ": game end to slot updated", bench::Median(fromGame),
+                  bench::Median(replacingCopies), "s");
+}
+
+void BenchSets(const std::string& work, int runs)
+{
+    const std::string app = work + "/sets-app/";
+    const std::string set = work + "/set/";
+    const std::string tree = work + "/floor-tree/";
+    fs::remove_all(app);
+    fs::remove_all(set);
+    std::string settings;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        fs::create_directories(app + std::to_string(slot));
+        bench::WriteBytes(SaveIn(app, slot), 1 << 20, slot);
+        settings += "[P" + std::to_string(slot) + "]\r\nName=Player " + std::to_string(slot) +
+                    "\r\nComment=Chapter " + std::to_string(slot) + "\r\n";
+    }
+    bench::WriteText(app + "QUILPIK.INI", settings);
+
+    TimingWindows windows;
+    SlotKeeper keeper(windows);
+    if (!keeper.FormCreate(app + "QUILPIK"))
+        bench::Fail("the game is not installed in WINEPREFIX");
+    std::vector<double> exports, imports, floors;
+    const auto timed = [&](auto work) {
+        windows.pausedMilliseconds = 0;
+        const auto start = Clock::now();
+        work();
+        const double total = bench::Seconds(Clock::now() - start);
+        if (windows.pausedMilliseconds != 1200)
+            bench::Fail("the pauses were not the 1.2 s expected");
+        return total - windows.pausedMilliseconds / 1000.0;
+    };
+    for (int run = 0; run < runs; ++run) {
+        exports.push_back(timed([&] { keeper.ExportSet(set); }));
+        imports.push_back(timed([&] { keeper.ImportSet(set); }));
+        for (int slot = 1; slot <= SlotCount; ++slot)
+            if (!fs::exists(SaveIn(set, slot)))
+                bench::Fail("the export left out slot " + std::to_string(slot));
+
+        fs::remove_all(tree);
+        std::vector<std::string> sync = {"sync", tree + "QUILPIK.INI"};
+        for (int slot = 1; slot <= SlotCount; ++slot)
+            sync.push_back(SaveIn(tree, slot));
+        const auto start = Clock::now();
+        if (!bench::Run({"cp", "-a", app, tree}) || !bench::Run(sync))
+            bench::Fail("cp -a or sync of the slots failed");
+        floors.push_back(bench::Seconds(Clock::now() - start));
+    }
+    keeper.FormDestroy();
+    const double floor = bench::Median(floors);
+    bench::Report("export of 8 slots of 1 MB", bench::Median(exports), floor, "s");
+    bench::Report("import of 8 slots of 1 MB", bench::Median(imports), floor, "s");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 4) {
+        std::cerr << "usage: bench_core WORK_FOLDER PREFIX RUNS\n";
+        return 2;
+    }
+    const std::string work = fs::absolute(argv[1]).string();
+    setenv("WINEPREFIX", fs::absolute(argv[2]).c_str(), 1);
+    const int runs = std::atoi(argv[3]);
+    fs::create_directories(work);
+
+    BenchLaunch(work, 1 << 20, "1 MB", runs);
+    BenchLaunch(work, 64 << 20, "64 MB", runs);
+    BenchSets(work, runs);
+}

@@ -1,0 +1,95 @@
+#include "bench/Measure.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace bench {
+
+double Seconds(Clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+pid_t Start(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& variables)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string inherited = *entry;
+        const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const auto& variable) {
+            return inherited.starts_with(variable.first + "=");
+        });
+        if (!replaced)
+            environment.push_back(inherited);
+    }
+    for (const auto& [name, value] : variables)
+        environment.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), envp.data()) != 0)
+        Fail("cannot start " + argv[0]);
+    return pid;
+}
+
+bool Run(const std::vector<std::string>& argv)
+{
+    const pid_t pid = Start(argv);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void WriteBytes(const std::string& path, std::size_t size, unsigned seed)
+{
+    // Random bytes, so that no layer below can make the copy cheaper than a real save's.
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    WriteText(path, bytes);
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush())
+        Fail("cannot write " + path);
+}
+
+void Report(const std::string& name, double value, double floor, const std::string& unit)
+{
+    std::printf("%s\t%.6f\t%.6f\t%s\n", name.c_str(), value, floor, unit.c_str());
+    std::fflush(stdout);
+}
+
+void Fail(const std::string& what)
+{
+    std::cerr << "bench: " << what << '\n';
+    std::exit(2);
+}
+
+}  // namespace bench

@@ -1,0 +1,262 @@
+// Start-up time, peak memory at start-up and the CPU used while the game runs, with the
+// program as a real process on an X server (a virtual one: no window manager in between).
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <thread>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <xcb/damage.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include "bench/Measure.h"
+#include "core/Startup.h"
+
+namespace fs = std::filesystem;
+using bench::Clock;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Shown {
+    pid_t pid = -1;
+    xcb_window_t window = 0;
+    double seconds = 0;  // from the start of the process to the window mapped and painted
+    double peakMb = 0;   // peak resident memory up to then
+};
+
+class Screen {
+public:
+    Screen()
+    {
+        connection_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection_))
+            bench::Fail("cannot open the X display");
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        // Every top-level window's creation and mapping is reported to us.
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+        free(xcb_damage_query_version_reply(connection_, xcb_damage_query_version(connection_, 1, 1), nullptr));
+        const xcb_query_extension_reply_t* damage = xcb_get_extension_data(connection_, &xcb_damage_id);
+        if (!damage || !damage->present)
+            bench::Fail("the X server has no DAMAGE extension");
+        damageNotify_ = damage->first_event + XCB_DAMAGE_NOTIFY;
+        netWmName_ = Atom("_NET_WM_NAME");
+    }
+    ~Screen() { xcb_disconnect(connection_); }
+
+    // Starts the program and returns once its window with that title is mapped and has
+    // been drawn into for the first time.
+    Shown Show(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& variables,
+               const std::string& title)
+    {
+        Shown shown;
+        const auto start = Clock::now();
+        shown.pid = bench::Start(argv, variables);
+        const auto deadline = start + 30s;
+        xcb_window_t target = 0;
+        for (;;) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                const uint8_t type = event->response_type & 0x7f;
+                if (type == XCB_CREATE_NOTIFY) {
+                    // Watched from its creation, so that the first drawing is not missed.
+                    const auto* created = reinterpret_cast<xcb_create_notify_event_t*>(event);
+                    xcb_damage_create(connection_, xcb_generate_id(connection_), created->window,
+                                      XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+                } else if (type == XCB_MAP_NOTIFY) {
+                    const auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                    if (Title(mapped->window) == title)
+                        target = mapped->window;
+                } else if (type == damageNotify_) {
+                    const auto* damaged = reinterpret_cast<xcb_damage_notify_event_t*>(event);
+                    if (target != 0 && damaged->drawable == target) {
+                        shown.seconds = bench::Seconds(Clock::now() - start);
+                        shown.window = target;
+                    }
+                }
+                free(event);
+            }
+            if (shown.window != 0)
+                break;
+            if (Clock::now() > deadline)
+                bench::Fail("the window \"" + title + "\" did not show");
+            pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
+            poll(&readable, 1, 100);
+        }
+        shown.peakMb = PeakResidentMb(shown.pid);
+        return shown;
+    }
+
+    // Presses and releases the left button at a point of the window.
+    void Click(xcb_window_t window, int x, int y)
+    {
+        auto* geometry = xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+        if (!geometry)
+            bench::Fail("the window went away");
+        const int16_t rootX = static_cast<int16_t>(geometry->x + x);
+        const int16_t rootY = static_cast<int16_t>(geometry->y + (y < 0 ? geometry->height + y : y));
+        free(geometry);
+        xcb_test_fake_input(connection_, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root_, rootX, rootY, 0);
+        xcb_test_fake_input(connection_, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(connection_, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    }
+
+private:
+    xcb_atom_t Atom(const char* name)
+    {
+        auto* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+        free(reply);
+        return atom;
+    }
+
+    std::string Title(xcb_window_t window)
+    {
+        auto* reply = xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, window, netWmName_, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+            nullptr);
+        std::string title;
+        if (reply)
+            title.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        free(reply);
+        return title;
+    }
+
+    static double PeakResidentMb(pid_t pid)
+    {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.starts_with("VmHWM:"))
+                return std::strtod(line.c_str() + 6, nullptr) / 1024;
+        bench::Fail("no VmHWM for process " + std::to_string(pid));
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+    uint8_t damageNotify_ = 0;
+    xcb_atom_t netWmName_ = XCB_NONE;
+};
+
+void Stop(pid_t pid)
+{
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    // Gives the X server time to take the windows of the ended process away.
+    std::this_thread::sleep_for(300ms);
+}
+
+// User and system time of a running process, all its threads.
+double CpuSeconds(pid_t pid)
+{
+    clockid_t clock;
+    timespec time;
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &time) != 0)
+        bench::Fail("cannot read the CPU time of process " + std::to_string(pid));
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+bool LogHas(const std::string& path, const std::string& prefix)
+{
+    std::ifstream log(path);
+    std::string line;
+    while (std::getline(log, line))
+        if (line.starts_with(prefix))
+            return true;
+    return false;
+}
+
+void WaitForLog(const std::string& path, const std::string& prefix, std::chrono::seconds time)
+{
+    const auto deadline = Clock::now() + time;
+    while (!LogHas(path, prefix)) {
+        if (Clock::now() > deadline)
+            bench::Fail("the game did not log \"" + prefix + "\"");
+        std::this_thread::sleep_for(2ms);
+    }
+}
+
+// The program's own folder with eight occupied slots and their names and comments.
+std::string InstallProgram(const std::string& work, const std::string& program)
+{
+    const std::string app = work + "/window-app/";
+    fs::remove_all(app);
+    fs::create_directories(app);
+    fs::copy_file(program, app + "QUILPIK");
+    std::string settings;
+    for (int slot = 1; slot <= 8; ++slot) {
+        fs::create_directories(app + std::to_string(slot));
+        bench::WriteBytes(app + std::to_string(slot) + "/Vardsave.dat", 64 << 10, slot);
+        settings += "[P" + std::to_string(slot) + "]\r\nName=Player " + std::to_string(slot) +
+                    "\r\nComment=Chapter " + std::to_string(slot) + "\r\n";
+    }
+    bench::WriteText(app + "QUILPIK.INI", settings);
+    return app + "QUILPIK";
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 5) {
+        std::cerr << "usage: bench_window WORK_FOLDER QUILPIK MINIMAL_TABLE RUNS (with WINEPREFIX and DISPLAY set)\n";
+        return 2;
+    }
+    const std::string work = fs::absolute(argv[1]).string();
+    const std::string program = InstallProgram(work, argv[2]);
+    const std::string minimal = fs::absolute(argv[3]).string();
+    const int runs = std::atoi(argv[4]);
+    const std::vector<std::pair<std::string, std::string>> xcb = {{"QT_QPA_PLATFORM", "xcb"}};
+
+    Screen screen;
+    std::vector<double> startUp, startUpFloor, peak, peakFloor;
+    for (int run = 0; run < runs; ++run) {
+        Shown shown = screen.Show({program}, xcb, MainWindowTitle);
+        Stop(shown.pid);
+        startUp.push_back(shown.seconds);
+        peak.push_back(shown.peakMb);
+        shown = screen.Show({minimal}, xcb, "minimal table");
+        Stop(shown.pid);
+        startUpFloor.push_back(shown.seconds);
+        peakFloor.push_back(shown.peakMb);
+    }
+    bench::Report("start-up to the main window shown", bench::Median(startUp), bench::Median(startUpFloor), "s");
+    bench::Report("peak memory at start-up", bench::Median(peak), bench::Median(peakFloor), "MB");
+
+    // The launch cycle with a game that waits 10 s; a process that only sleeps is watched
+    // over the same span.
+    const std::string log = work + "/game.log";
+    std::vector<double> cpu, cpuFloor;
+    for (int run = 0; run < runs; ++run) {
+        fs::remove(log);
+        const Shown shown = screen.Show(
+            {program}, {{"QT_QPA_PLATFORM", "xcb"}, {"VARDO_QUIL_SCRIPT", "wait=10000;quit"}, {"VARDO_QUIL_LOG", log}},
+            MainWindowTitle);
+        const pid_t sleeper = bench::Start({"sleep", "60"});
+        // Slot 1's number selects its row; the start button sits 25 px above the bottom edge.
+        screen.Click(shown.window, 21, -265 + 94);
+        std::this_thread::sleep_for(100ms);
+        screen.Click(shown.window, 160, -25);
+        WaitForLog(log, "start", 20s);
+        const double programAtStart = CpuSeconds(shown.pid);
+        const double sleeperAtStart = CpuSeconds(sleeper);
+        WaitForLog(log, "quit", 30s);
+        cpu.push_back(CpuSeconds(shown.pid) - programAtStart);
+        cpuFloor.push_back(CpuSeconds(sleeper) - sleeperAtStart);
+        // The game ends and its save goes back to the slot before the program is stopped.
+        std::this_thread::sleep_for(1s);
+        Stop(sleeper);
+        Stop(shown.pid);
+    }
+    bench::Report("CPU while the game runs 10 s", bench::Median(cpu), bench::Median(cpuFloor), "s");
+}

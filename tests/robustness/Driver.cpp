@@ -1,0 +1,98 @@
+// Runs one operation of SlotKeeper the way the main window would, answering every question
+// with Yes, so that a test can run it in a process of its own: kill it at any moment, run
+// it as another user, or on a full file system.
+//
+//   robustness_driver <executable path> <operation> [arguments]
+//
+// Operations: start | launch N | delete N | paste FROM TO | export FOLDER | import FOLDER |
+// store. Each begins with the main window's creation; "store" then gives every row a new
+// name and comment and ends as the main window ends. Every message box is printed as a line
+// as it shows, then "occupied N" for each row the table shows with a save, then "done".
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/SlotKeeper.h"
+#include "core/UserInterface.h"
+#include "platform/Process.h"
+
+namespace {
+
+void Print(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+class YesWindows : public UserInterface {
+public:
+    void ShowError(const std::string& text) override { Print("error: " + text); }
+    bool Confirm(const std::string& text) override
+    {
+        Print("confirm: " + text);
+        return true;
+    }
+    void ShowInformation(const std::string& text) override { Print("information: " + text); }
+    void ShowPlain(const std::string& text) override { Print("plain: " + text); }
+    void ShowProgress() override {}
+    void SetProgress(int) override {}
+    void HideProgress() override {}
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    void DispatchPendingMessages() override {}
+    void Pause(int) override {}
+    void WaitForExit(platform::ChildProcess& process) override { process.WaitUntilEnded(); }
+    void SlotsChanged() override {}
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: robustness_driver EXE start|launch N|delete N|paste FROM TO|"
+                         "export FOLDER|import FOLDER|store\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return Usage();
+    const std::string operation = argv[2];
+    auto number = [&](int at) { return at < argc ? std::atoi(argv[at]) : 0; };
+    auto text = [&](int at) { return at < argc ? std::string(argv[at]) : std::string(); };
+
+    YesWindows windows;
+    SlotKeeper keeper(windows);
+    if (!keeper.FormCreate(argv[1]))
+        return 1;
+
+    if (operation == "launch") {
+        keeper.Launch(number(3));
+    } else if (operation == "delete") {
+        keeper.DeleteSlot(number(3));
+    } else if (operation == "paste") {
+        keeper.CopySlot(number(3));
+        keeper.PasteSlot(number(4));
+    } else if (operation == "export") {
+        keeper.ExportSet(text(3));
+    } else if (operation == "import") {
+        keeper.ImportSet(text(3));
+    } else if (operation == "store") {
+        for (int slot = 1; slot <= SlotCount; ++slot) {
+            keeper.Table()[slot].name = "new name " + std::to_string(slot);
+            keeper.Table()[slot].comment = "new comment " + std::to_string(slot);
+        }
+        keeper.FormDestroy();
+    } else if (operation != "start") {
+        return Usage();
+    }
+
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        if (keeper.Table()[slot].Occupied())
+            Print("occupied " + std::to_string(slot));
+    }
+    Print("done");
+    return 0;
+}

@@ -1,0 +1,167 @@
+// Each operation that writes is killed at random moments, most of them inside the copy of a
+// save of several megabytes; afterwards every file is its old bytes or its new bytes.
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <random>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "DriverRuns.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+constexpr std::size_t Big = 2 << 20;
+constexpr int KillsPerOperation = 45;
+
+struct KillCase {
+    const char* name;
+    std::function<void(const Layout&)> setUp;
+    std::function<std::vector<std::string>(const Layout&)> arguments;
+    // A content that must be somewhere once the game has ended: the game's progress.
+    std::string progress;
+};
+
+const std::string GameProgress = Content("game progress", Big);
+
+const KillCase Cases[] = {
+    {"launch",
+     [](const Layout& at) {
+         at.Put(at.SlotFile(1), Content("slot 1", Big));
+         at.InstallGame(GameProgress);
+     },
+     [](const Layout&) { return std::vector<std::string>{"launch", "1"}; }, GameProgress},
+    {"rescue",
+     [](const Layout& at) {
+         at.Put(at.SlotFile(1), Content("slot 1", Big), 1600000000);
+         at.Put(at.GameSave(), Content("unstored", Big));
+     },
+     [](const Layout&) { return std::vector<std::string>{"start"}; }, {}},
+    {"paste",
+     [](const Layout& at) {
+         at.Put(at.SlotFile(1), Content("slot 1", Big));
+         at.Put(at.SlotFile(2), Content("slot 2", Big));
+     },
+     [](const Layout&) { return std::vector<std::string>{"paste", "1", "2"}; }, {}},
+    {"delete",
+     [](const Layout& at) {
+         at.Put(at.SlotFile(2), Content("slot 2", Big));
+         at.Put(at.GameSave(), Content("slot 2", Big));
+     },
+     [](const Layout&) { return std::vector<std::string>{"delete", "2"}; }, {}},
+    {"export",
+     [](const Layout& at) {
+         at.PutSettings(at.Settings(), "program");
+         at.Put(at.SlotFile(1), Content("slot 1", Big));
+         at.Put(at.SlotFile(3), Content("slot 3", Big));
+         at.PutSettings(at.SetSettings(), "set");
+         at.Put(at.SetFile(2), Content("set 2", Big));
+         at.Put(at.SetFile(3), Content("set 3", Big));
+     },
+     [](const Layout& at) { return std::vector<std::string>{"export", at.setDir}; }, {}},
+    {"import",
+     [](const Layout& at) {
+         at.PutSettings(at.Settings(), "program");
+         at.Put(at.SlotFile(1), Content("slot 1", Big));
+         at.Put(at.SlotFile(3), Content("slot 3", Big));
+         at.PutSettings(at.SetSettings(), "set");
+         at.Put(at.SetFile(1), Content("set 1", Big));
+         at.Put(at.SetFile(2), Content("set 2", Big));
+     },
+     [](const Layout& at) { return std::vector<std::string>{"import", at.setDir}; }, {}},
+    {"settings store",
+     [](const Layout& at) {
+         at.PutSettings(at.Settings(), "old");
+         for (int n = 1; n <= 8; ++n)
+             at.Put(at.SlotFile(n), "save " + std::to_string(n));
+     },
+     [](const Layout&) { return std::vector<std::string>{"store"}; }, {}},
+};
+
+bool HoldsSomewhere(const Snapshot& files, const std::string& content)
+{
+    for (const auto& [path, bytes] : files) {
+        if (bytes == content)
+            return true;
+    }
+    return false;
+}
+
+class KillTest : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
+{
+    const KillCase& operation = GetParam();
+
+    // An uninterrupted run gives the new content of every file and the time to spread the
+    // kills over.
+    TempFolder reference;
+    const Layout whole(reference.Path());
+    operation.setUp(whole);
+    const Snapshot before = TakeSnapshot(whole);
+    const auto start = std::chrono::steady_clock::now();
+    const DriverRun run = RunDriver(whole, operation.arguments(whole));
+    const auto duration = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    ASSERT_TRUE(run.Finished()) << run.output;
+    ASSERT_EQ(run.output.find("error"), std::string::npos) << run.output;
+    const Snapshot after = TakeSnapshot(whole);
+    ASSERT_NE(before, after);
+
+    std::random_device seeds;
+    const unsigned seed = seeds();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    // Runs vary in speed (more so under sanitizers): the kills go into the first three
+    // quarters of the reference run, so that most of them land before the end.
+    std::uniform_int_distribution<long long> moment(0, duration.count() * 3 / 4);
+    int killed = 0;
+    for (int attempt = 0; attempt < KillsPerOperation; ++attempt) {
+        TempFolder folder;
+        const Layout at(folder.Path());
+        operation.setUp(at);
+        const std::chrono::microseconds delay(moment(random));
+        killed += RunDriver(at, operation.arguments(at), delay).killed;
+        at.WaitForGameEnd();
+
+        const Snapshot now = TakeSnapshot(at);
+        std::set<std::string> paths;
+        for (const Snapshot* files : {&before, &after, &now})
+            for (const auto& entry : *files)
+                paths.insert(entry.first);
+        for (const std::string& path : paths) {
+            auto state = [&](const Snapshot& files) {
+                const auto found = files.find(path);
+                return found == files.end() ? std::string("(none)") : found->second;
+            };
+            const std::string current = state(now);
+            // Between putting a save in place and bringing it back, the game folder holds
+            // the slot's save and then the game's.
+            const bool inPlaceForTheGame = !operation.progress.empty() &&
+                                           path == at.GameSave().substr(at.root.size()) &&
+                                           (current == Content("slot 1", Big) || current == operation.progress);
+            EXPECT_TRUE(current == state(before) || current == state(after) || inPlaceForTheGame)
+                << operation.name << ": " << path << " is neither its old nor its new content after a kill at "
+                << delay.count() << " µs: " << current.substr(0, 40) << " (" << current.size() << " bytes)";
+        }
+        if (!operation.progress.empty() && at.GameStarted()) {
+            EXPECT_TRUE(HoldsSomewhere(now, operation.progress))
+                << "the game's progress is lost after a kill at " << delay.count() << " µs";
+        }
+        if (HasFailure())
+            break;
+    }
+    // Most kills must land before the operation ends, or the test proves little.
+    EXPECT_GT(killed, KillsPerOperation / 4) << operation.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, KillTest, ::testing::ValuesIn(Cases),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
+
+}  // namespace
