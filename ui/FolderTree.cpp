@@ -229,14 +229,16 @@ private:
         return added;
     }
 
-    // Each icon is looked up in the icon themes once for the whole program: a lookup
-    // searches every theme folder on disk, and views ask for icons again and again.
+    // A lookup searches every icon theme folder on disk, and views ask for icons again and
+    // again, so each is looked up once for all trees, and let go with the application.
     static QIcon Icon(QAbstractFileIconProvider::IconType type)
     {
         static std::map<QAbstractFileIconProvider::IconType, QIcon> found;
         const auto known = found.find(type);
         if (known != found.end())
             return known->second;
+        if (found.empty())
+            qAddPostRoutine([] { found.clear(); });
         return found.emplace(type, QFileIconProvider().icon(type)).first->second;
     }
 
