@@ -1,5 +1,7 @@
 #include "bench/Measure.h"
 
+#include "tests/support/ChildEnvironment.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-extern char** environ;
 
 namespace bench {
 
@@ -28,27 +29,13 @@ double Median(std::vector<double> values)
 
 pid_t Start(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& variables)
 {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string inherited = *entry;
-        const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const auto& variable) {
-            return inherited.starts_with(variable.first + "=");
-        });
-        if (!replaced)
-            environment.push_back(inherited);
-    }
-    for (const auto& [name, value] : variables)
-        environment.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
+    ChildEnvironment environment(variables);
     std::vector<char*> args;
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), envp.data()) != 0)
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environment.Get()) != 0)
         Fail("cannot start " + argv[0]);
     return pid;
 }

@@ -1,6 +1,5 @@
 // The program's entry checks with real processes on a real X server: the game's window,
 // a copy of the program that runs already, a game that is not installed.
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +13,9 @@
 #include "core/Startup.h"
 #include "platform/Files.h"
 #include "platform/TopLevelWindows.h"
+#include "support/ChildEnvironment.h"
 #include "support/TempFolder.h"
 
-extern char** environ;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -28,23 +27,9 @@ class Program {
 public:
     Program(const std::string& path, const std::vector<std::pair<std::string, std::string>>& variables)
     {
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string_view inherited = *entry;
-            const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const auto& variable) {
-                return inherited.starts_with(variable.first + "=");
-            });
-            if (!replaced)
-                environment.emplace_back(inherited);
-        }
-        for (const auto& [name, value] : variables)
-            environment.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& entry : environment)
-            envp.push_back(entry.data());
-        envp.push_back(nullptr);
+        ChildEnvironment environment(variables);
         char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        EXPECT_EQ(posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, envp.data()), 0) << path;
+        EXPECT_EQ(posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environment.Get()), 0) << path;
     }
     ~Program()
     {
