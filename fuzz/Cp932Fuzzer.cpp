@@ -1,25 +1,16 @@
 // Code page 932 both ways: decoding takes any bytes, and text that decoded cleanly
 // encodes to bytes that decode to the same text.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "Check.h"
 #include "platform/Encoding.h"
 
 namespace {
 
 constexpr std::string_view Replacement = "\xEF\xBF\xBD";
-
-void Check(bool holds, const char* what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 // Well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsUtf8(std::string_view text)

@@ -2,12 +2,11 @@
 // a section, a key and the length of a value; the value and then the file content follow.
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "Check.h"
 #include "platform/ProfileFile.h"
 
 namespace {
@@ -33,14 +32,6 @@ std::string AsRead(std::string_view value)
     if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
         text = text.substr(1, text.size() - 2);
     return text;
-}
-
-void Check(bool holds, const char* what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
 }
 
 }  // namespace

@@ -2,12 +2,11 @@
 // The first input byte picks the key and value looked up; the file follows.
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "Check.h"
 #include "platform/posix/WineRegistry.h"
 
 namespace {
@@ -23,14 +22,6 @@ constexpr std::array<Lookup, 4> Lookups = {{
     {"Software\\vardo quil", ""},
     {"Software", "a\\b"},
 }};
-
-void Check(bool holds, const char* what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "broken: %s\n", what);
-        std::abort();
-    }
-}
 
 }  // namespace
 

@@ -2,16 +2,14 @@
 #include <fstream>
 
 #include "platform/Files.h"
+#include "platform/common/TextAndPaths.h"
 
 // Routines whose standard-library form behaves the same on every system.
 namespace platform {
 
 namespace fs = std::filesystem;
 
-static fs::path FsPath(const std::string& utf8)
-{
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
+using detail::FsPath;
 
 bool CreateFolders(const std::string& path, std::string* error)
 {

@@ -6,6 +6,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/Files.h"
+#include "platform/common/TextAndPaths.h"
 
 namespace platform {
 
@@ -45,10 +46,7 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
 }
 
-char AsciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using detail::AsciiLower;
 
 // Only single-byte letters fold: the second byte of a double-byte character may be a
 // letter's code ("ア" is 0x83 0x41) and folding it would make a different character.

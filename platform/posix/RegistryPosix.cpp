@@ -5,8 +5,6 @@
 #include <cwchar>
 #include <cwctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <locale.h>
 #include <optional>
 #include <pwd.h>
@@ -14,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/Files.h"
+#include "platform/common/TextAndPaths.h"
 #include "platform/posix/WineRegistry.h"
 
 // The registry of the Wine prefix the game runs in: $WINEPREFIX, or ~/.wine as Wine takes it.
@@ -22,6 +22,10 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using detail::AsciiLower;
+using detail::FsPath;
+using detail::StartsWithNoCase;
+using detail::Utf8;
 
 std::string WinePrefix()
 {
@@ -39,33 +43,6 @@ std::string WinePrefix()
     while (prefix.size() > 1 && prefix.back() == '/')
         prefix.pop_back();
     return prefix;
-}
-
-fs::path FsPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
-
-std::string Utf8(const fs::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(FsPath(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view start)
-{
-    if (text.size() < start.size())
-        return false;
-    for (std::size_t i = 0; i < start.size(); ++i) {
-        if (AsciiLower(text[i]) != AsciiLower(start[i]))
-            return false;
-    }
-    return true;
 }
 
 // A file name as Windows compares it: every character upper-cased. Bytes that are not
@@ -118,7 +95,7 @@ bool IsWindowsSeparator(char c) { return c == '\\' || c == '/'; }
 
 RegistryString ReadLocalMachineString(const std::string& subkey, const std::string& valueName)
 {
-    const std::string text = ReadWholeFile(WinePrefix() + "/system.reg");
+    const std::string text = ReadWholeFile(WinePrefix() + "/system.reg", nullptr).value_or(std::string());
 
     // The game is a 32-bit program: in a 64-bit prefix its key lives in the 32-bit view.
     std::vector<std::string> keys;

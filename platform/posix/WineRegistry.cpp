@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/common/TextAndPaths.h"
+
 namespace platform {
 
 namespace {
@@ -37,18 +39,7 @@ std::string_view SkipBlanks(std::string_view text)
     return text;
 }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
-    }
-    return true;
-}
+using detail::EqualNoCase;
 
 // One UTF-8 sequence at text's start: its code point and length, or nothing when the bytes
 // are not well-formed UTF-8 (overlong forms and surrogates included).
