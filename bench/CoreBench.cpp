@@ -32,11 +32,14 @@ public:
     void EndWaitCursor() override {}
     void DispatchPendingMessages() override {}
 
-    // The pauses are real, and their requested total is taken off the measured time.
+    // The pauses are real. Their time is taken off the measured time as they last, which is
+    // a little longer than asked for: the system wakes a sleeper late.
     void Pause(int milliseconds) override
     {
         pausedMilliseconds += milliseconds;
+        const auto start = Clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        pausedSeconds += bench::Seconds(Clock::now() - start);
     }
 
     void WaitForExit(platform::ChildProcess& process) override
@@ -54,6 +57,7 @@ public:
     Clock::time_point gameStarted;
     Clock::time_point gameEnded;
     int pausedMilliseconds = 0;
+    double pausedSeconds = 0;
 
 private:
     static void Unexpected(const std::string& text) { bench::Fail("the program said: " + text); }
@@ -132,12 +136,13 @@ void BenchSets(const std::string& work, int runs)
     std::vector<double> exports, imports, floors;
     const auto timed = [&](auto work) {
         windows.pausedMilliseconds = 0;
+        windows.pausedSeconds = 0;
         const auto start = Clock::now();
         work();
         const double total = bench::Seconds(Clock::now() - start);
         if (windows.pausedMilliseconds != 1200)
             bench::Fail("the pauses were not the 1.2 s expected");
-        return total - windows.pausedMilliseconds / 1000.0;
+        return total - windows.pausedSeconds;
     };
     for (int run = 0; run < runs; ++run) {
         exports.push_back(timed([&] { keeper.ExportSet(set); }));

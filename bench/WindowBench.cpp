@@ -29,7 +29,7 @@ struct Shown {
     pid_t pid = -1;
     xcb_window_t window = 0;
     double seconds = 0;  // from the start of the process to the window mapped and painted
-    double peakMb = 0;   // peak resident memory up to then
+    double peakMb = 0;   // peak resident memory of the start-up, drawing included
 };
 
 class Screen {
@@ -90,6 +90,9 @@ public:
             pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
             poll(&readable, 1, 100);
         }
+        // The first drawing is reported while the window is still being drawn; the high-water
+        // mark of the start-up is read once the program has had time to finish and go idle.
+        std::this_thread::sleep_for(500ms);
         shown.peakMb = PeakResidentMb(shown.pid);
         return shown;
     }

@@ -25,13 +25,15 @@ void SlotKeeper::ExportSet(const std::string& chosenFolder)
     BusyScope busy(busy_);
     settings_.Close();
     BeginSetWork();
-    const bool copied = MirrorSlots(places_.AppDir, setDir, messages::ExportFailed) == SlotCount;
+    platform::FolderFlushes flushes;
+    const bool copied = MirrorSlots(places_.AppDir, setDir, messages::ExportFailed, flushes) == SlotCount;
     bool stored = false;
     if (copied) {
         SettingsFile setFile;
         setFile.Open(setSettings);
         stored = WriteIniFile(setFile, &error);
     }
+    flushes.FlushAll();
     EndSetWork();
 
     if (copied && !stored)
@@ -53,14 +55,16 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
     // Names and comments typed since the last store give way to the set's.
     settings_.Close();
     BeginSetWork();
-    const int mirrored = MirrorSlots(setDir, places_.AppDir, messages::ImportFailed);
+    platform::FolderFlushes flushes;
+    const int mirrored = MirrorSlots(setDir, places_.AppDir, messages::ImportFailed, flushes);
     bool imported = mirrored == SlotCount;
     // The settings go last, so a failed import keeps the program's names and comments.
     if (imported && !platform::CopyFileReplacing(setDir + SetSettingsName, places_.AppDir + SetSettingsName,
-                                                 nullptr)) {
+                                                 nullptr, &flushes)) {
         ui_.ShowError(messages::ImportFailed);
         imported = false;
     }
+    flushes.FlushAll();
     EndSetWork();
 
     if (imported) {
@@ -115,8 +119,10 @@ void SlotKeeper::EndSetWork()
 }
 
 // Makes the eight slots under `to` hold what those under `from` hold, one slot a step.
-// Returns how many slots were done: SlotCount unless one failed.
-int SlotKeeper::MirrorSlots(const std::string& from, const std::string& to, const char* failure)
+// Each copy's data is on disk before its rename; the renames are made durable together,
+// by the caller's flushes. Returns how many slots were done: SlotCount unless one failed.
+int SlotKeeper::MirrorSlots(const std::string& from, const std::string& to, const char* failure,
+                            platform::FolderFlushes& flushes)
 {
     for (int slot = 1; slot <= SlotCount; ++slot) {
         ui_.DispatchPendingMessages();
@@ -129,7 +135,7 @@ int SlotKeeper::MirrorSlots(const std::string& from, const std::string& to, cons
         const bool damaged = platform::FileExists(SlotFolderIn(from, slot)) || !platform::FolderExists(targetFolder) ||
                              platform::FolderExists(source) || platform::FolderExists(target);
         const bool done = !damaged && (platform::FileExists(source)
-                                           ? platform::CopyFileReplacing(source, target, nullptr)
+                                           ? platform::CopyFileReplacing(source, target, nullptr, &flushes)
                                            : !platform::FileExists(target) || platform::RemoveFile(target, nullptr));
         if (!done) {
             ui_.ShowError(failure);

@@ -8,6 +8,10 @@
 #include "core/SlotTable.h"
 #include "platform/Locale.h"
 
+namespace platform {
+class FolderFlushes;
+}
+
 class UserInterface;
 
 // The program's state for a whole run, owned by the main window: where things are, the
@@ -76,7 +80,8 @@ private:
     void BringSaveBack(int row);
     void BeginSetWork();
     void EndSetWork();
-    int MirrorSlots(const std::string& from, const std::string& to, const char* failure);
+    int MirrorSlots(const std::string& from, const std::string& to, const char* failure,
+                    platform::FolderFlushes& flushes);
     void ShowPartlyImportedSlots(const std::string& setDir, int mirrored);
 
     UserInterface& ui_;

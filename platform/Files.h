@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Files and folders. Every function takes UTF-8 paths. Functions that can fail for a
 // reason the user should read return false and put the system's own message into *error
@@ -34,11 +35,34 @@ bool FolderExists(const std::string& path);
 // Creates the folder and its missing parents; true when the folder exists afterwards.
 bool CreateFolders(const std::string& path, std::string* error);
 
+// Makes the renames into a folder durable. Where the system makes them durable as they
+// happen, or refuses to flush a folder, it does nothing.
+void FlushFolder(const std::string& folder);
+
+// The folders that a batch of copies renamed files into, flushed once each when the batch
+// ends (at the latest when this goes out of scope) instead of after every rename: one disk
+// cache flush covers the renames of many copies.
+class FolderFlushes {
+public:
+    FolderFlushes() = default;
+    FolderFlushes(const FolderFlushes&) = delete;
+    FolderFlushes& operator=(const FolderFlushes&) = delete;
+    ~FolderFlushes() { FlushAll(); }
+
+    void Add(const std::string& folder);
+    void FlushAll();
+
+private:
+    std::vector<std::string> folders_;
+};
+
 // Replaces target with a copy of source that carries source's last-write time. The copy is
 // written to a temporary file in target's folder, flushed to disk, stamped, and renamed
 // over target, so target is either its old content or the whole new one, and a link at
 // target is replaced, never written through. No temporary file is left behind on failure.
-bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error);
+// The rename is flushed at once, or with the batch when one is given.
+bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error,
+                       FolderFlushes* batch = nullptr);
 
 // True when the file is gone afterwards (also when there was none).
 bool RemoveFile(const std::string& path, std::string* error);

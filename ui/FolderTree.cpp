@@ -51,10 +51,8 @@ public:
     // Names sort as the program's Japanese users expect, numbers by their value, whatever
     // the system's locale (the C locale would compare bytes).
     explicit FolderModel(QObject* parent)
-        : QAbstractItemModel(parent), collator_(QLocale(QLocale::Japanese, QLocale::Japan))
+        : QAbstractItemModel(parent)
     {
-        collator_.setCaseSensitivity(Qt::CaseInsensitive);
-        collator_.setNumericMode(true);
         top_.children.push_back(std::make_unique<Folder>());
         computer_ = top_.children.front().get();
         computer_->caption = QStringLiteral("コンピュータ");
@@ -181,7 +179,18 @@ private:
         computer_->read = true;
     }
 
-    bool Before(const QString& first, const QString& second) const { return collator_.compare(first, second) < 0; }
+    // Folder names sort as Explorer sorts them. The collation data is large, so it is
+    // loaded when the first folder is read, once for every tree.
+    static bool Before(const QString& first, const QString& second)
+    {
+        static const QCollator collator = [] {
+            QCollator japanese(QLocale(QLocale::Japanese, QLocale::Japan));
+            japanese.setCaseSensitivity(Qt::CaseInsensitive);
+            japanese.setNumericMode(true);
+            return japanese;
+        }();
+        return collator.compare(first, second) < 0;
+    }
 
     std::unique_ptr<Folder> MakeChild(Folder& parent, const QString& name) const
     {
@@ -195,7 +204,7 @@ private:
     void Read(Folder& folder)
     {
         QStringList names = QDir(ToQt(folder.path)).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-        std::sort(names.begin(), names.end(), [this](const QString& a, const QString& b) { return Before(a, b); });
+        std::sort(names.begin(), names.end(), Before);
         folder.read = true;
         if (names.isEmpty())
             return;
@@ -244,7 +253,6 @@ private:
 
     Folder top_;  // the invisible root above the computer node
     Folder* computer_;
-    QCollator collator_;
 };
 
 FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new FolderModel(this))

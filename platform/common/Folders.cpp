@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -21,6 +22,19 @@ bool CreateFolders(const std::string& path, std::string* error)
         *error = "Cannot create the folder " + path + ": " +
                  (failure ? failure.message() : std::string("a file holds its name"));
     return false;
+}
+
+void FolderFlushes::Add(const std::string& folder)
+{
+    if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end())
+        folders_.push_back(folder);
+}
+
+void FolderFlushes::FlushAll()
+{
+    for (const std::string& folder : folders_)
+        FlushFolder(folder);
+    folders_.clear();
 }
 
 bool SameContent(const std::string& first, const std::string& second)

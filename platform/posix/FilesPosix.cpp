@@ -153,20 +153,6 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void SyncFolder(const std::string& folder)
-{
-    // Makes the rename durable. Some file systems refuse fsync on a folder; that is no
-    // reason to call the replacement failed, the rename has already happened.
-    int fd;
-    do {
-        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // A temporary file beside the target that is removed unless it was renamed into place.
 class TemporaryFile {
 public:
@@ -218,15 +204,19 @@ public:
         return true;
     }
 
-    // Renames over target; false with *error set.
-    bool RenameOver(const std::string& target, std::string* error)
+    // Renames over target and flushes the rename, or leaves that to the batch; false with
+    // *error set.
+    bool RenameOver(const std::string& target, std::string* error, FolderFlushes* batch = nullptr)
     {
         if (::rename(path_.c_str(), target.c_str()) != 0) {
             SetError(error, "Cannot replace " + target, errno);
             return false;
         }
         path_.clear();
-        SyncFolder(FolderOf(target));
+        if (batch)
+            batch->Add(FolderOf(target));
+        else
+            FlushFolder(FolderOf(target));
         return true;
     }
 
@@ -261,7 +251,22 @@ bool FolderExists(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error)
+void FlushFolder(const std::string& folder)
+{
+    // Some file systems refuse fsync on a folder; that is no reason to call a replacement
+    // failed, its rename has already happened.
+    int fd;
+    do {
+        fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error,
+                       FolderFlushes* batch)
 {
     Fd in(OpenForReading(source));
     if (!in.Valid()) {
@@ -300,7 +305,7 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
     }
     if (!temporary.Finish(error))
         return false;
-    return temporary.RenameOver(target, error);
+    return temporary.RenameOver(target, error, batch);
 }
 
 bool RemoveFile(const std::string& path, std::string* error)

@@ -206,7 +206,11 @@ bool FolderExists(const std::string& path)
     return !path.empty() && IsFolder(path);
 }
 
-bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error)
+// A rename is written through to the disk as it happens (MOVEFILE_WRITE_THROUGH).
+void FlushFolder(const std::string&) {}
+
+bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error,
+                       FolderFlushes*)
 {
     Handle in(OpenForReading(source));
     if (!in.Valid()) {

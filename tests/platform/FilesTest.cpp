@@ -125,6 +125,39 @@ TEST(CopyFileReplacing, CreatesAMissingTarget)
     EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"a.dat", "b.dat"}));
 }
 
+// A batch leaves the flush of the folders to its end; each copy is whole and in place as
+// soon as it returns, a failed one leaves its target, and a folder that is gone by the end
+// is passed over.
+TEST(CopyFileReplacing, InABatchEveryCopyIsInPlaceBeforeTheFoldersAreFlushed)
+{
+    TempFolder folder;
+    for (int slot = 1; slot <= 3; ++slot) {
+        WriteFile(folder / ("set/" + std::to_string(slot) + "/Vardsave.dat"), Pattern(4096, slot));
+        SetLastWriteTime(folder / ("set/" + std::to_string(slot) + "/Vardsave.dat"), 1700000000 + slot, 500);
+        WriteFile(folder / ("app/" + std::to_string(slot) + "/Vardsave.dat"), "old");
+    }
+    {
+        platform::FolderFlushes batch;
+        for (int slot = 1; slot <= 3; ++slot) {
+            const std::string target = folder / ("app/" + std::to_string(slot) + "/Vardsave.dat");
+            std::string error;
+            ASSERT_TRUE(platform::CopyFileReplacing(folder / ("set/" + std::to_string(slot) + "/Vardsave.dat"),
+                                                    target, &error, &batch))
+                << error;
+            EXPECT_EQ(ReadFile(target), Pattern(4096, slot));
+            EXPECT_EQ(platform::LastWriteStamp(target), Stamp(1700000000 + slot, 500));
+        }
+        EXPECT_FALSE(platform::CopyFileReplacing(folder / "set/missing", folder / "app/1/Vardsave.dat", nullptr,
+                                                 &batch));
+        EXPECT_EQ(ReadFile(folder / "app/1/Vardsave.dat"), Pattern(4096, 1));
+        fs::remove_all(FsPath(folder / "app/3"));
+        batch.FlushAll();
+        EXPECT_EQ(ReadFile(folder / "app/2/Vardsave.dat"), Pattern(4096, 2));
+    }
+    for (int slot = 1; slot <= 2; ++slot)
+        EXPECT_EQ(Entries(folder / ("app/" + std::to_string(slot))), std::vector<std::string>{"Vardsave.dat"});
+}
+
 TEST(CopyFileReplacing, CopiesAnEmptyFile)
 {
     TempFolder folder;
