@@ -259,8 +259,6 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new FolderMo
 {
     setModel(model_);
     setHeaderHidden(true);
-    // Long names scroll sideways instead of being cut.
-    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
     setIndentation(19);
     setRootIsDecorated(false);
@@ -269,6 +267,16 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new FolderMo
     setContextMenuPolicy(Qt::PreventContextMenu);
     expand(model_->ComputerIndex());
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FolderTree::SelectionChanged);
+}
+
+void FolderTree::showEvent(QShowEvent* event)
+{
+    // Long names scroll sideways instead of being cut. Sizing the column to its contents
+    // measures every row, icons included, even while the tree is hidden, so it starts
+    // when the tree is first shown, not while the program starts.
+    if (header()->sectionResizeMode(0) != QHeaderView::ResizeToContents)
+        header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    QTreeView::showEvent(event);
 }
 
 void FolderTree::SelectionChanged()

@@ -31,6 +31,9 @@ signals:
     // for the computer node and when nothing is selected.
     void Change(const std::string& FolderName);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void SelectionChanged();
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -255,6 +256,21 @@ private slots:
         const QRect shown = tree.visualRect(tree.currentIndex());
         QVERIFY(tree.viewport()->rect().contains(shown.topLeft()));
         QVERIFY(shown.left() + tree.sizeHintForIndex(tree.currentIndex()).width() <= tree.viewport()->width());
+    }
+
+    // The column is as wide as the longest name shown, so a long name is never cut: the tree
+    // scrolls sideways to it.
+    void LongNamesWidenTheTreeInsteadOfBeingCut()
+    {
+        const std::string name(150, 'n');
+        MakeFolder(name);
+        form4_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form4_.get()));
+        FolderTree& tree = *form4_->FTVEx1;
+        QVERIFY(tree.SelectFolder(Path(name)));
+        const int nameWidth = tree.fontMetrics().horizontalAdvance(QString::fromStdString(name));
+        QTRY_VERIFY(tree.header()->sectionSize(0) > nameWidth);
+        QVERIFY(tree.horizontalScrollBar()->maximum() > 0);
     }
 
     void SelectsAFolderMadeAfterItsParentWasRead()
