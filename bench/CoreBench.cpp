@@ -32,14 +32,11 @@ public:
     void EndWaitCursor() override {}
     void DispatchPendingMessages() override {}
 
-    // The pauses are real. Their time is taken off the measured time as they last, which is
-    // a little longer than asked for: the system wakes a sleeper late.
+    // The pauses are real, and their requested total is taken off the measured time.
     void Pause(int milliseconds) override
     {
         pausedMilliseconds += milliseconds;
-        const auto start = Clock::now();
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        pausedSeconds += bench::Seconds(Clock::now() - start);
     }
 
     void WaitForExit(platform::ChildProcess& process) override
@@ -57,7 +54,6 @@ public:
     Clock::time_point gameStarted;
     Clock::time_point gameEnded;
     int pausedMilliseconds = 0;
-    double pausedSeconds = 0;
 
 private:
     static void Unexpected(const std::string& text) { bench::Fail("the program said: " + text); }
@@ -136,13 +132,12 @@ void BenchSets(const std::string& work, int runs)
     std::vector<double> exports, imports, floors;
     const auto timed = [&](auto work) {
         windows.pausedMilliseconds = 0;
-        windows.pausedSeconds = 0;
         const auto start = Clock::now();
         work();
         const double total = bench::Seconds(Clock::now() - start);
         if (windows.pausedMilliseconds != 1200)
             bench::Fail("the pauses were not the 1.2 s expected");
-        return total - windows.pausedSeconds;
+        return total - windows.pausedMilliseconds / 1000.0;
     };
     for (int run = 0; run < runs; ++run) {
         exports.push_back(timed([&] { keeper.ExportSet(set); }));
