@@ -48,8 +48,6 @@ struct Folder {
 // The computer node and the folders below it, each folder's subfolders read on demand.
 class FolderModel : public QAbstractItemModel {
 public:
-    // Names sort as the program's Japanese users expect, numbers by their value, whatever
-    // the system's locale (the C locale would compare bytes).
     explicit FolderModel(QObject* parent)
         : QAbstractItemModel(parent)
     {
@@ -179,8 +177,9 @@ private:
         computer_->read = true;
     }
 
-    // Folder names sort as Explorer sorts them. The collation data is large, so it is
-    // loaded when the first folder is read, once for every tree.
+    // Names sort as the program's Japanese users expect, numbers by their value, whatever
+    // the system's locale (the C locale would compare bytes). The collation data is large:
+    // it is loaded when the first folder is read, once for both trees.
     static bool Before(const QString& first, const QString& second)
     {
         static const QCollator collator = [] {
