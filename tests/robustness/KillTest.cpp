@@ -25,6 +25,12 @@ struct KillCase {
     std::string progress;
 };
 
+// Test listings name the case instead of dumping its bytes.
+void PrintTo(const KillCase& killCase, std::ostream* out)
+{
+    *out << killCase.name;
+}
+
 const std::string GameProgress = Content("game progress", Big);
 
 const KillCase Cases[] = {
