@@ -35,6 +35,12 @@ struct FaultCase {
     bool storesSettings = false;
 };
 
+// Test listings name the case instead of dumping its bytes.
+void PrintTo(const FaultCase& faultCase, std::ostream* out)
+{
+    *out << faultCase.name;
+}
+
 std::vector<std::string> Op(std::initializer_list<std::string> parts)
 {
     return parts;
