@@ -59,11 +59,6 @@ private:
     static void Unexpected(const std::string& text) { bench::Fail("the program said: " + text); }
 };
 
-std::string SaveIn(const std::string& folder, int slot)
-{
-    return folder + std::to_string(slot) + "/Vardsave.dat";
-}
-
 // Copies a file the plain way and makes it durable, onto a file of the same size where the
 // program also replaces one (the slot's old save), else into a new file (the game folder's).
 double TimeCopy(const std::string& source, const std::string& target, bool replacing)
@@ -82,8 +77,8 @@ void BenchLaunch(const std::string& work, std::size_t size, const std::string& l
     const std::string app = work + "/launch-" + label + "/";
     fs::remove_all(app);
     for (int slot = 1; slot <= SlotCount; ++slot)
-        fs::create_directories(app + std::to_string(slot));
-    bench::WriteBytes(SaveIn(app, 1), size, 1);
+        fs::create_directories(SlotFolderIn(app, slot));
+    bench::WriteBytes(SlotFileIn(app, 1), size, 1);
     const std::string floorDir = work + "/floor/";
     fs::create_directories(floorDir);
 
@@ -96,12 +91,12 @@ void BenchLaunch(const std::string& work, std::size_t size, const std::string& l
         const auto start = Clock::now();
         keeper.Launch(1);
         const auto end = Clock::now();
-        if (!fs::exists(SaveIn(app, 1)) || fs::exists(keeper.Where().GameSaveFile()))
+        if (!fs::exists(SlotFileIn(app, 1)) || fs::exists(keeper.Where().GameSaveFile()))
             bench::Fail("the launch cycle did not bring the save back");
         toGame.push_back(bench::Seconds(windows.gameStarted - start));
         fromGame.push_back(bench::Seconds(end - windows.gameEnded));
-        newCopies.push_back(TimeCopy(SaveIn(app, 1), floorDir + "Vardsave.dat", false));
-        replacingCopies.push_back(TimeCopy(SaveIn(app, 1), floorDir + "Vardsave.dat", true));
+        newCopies.push_back(TimeCopy(SlotFileIn(app, 1), floorDir + SaveFileName, false));
+        replacingCopies.push_back(TimeCopy(SlotFileIn(app, 1), floorDir + SaveFileName, true));
     }
     keeper.FormDestroy();
     bench::Report("launch " + label + ": to the game started", bench::Median(toGame), bench::Median(newCopies), "s");
@@ -116,14 +111,7 @@ void BenchSets(const std::string& work, int runs)
     const std::string tree = work + "/floor-tree/";
     fs::remove_all(app);
     fs::remove_all(set);
-    std::string settings;
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        fs::create_directories(app + std::to_string(slot));
-        bench::WriteBytes(SaveIn(app, slot), 1 << 20, slot);
-        settings += "[P" + std::to_string(slot) + "]\r\nName=Player " + std::to_string(slot) +
-                    "\r\nComment=Chapter " + std::to_string(slot) + "\r\n";
-    }
-    bench::WriteText(app + "QUILPIK.INI", settings);
+    bench::FillSlots(app, 1 << 20);
 
     TimingWindows windows;
     SlotKeeper keeper(windows);
@@ -143,13 +131,13 @@ void BenchSets(const std::string& work, int runs)
         exports.push_back(timed([&] { keeper.ExportSet(set); }));
         imports.push_back(timed([&] { keeper.ImportSet(set); }));
         for (int slot = 1; slot <= SlotCount; ++slot)
-            if (!fs::exists(SaveIn(set, slot)))
+            if (!fs::exists(SlotFileIn(set, slot)))
                 bench::Fail("the export left out slot " + std::to_string(slot));
 
         fs::remove_all(tree);
-        std::vector<std::string> sync = {"sync", tree + "QUILPIK.INI"};
+        std::vector<std::string> sync = {"sync", tree + SetSettingsName};
         for (int slot = 1; slot <= SlotCount; ++slot)
-            sync.push_back(SaveIn(tree, slot));
+            sync.push_back(SlotFileIn(tree, slot));
         const auto start = Clock::now();
         if (!bench::Run({"cp", "-a", app, tree}) || !bench::Run(sync))
             bench::Fail("cp -a or sync of the slots failed");

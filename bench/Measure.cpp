@@ -1,10 +1,12 @@
 #include "bench/Measure.h"
+#include "core/Places.h"
 
 #include "tests/support/ChildEnvironment.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -65,6 +67,18 @@ void WriteText(const std::string& path, const std::string& text)
     out << text;
     if (!out.flush())
         Fail("cannot write " + path);
+}
+
+void FillSlots(const std::string& appDir, std::size_t saveSize)
+{
+    std::string settings;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        std::filesystem::create_directories(SlotFolderIn(appDir, slot));
+        WriteBytes(SlotFileIn(appDir, slot), saveSize, slot);
+        settings += "[P" + std::to_string(slot) + "]\r\nName=Player " + std::to_string(slot) +
+                    "\r\nComment=Chapter " + std::to_string(slot) + "\r\n";
+    }
+    WriteText(appDir + SetSettingsName, settings);
 }
 
 void Report(const std::string& name, double value, double floor, const std::string& unit)

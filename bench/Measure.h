@@ -22,6 +22,9 @@ bool Run(const std::vector<std::string>& argv);
 
 void WriteBytes(const std::string& path, std::size_t size, unsigned seed);
 void WriteText(const std::string& path, const std::string& text);
+// Fills the eight slots of a program folder (ending in a separator) with saves of the size,
+// and names and comments for them all in its settings file.
+void FillSlots(const std::string& appDir, std::size_t saveSize);
 
 // One measured figure and its floor, as bench/run reads them: "name<TAB>value<TAB>floor<TAB>unit".
 void Report(const std::string& name, double value, double floor, const std::string& unit);

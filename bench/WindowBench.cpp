@@ -196,14 +196,7 @@ std::string InstallProgram(const std::string& work, const std::string& program)
     fs::remove_all(app);
     fs::create_directories(app);
     fs::copy_file(program, app + "QUILPIK");
-    std::string settings;
-    for (int slot = 1; slot <= 8; ++slot) {
-        fs::create_directories(app + std::to_string(slot));
-        bench::WriteBytes(app + std::to_string(slot) + "/Vardsave.dat", 64 << 10, slot);
-        settings += "[P" + std::to_string(slot) + "]\r\nName=Player " + std::to_string(slot) +
-                    "\r\nComment=Chapter " + std::to_string(slot) + "\r\n";
-    }
-    bench::WriteText(app + "QUILPIK.INI", settings);
+    bench::FillSlots(app, 64 << 10);
     return app + "QUILPIK";
 }
 
