@@ -25,23 +25,19 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(ProgramIcon());
     MessageBoxes::SetWindowFont();
 
-    QtUserInterface ui;
+    TForm6 Form6;
+    QtUserInterface ui(Form6);
     if (!EntryChecksPass(ui))
         return 0;
 
     SlotKeeper keeper(ui);
-    TForm1 Form1(keeper, ui, platform::ExecutablePath());
-    if (!Form1.Created())
-        return 0;
-    const std::string& appDir = keeper.Where().AppDir;
-    TForm2 Form2(appDir);
     TForm3 Form3;
-    TForm4 Form4(appDir);
+    TForm2 Form2(keeper, Form3);
+    TForm4 Form4(keeper);
     TForm5 Form5;
-    TForm6 Form6;
-    Form2.SetNewFolderDialog(Form3);
-    Form1.SetDialogs(Form2, Form4, Form5);
-    ui.SetProgressWindow(Form6);
+    TForm1 Form1(keeper, ui, Form2, Form4, Form5);
+    if (!Form1.FormCreate(platform::ExecutablePath()))
+        return 0;
 
     Form1.show();
     return app.exec();

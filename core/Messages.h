@@ -16,6 +16,8 @@ inline constexpr const char* Imported = "セーブファイルセットを取り
 inline constexpr const char* SetExistsOverwrite = "既にセーブファイルセットがあります。上書きしますか？";
 inline constexpr const char* ImportOverwrite = "セーブファイルセットを取り込みます。上書きしていいですか？";
 inline constexpr const char* NewGameQuestion = "New Gameを始めますか？";
+inline constexpr const char* FolderExistsAlready = "既に同じ名前のフォルダがあります。";
+inline constexpr const char* CreateFolderFailed = "フォルダの作成に失敗しました。";
 
 inline std::string Slot(int n) { return std::to_string(n); }
 

@@ -31,7 +31,7 @@ bool SlotKeeper::SaveLastFile(int LaunchSlot)
         return false;
     }
     SlotRow& row = table_[freeSlot];
-    row.name.clear();
+    row.SetName({});
     row.saveTime = SaveTimeText(places_.SlotFile(freeSlot));
     exportEnabled_ = true;
     ui_.SlotsChanged();

@@ -88,10 +88,10 @@ void SlotKeeper::ShowPartlyImportedSlots(const std::string& setDir, int mirrored
         SlotRow& row = table_[slot];
         if (!platform::FileExists(file))
             table_.MarkEmpty(slot);
-        else if (slot <= mirrored)
-            row = SlotRow{setFile.ReadString(SlotSection(slot), "Name"), SaveTimeText(file),
-                          setFile.ReadString(SlotSection(slot), "Comment")};
-        else if (!row.Occupied())
+        else if (slot <= mirrored) {
+            row.saveTime = SaveTimeText(file);
+            ReadTexts(setFile, slot);
+        } else if (!row.Occupied())
             row = SlotRow{{}, SaveTimeText(file), {}};
     }
     exportEnabled_ = table_.AnyOccupied();

@@ -40,12 +40,18 @@ bool SettingsFile::ReadsWhole() const
     return true;
 }
 
-std::string SettingsFile::ReadString(const std::string& section, const std::string& key) const
+StoredText SettingsFile::ReadText(const std::string& section, const std::string& key) const
 {
     if (!IsOpen())
         return {};
     const auto stored = platform::ReadProfileValue(path_, section, key);
-    return stored ? platform::Utf8FromCp932(CutCp932(*stored, MaxValueBytes)) : std::string();
+    if (!stored)
+        return {};
+    const std::string bytes = CutCp932(*stored, MaxValueBytes);
+    StoredText read{platform::Utf8FromCp932(bytes), std::nullopt};
+    if (platform::Cp932FromUtf8(read.text) != bytes)
+        read.asRead = bytes;
+    return read;
 }
 
 // The file's content to change; a missing file is empty, one that cannot be read is none.
@@ -70,11 +76,7 @@ bool SettingsFile::WriteStrings(const std::vector<Entry>& entries, std::string* 
     auto content = CurrentContent(path_);
     if (!content)
         return fail();
-    for (const Entry& entry : entries) {
-        const auto encoded = platform::Cp932FromUtf8(entry.value);
-        if (!encoded)
-            return fail();
-        *content = platform::SetProfileValue(*content, entry.section, entry.key, *encoded);
-    }
+    for (const Entry& entry : entries)
+        *content = platform::SetProfileValue(*content, entry.section, entry.key, entry.bytes);
     return platform::WriteWholeFile(path_, *content, nullptr) || fail();
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/SlotTable.h"
+
 // The section of a slot's name and comment: "P1" to "P8".
 inline std::string SlotSection(int slot) { return "P" + std::to_string(slot); }
 
@@ -20,22 +22,24 @@ public:
 
     // False when the file is there but could not be taken in whole: it cannot be read, or
     // holds a NUL, bytes that are not code page 932, or a slot's value longer than a read
-    // gives back. Storing into such a file would change what the user never saw.
+    // gives back. Storing into such a file unasked would change what the user never saw.
     bool ReadsWhole() const;
 
-    // Empty when the section or key is missing or the file is closed.
-    std::string ReadString(const std::string& section, const std::string& key) const;
+    // The value as text, with the file's own bytes kept where the text cannot give them
+    // back. Empty when the section or key is missing or the file is closed.
+    StoredText ReadText(const std::string& section, const std::string& key) const;
 
+    // A value to store, in the file's encoding.
     struct Entry {
         std::string section;
         std::string key;
-        std::string value;
+        std::string bytes;
         friend bool operator==(const Entry&, const Entry&) = default;
     };
 
     // Stores the values in one replacement of the file, so the file holds either all of
-    // them or none. False with the text "<path> に書き込めません" in *error when any value
-    // cannot be stored; the file is then left as it was.
+    // them or none. False with the text "<path> に書き込めません" in *error when the file
+    // cannot be written; it is then left as it was.
     bool WriteStrings(const std::vector<Entry>& entries, std::string* error) const;
 
 private:

@@ -39,7 +39,7 @@ void SlotKeeper::CopySlot(int row)
         return;
     }
     const SlotRow& slot = table_[row];
-    clipboard_ = SlotClipboard{row, slot.name, slot.saveTime, slot.comment};
+    clipboard_ = SlotClipboard{row, slot.name, slot.saveTime, slot.comment, slot.nameAsRead, slot.commentAsRead};
 }
 
 // Pastes the texts as they were when copied, into as many slots as the user likes.
@@ -55,6 +55,7 @@ void SlotKeeper::PasteSlot(int row)
         ui_.ShowError(messages::WithReason(messages::PasteFailed(source, row), error));
         return;
     }
-    table_[row] = SlotRow{clipboard_.CopiedName, clipboard_.CopiedTime, clipboard_.CopiedComment};
+    table_[row] = SlotRow{clipboard_.CopiedName, clipboard_.CopiedTime, clipboard_.CopiedComment,
+                          clipboard_.CopiedNameAsRead, clipboard_.CopiedCommentAsRead};
     ui_.SlotsChanged();
 }

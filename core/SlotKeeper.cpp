@@ -4,6 +4,7 @@
 #include "core/Startup.h"
 #include "core/UserInterface.h"
 #include "core/Messages.h"
+#include "platform/Encoding.h"
 #include "platform/Files.h"
 
 SlotKeeper::SlotKeeper(UserInterface& ui) : ui_(ui) {}
@@ -55,12 +56,19 @@ void SlotKeeper::ReadIniFile()
             continue;
         }
         exportEnabled_ = true;
-        table_[slot] = SlotRow{settings_.ReadString(SlotSection(slot), "Name"), SaveTimeText(file),
-                               settings_.ReadString(SlotSection(slot), "Comment")};
+        table_[slot].saveTime = SaveTimeText(file);
+        ReadTexts(settings_, slot);
     }
     clipboard_.CopiedSlot = 0;
     settingsReadWhole_ = settings_.ReadsWhole();
     loadedTexts_ = StoredTexts();
+}
+
+void SlotKeeper::ReadTexts(const SettingsFile& file, int slot)
+{
+    SlotRow& row = table_[slot];
+    row.SetName(file.ReadText(SlotSection(slot), "Name"));
+    row.SetComment(file.ReadText(SlotSection(slot), "Comment"));
 }
 
 bool SlotKeeper::WriteIniFile(std::string* error)
@@ -73,14 +81,48 @@ bool SlotKeeper::WriteIniFile(const SettingsFile& file, std::string* error) cons
     return file.WriteStrings(StoredTexts(), error);
 }
 
+// A text's bytes in the settings file: as they were read, or the text in code page 932.
+// Every text in the table was either read (and kept when it cannot be encoded again) or
+// passed CheckStorable, so the encoding cannot fail here.
+static std::string StoredBytes(const std::string& text, const std::optional<std::string>& asRead)
+{
+    return asRead ? *asRead : platform::Cp932FromUtf8(text).value_or(std::string());
+}
+
 std::vector<SettingsFile::Entry> SlotKeeper::StoredTexts() const
 {
     std::vector<SettingsFile::Entry> entries;
     for (int slot = 1; slot <= SlotCount; ++slot) {
         const SlotRow& row = table_[slot];
         const bool occupied = row.Occupied();
-        entries.push_back({SlotSection(slot), "Name", occupied ? row.name : std::string()});
-        entries.push_back({SlotSection(slot), "Comment", occupied ? row.comment : std::string()});
+        entries.push_back({SlotSection(slot), "Name", occupied ? StoredBytes(row.name, row.nameAsRead) : ""});
+        entries.push_back(
+            {SlotSection(slot), "Comment", occupied ? StoredBytes(row.comment, row.commentAsRead) : ""});
     }
     return entries;
+}
+
+bool SlotKeeper::Occupied(int row) const
+{
+    return row >= 1 && row <= SlotCount && table_[row].Occupied();
+}
+
+TextRefusal SlotKeeper::SetName(int row, const std::string& text)
+{
+    if (!Occupied(row))
+        return TextRefusal::EmptySlot;
+    const TextRefusal refusal = CheckStorable(text);
+    if (refusal == TextRefusal::None)
+        table_[row].SetName({text, std::nullopt});
+    return refusal;
+}
+
+TextRefusal SlotKeeper::SetComment(int row, const std::string& text)
+{
+    if (!Occupied(row))
+        return TextRefusal::EmptySlot;
+    const TextRefusal refusal = CheckStorable(text);
+    if (refusal == TextRefusal::None)
+        table_[row].SetComment({text, std::nullopt});
+    return refusal;
 }

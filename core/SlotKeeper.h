@@ -22,6 +22,14 @@ class SlotKeeper {
 public:
     explicit SlotKeeper(UserInterface& ui);
 
+    // A new folder for a save-file set, as the export chooser makes it.
+    struct NewFolder {
+        enum class Outcome { Made, ExistedAlready, Failed };
+        Outcome outcome = Outcome::Failed;
+        std::string path;    // the folder asked for
+        std::string reason;  // why it could not be made, in the user's words
+    };
+
     // The main window's creation: fixes the time format, finds the game and the program's
     // folders, opens the settings file, makes the eight slot folders, loads the table and
     // rescues an unstored game save. False when the game cannot be found any more.
@@ -51,8 +59,20 @@ public:
     // settings file do nothing.
     bool Busy() const { return busy_; }
 
+    // A slot holds a save when its row shows a save time.
+    bool Occupied(int row) const;
+    // The user's edits of an occupied slot's name and comment. A text that cannot be stored
+    // is refused, and the row keeps what it had.
+    TextRefusal SetName(int row, const std::string& text);
+    TextRefusal SetComment(int row, const std::string& text);
+
+    // A folder that holds a save-file set, other than the program's own, can be imported.
+    bool IsSetFolder(const std::string& dir) const;
+    // Any folder but the program's own can take a set.
+    bool CanExportTo(const std::string& dir) const;
+    NewFolder MakeSetFolder(const std::string& parent, const std::string& name) const;
+
     const Places& Where() const { return places_; }
-    SlotTable& Table() { return table_; }
     const SlotTable& Table() const { return table_; }
     bool ExportEnabled() const { return exportEnabled_; }
     const SlotClipboard& Clipboard() const { return clipboard_; }
@@ -74,6 +94,8 @@ private:
     };
 
     bool WriteIniFile(const SettingsFile& file, std::string* error) const;
+    // Reads a slot's name and comment from a settings file into its row.
+    void ReadTexts(const SettingsFile& file, int slot);
     // The names and comments as a store writes them, slot by slot.
     std::vector<SettingsFile::Entry> StoredTexts() const;
     void LaunchGame();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/Places.h"
@@ -8,12 +9,44 @@
 // The mark that the name column shows for a slot without a save. Never stored.
 inline constexpr const char* EmptyMark = "（空き）";
 
+// A name or comment as the settings file held it. Bytes that do not come back the same
+// from the text shown (bytes that are not code page 932, written by another tool or a
+// damaged disk) are kept, so that they go back to disk exactly as they came until the
+// text is replaced.
+struct StoredText {
+    std::string text;
+    std::optional<std::string> asRead;
+    friend bool operator==(const StoredText&, const StoredText&) = default;
+};
+
 struct SlotRow {
+    SlotRow() = default;
+    SlotRow(std::string name_, std::string saveTime_, std::string comment_,
+            std::optional<std::string> nameAsRead_ = {}, std::optional<std::string> commentAsRead_ = {})
+        : name(std::move(name_)), saveTime(std::move(saveTime_)), comment(std::move(comment_)),
+          nameAsRead(std::move(nameAsRead_)), commentAsRead(std::move(commentAsRead_))
+    {
+    }
+
     std::string name;
     std::string saveTime;  // empty exactly when the slot is shown as empty
     std::string comment;
+    // The settings file's own bytes of the name and the comment, where the texts above
+    // cannot give them back (see StoredText).
+    std::optional<std::string> nameAsRead;
+    std::optional<std::string> commentAsRead;
 
     bool Occupied() const { return !saveTime.empty(); }
+    void SetName(StoredText stored)
+    {
+        name = std::move(stored.text);
+        nameAsRead = std::move(stored.asRead);
+    }
+    void SetComment(StoredText stored)
+    {
+        comment = std::move(stored.text);
+        commentAsRead = std::move(stored.asRead);
+    }
     friend bool operator==(const SlotRow&, const SlotRow&) = default;
 };
 
@@ -38,4 +71,23 @@ struct SlotClipboard {
     std::string CopiedName;
     std::string CopiedTime;
     std::string CopiedComment;
+    // The stored bytes of the name and comment, where the texts cannot give them back.
+    std::optional<std::string> CopiedNameAsRead;
+    std::optional<std::string> CopiedCommentAsRead;
 };
+
+// Why a name or comment cannot be stored as typed.
+enum class TextRefusal {
+    None,
+    LineBreak,         // a stored value is one line
+    NotInCodePage932,  // the settings file holds code page 932, like the Windows program's
+    EmptySlot,         // only a slot that holds a save has a name and a comment
+};
+
+// Whether the text can go into the settings file as it is.
+TextRefusal CheckStorable(const std::string& text);
+
+// Whether an edit in progress may leave the text so: nothing that cannot be stored is
+// typed in, while replacement characters that stand for damaged bytes of the settings file
+// may stay until the user has removed them (the text is stored only then).
+bool EditAllowed(const std::string& text);

@@ -18,7 +18,6 @@
 #include <QScrollBar>
 
 #include "core/Places.h"
-#include "platform/Files.h"
 #include "ui/ShortenedPath.h"
 
 namespace {
@@ -32,6 +31,11 @@ constexpr Qt::CaseSensitivity FileNameCase = Qt::CaseSensitive;
 QString ToQt(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+bool IsFolder(const std::string& path)
+{
+    return QFileInfo(ToQt(path)).isDir();
 }
 
 struct Folder {
@@ -80,7 +84,7 @@ public:
                 continue;
             Folder* folder = drive.get();
             const QStringList names =
-                wanted.mid(root.size()).split(QLatin1Char(platform::PathSeparator), Qt::SkipEmptyParts);
+                wanted.mid(root.size()).split(QDir::separator(), Qt::SkipEmptyParts);
             for (const QString& name : names) {
                 folder = Child(*folder, name);
                 if (!folder)
@@ -223,7 +227,7 @@ private:
         for (const auto& child : folder.children)
             if (child->caption.compare(name, FileNameCase) == 0)
                 return child.get();
-        if (!platform::FolderExists(WithSlash(folder.path) + name.toStdString()))
+        if (!IsFolder(WithSlash(folder.path) + name.toStdString()))
             return nullptr;
 
         const auto place = std::find_if(folder.children.begin(), folder.children.end(),
@@ -334,8 +338,7 @@ void FolderTree::Refresh()
     QGuiApplication::restoreOverrideCursor();
 }
 
-FolderChooser::FolderChooser(const QString& caption, std::string appDir, QWidget* parent)
-    : QDialog(parent), appDir_(std::move(appDir))
+FolderChooser::FolderChooser(const QString& caption, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(caption);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
@@ -385,7 +388,7 @@ void FolderChooser::FormKeyDown(int key)
         return;
     const std::string remembered = ChosenFolder;
     FTVEx1->Refresh();
-    if (platform::FolderExists(remembered))
+    if (IsFolder(remembered))
         FTVEx1->SelectFolder(remembered);
     FTVEx1->setFocus();
 }

@@ -53,7 +53,7 @@ public:
     FolderTree* FTVEx1;
 
 protected:
-    FolderChooser(const QString& caption, std::string appDir, QWidget* parent);
+    FolderChooser(const QString& caption, QWidget* parent);
 
     // A 75 x 25 button in the bottom row.
     QPushButton* AddButton(const char* objectName, const QString& text, int left);
@@ -62,7 +62,6 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
 
-    const std::string appDir_;
     QPushButton* ok_ = nullptr;
 
 private:

@@ -9,8 +9,8 @@ class TForm6;
 // The program's rules meet the Qt windows here.
 class QtUserInterface : public UserInterface {
 public:
-    // The progress window is made after the main window, so it comes in later.
-    void SetProgressWindow(TForm6& progress) { progress_ = &progress; }
+    explicit QtUserInterface(TForm6& progress) : progress_(progress) {}
+
     void SetSlotsChangedHandler(std::function<void()> handler) { slotsChanged_ = std::move(handler); }
 
     void ShowError(const std::string& text) override;
@@ -32,6 +32,6 @@ public:
     void SlotsChanged() override;
 
 private:
-    TForm6* progress_ = nullptr;
+    TForm6& progress_;
     std::function<void()> slotsChanged_;
 };

@@ -11,7 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QValidator>
 
-#include "platform/Encoding.h"
+#include "core/SlotTable.h"
 
 namespace {
 
@@ -23,16 +23,14 @@ constexpr int GridLineWidth = 1;
 constexpr int TextIndent = 2;
 constexpr int SaveTimeCol = 2;
 
-// Names and comments are stored in code page 932 and on one line.
-class Cp932Validator : public QValidator {
+// Nothing that the settings file cannot hold is typed in.
+class StorableTextValidator : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString& input, int&) const override
     {
-        if (input.contains(QLatin1Char('\n')) || input.contains(QLatin1Char('\r')))
-            return Invalid;
-        return platform::Cp932FromUtf8(input.toStdString()) ? Acceptable : Invalid;
+        return EditAllowed(input.toStdString()) ? Acceptable : Invalid;
     }
 };
 
@@ -43,7 +41,7 @@ public:
     explicit CellEditor(QWidget* parent) : QLineEdit(parent)
     {
         setFrame(false);
-        setValidator(new Cp932Validator(this));
+        setValidator(new StorableTextValidator(this));
     }
 
 protected:
@@ -245,6 +243,13 @@ bool SlotGrid::Editing() const
     return editTriggers() != QAbstractItemView::NoEditTriggers;
 }
 
+void SlotGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const QModelIndex edited = currentIndex();
+    QTableWidget::closeEditor(editor, hint);
+    emit EditEnded(edited.column(), edited.row());
+}
+
 void SlotGrid::CloseEditor()
 {
     if (QWidget* editor = OpenEditorWidget()) {
@@ -328,6 +333,9 @@ void SlotGrid::GridKey(QKeyEvent* event)
     case Qt::Key_Escape:
         break;
     default:
+        // Ctrl+C copies a slot into the program's own clipboard; the system's stays the user's.
+        if (event->matches(QKeySequence::Copy))
+            break;
         QTableWidget::keyPressEvent(event);
         break;
     }

@@ -50,7 +50,12 @@ public:
     std::function<void()> OnDblClick;
     std::function<bool(const QKeyEvent&)> OnKeyDown;
 
+signals:
+    // An in-place edit of the cell has ended.
+    void EditEnded(int col, int row);
+
 protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

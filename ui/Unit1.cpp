@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -40,8 +41,8 @@ QString Text(const std::string& utf8)
 
 }  // namespace
 
-TForm1::TForm1(SlotKeeper& keeper, QtUserInterface& ui, const std::string& executablePath)
-    : keeper_(keeper), ui_(ui)
+TForm1::TForm1(SlotKeeper& keeper, QtUserInterface& ui, TForm2& form2, TForm4& form4, TForm5& form5)
+    : keeper_(keeper), ui_(ui), Form2(form2), Form4(form4), Form5(form5)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(MainWindowTitle));
@@ -115,6 +116,7 @@ TForm1::TForm1(SlotKeeper& keeper, QtUserInterface& ui, const std::string& execu
     connect(Include1, &QAction::triggered, this, &TForm1::Include1Click);
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
     connect(SG1, &QTableWidget::cellChanged, this, [this](int row, int col) { SG1CellEdited(col, row); });
+    connect(SG1, &SlotGrid::EditEnded, this, [this](int, int row) { ShowRow(row); });
     SG1->OnMouseMove = [this](const QMouseEvent& event) { SG1MouseMove(event); };
     SG1->OnMouseDown = [this](const QMouseEvent& event) { SG1MouseDown(event); };
     SG1->OnDblClick = [this] { SG1DblClick(); };
@@ -129,18 +131,9 @@ TForm1::TForm1(SlotKeeper& keeper, QtUserInterface& ui, const std::string& execu
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
-
-    FormCreate(executablePath);
 }
 
-void TForm1::SetDialogs(TForm2& export_, TForm4& import, TForm5& about)
-{
-    Form2 = &export_;
-    Form4 = &import;
-    Form5 = &about;
-}
-
-void TForm1::FormCreate(const std::string& executablePath)
+bool TForm1::FormCreate(const std::string& executablePath)
 {
     const QStringList headers = {QString(), QStringLiteral("プレーヤ名"), QStringLiteral("保存時刻"),
                                  QStringLiteral("コメント")};
@@ -150,9 +143,10 @@ void TForm1::FormCreate(const std::string& executablePath)
     for (int row = 1; row <= SlotGrid::LastRow; ++row)
         SG1->SetCell(0, row, digits.at(row - 1));
 
-    created_ = keeper_.FormCreate(executablePath);
+    const bool created = keeper_.FormCreate(executablePath);
     ShowTable();
     UpdateCommands();
+    return created;
 }
 
 void TForm1::FormDestroy()
@@ -176,12 +170,18 @@ void TForm1::ShowTable()
 {
     // An open edit would write its old text over what the keeper just changed.
     SG1->CloseEditor();
-    const SlotTable& table = keeper_.Table();
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        SG1->SetCell(1, slot, Text(table[slot].name));
-        SG1->SetCell(2, slot, Text(table[slot].saveTime));
-        SG1->SetCell(3, slot, Text(table[slot].comment));
-    }
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        ShowRow(slot);
+}
+
+void TForm1::ShowRow(int slot)
+{
+    if (slot < 1 || slot > SlotCount)
+        return;
+    const SlotRow& row = keeper_.Table()[slot];
+    SG1->SetCell(1, slot, Text(row.name));
+    SG1->SetCell(2, slot, Text(row.saveTime));
+    SG1->SetCell(3, slot, Text(row.comment));
 }
 
 void TForm1::UpdateCommands()
@@ -193,30 +193,37 @@ void TForm1::UpdateCommands()
 
 void TForm1::RunLongWork(const std::function<void()>& work)
 {
+    // A disabled start button would hand the focus on to the exit button, where the Space
+    // or Enter of a player coming back from the game would end the program. The window's
+    // client area holds it meanwhile; no key does anything there.
+    const QPointer<QWidget> focused = focusWidget();
+    if (focused == BitBtn1)
+        centralWidget()->setFocus(Qt::OtherFocusReason);
     working_ = true;
     UpdateCommands();
     work();
     working_ = false;
     UpdateCommands();
+    if (focused && isActiveWindow())
+        focused->setFocus(Qt::OtherFocusReason);
     if (closePending_)
         close();
 }
 
+// A text the keeper refuses stays in the cell until the edit ends; the cell then shows
+// the row as the keeper keeps it.
 void TForm1::SG1CellEdited(int col, int row)
 {
-    if (row < 1 || row > SlotCount)
-        return;
-    SlotRow& slot = keeper_.Table()[row];
     const std::string text = SG1->Cell(col, row).toStdString();
     if (col == 1)
-        slot.name = text;
+        keeper_.SetName(row, text);
     else if (col == 3)
-        slot.comment = text;
+        keeper_.SetComment(row, text);
 }
 
 bool TForm1::EditableCell(int col, int row) const
 {
-    return col != SaveTimeCol && !SG1->Cell(SaveTimeCol, row).isEmpty();
+    return col != SaveTimeCol && keeper_.Occupied(row);
 }
 
 void TForm1::BitBtn1Click()
@@ -233,21 +240,21 @@ void TForm1::Exit1Click()
 
 void TForm1::Extract1Click()
 {
-    if (working_ || Form2->exec() != QDialog::Accepted)
+    if (working_ || Form2.exec() != QDialog::Accepted)
         return;
-    RunLongWork([this] { keeper_.ExportSet(Form2->ChosenFolder); });
+    RunLongWork([this] { keeper_.ExportSet(Form2.ChosenFolder); });
 }
 
 void TForm1::Include1Click()
 {
-    if (working_ || Form4->exec() != QDialog::Accepted)
+    if (working_ || Form4.exec() != QDialog::Accepted)
         return;
-    RunLongWork([this] { keeper_.ImportSet(Form4->ChosenFolder); });
+    RunLongWork([this] { keeper_.ImportSet(Form4.ChosenFolder); });
 }
 
 void TForm1::About1Click()
 {
-    Form5->exec();
+    Form5.exec();
 }
 
 void TForm1::SG1MouseMove(const QMouseEvent& event)
@@ -279,9 +286,8 @@ void TForm1::SG1DblClick()
         return;
     // The question takes the focus, which must not find an editor still open.
     SG1->CloseEditor();
-    const bool occupied = !SG1->Cell(SaveTimeCol, ClickRow).isEmpty();
     const std::string question =
-        occupied ? messages::StartWithSlotQuestion(ClickRow) : std::string(messages::NewGameQuestion);
+        keeper_.Occupied(ClickRow) ? messages::StartWithSlotQuestion(ClickRow) : std::string(messages::NewGameQuestion);
     if (ui_.Confirm(question))
         RunLongWork([this] { keeper_.Launch(SG1->Row()); });
 }

@@ -20,29 +20,27 @@ class TForm2;
 class TForm4;
 class TForm5;
 
-// The main window: the slot grid, the start and exit buttons and the menu. It owns the
-// run's state through the SlotKeeper and shows the keeper's slot table in its grid.
+// The main window: the slot grid, the start and exit buttons and the menu, a view of the
+// run's state kept by the SlotKeeper. It shows the keeper's slot table in its grid and
+// turns the user's actions into the keeper's commands.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    // Runs the window's creation steps with the executable's path, beside which the
-    // slots live.
-    TForm1(SlotKeeper& keeper, QtUserInterface& ui, const std::string& executablePath);
+    // The dialogs of the menu commands: the export and import choosers and the About box.
+    TForm1(SlotKeeper& keeper, QtUserInterface& ui, TForm2& form2, TForm4& form4, TForm5& form5);
 
-    // False when the creation steps failed and the program must end.
-    bool Created() const { return created_; }
-
-    // The dialogs of the menu commands, made after this window.
-    void SetDialogs(TForm2& export_, TForm4& import, TForm5& about);
+    // The window's creation steps, with the executable's path beside which the slots live:
+    // the grid's fixed texts, then the keeper's start-up. False when the program must end.
+    bool FormCreate(const std::string& executablePath);
 
     QFrame* Bevel1;
     QGroupBox* GroupBox1;
     QLabel* Label1;
     QLabel* Label2;
     SlotGrid* SG1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
+    QPushButton* BitBtn1;  // the start button, "Quilの世界に入る"
+    QPushButton* BitBtn2;  // the exit button, "現実に帰る"
     QMenu* File1;
     QAction* Extract1;
     QAction* Include1;
@@ -54,7 +52,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormCreate(const std::string& executablePath);
     void FormDestroy();
 
     void BitBtn1Click();
@@ -71,17 +68,18 @@ private:
     // In-place editing is on for a cell outside the save-time column of an occupied row.
     bool EditableCell(int col, int row) const;
     void ShowTable();
+    void ShowRow(int slot);
     void UpdateCommands();
     // Runs one of the keeper's long operations (the game, a set being copied). Until it
-    // ends, the commands that move saves are refused, and a close waits for its end.
+    // ends, the commands that move saves are refused, and a close waits for its end. The
+    // keyboard focus stays where the user left it and is there again afterwards.
     void RunLongWork(const std::function<void()>& work);
 
     SlotKeeper& keeper_;
     QtUserInterface& ui_;
-    TForm2* Form2 = nullptr;
-    TForm4* Form4 = nullptr;
-    TForm5* Form5 = nullptr;
-    bool created_ = false;
+    TForm2& Form2;
+    TForm4& Form4;
+    TForm5& Form5;
     bool working_ = false;
     bool closePending_ = false;
     // The cell of the last mouse press on the grid.

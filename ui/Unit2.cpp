@@ -6,17 +6,13 @@
 #include <QPushButton>
 
 #include "core/Messages.h"
-#include "core/Places.h"
-#include "platform/Files.h"
+#include "core/SlotKeeper.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ShortenedPath.h"
 #include "ui/Unit3.h"
 
-static constexpr const char* FolderExistsAlready = "既に同じ名前のフォルダがあります。";
-static constexpr const char* CreateFolderFailed = "フォルダの作成に失敗しました。";
-
-TForm2::TForm2(std::string appDir, QWidget* parent)
-    : FolderChooser(QStringLiteral("ｾｰﾌﾞﾌｧｲﾙｾｯﾄ書き出しﾌｫﾙﾀﾞの選択"), std::move(appDir), parent)
+TForm2::TForm2(const SlotKeeper& keeper, TForm3& form3, QWidget* parent)
+    : FolderChooser(QStringLiteral("ｾｰﾌﾞﾌｧｲﾙｾｯﾄ書き出しﾌｫﾙﾀﾞの選択"), parent), keeper_(keeper), Form3(form3)
 {
     Button1 = AddButton("Button1", QStringLiteral("ﾌｫﾙﾀﾞ作成"), 16);
     Button2 = AddButton("Button2", QStringLiteral("ＯＫ"), 109);
@@ -29,40 +25,36 @@ TForm2::TForm2(std::string appDir, QWidget* parent)
     connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TForm2::SetNewFolderDialog(TForm3& form3)
-{
-    form3_ = &form3;
-}
-
 bool TForm2::Acceptable() const
 {
-    return !ChosenFolder.empty() && WithSlash(ChosenFolder) != appDir_;
+    return keeper_.CanExportTo(ChosenFolder);
 }
 
 void TForm2::Button1Click()
 {
-    form3_->Label2->setText(
-        ShortenedPath(QString::fromStdString(ChosenFolder), form3_->Label2->fontMetrics(), form3_->Label2->width()));
-    form3_->Edit1->clear();
-    form3_->Button1->setEnabled(false);
-    if (form3_->exec() != QDialog::Accepted)
+    Form3.Label2->setText(
+        ShortenedPath(QString::fromStdString(ChosenFolder), Form3.Label2->fontMetrics(), Form3.Label2->width()));
+    Form3.Edit1->clear();
+    Form3.Button1->setEnabled(false);
+    if (Form3.exec() != QDialog::Accepted)
         return;
     QCoreApplication::processEvents();
 
-    // With the computer node chosen the folder goes into the root.
-    const std::string P = WithSlash(ChosenFolder) + form3_->Edit1->text().toStdString();
-    if (platform::FolderExists(P)) {
-        FTVEx1->SelectFolder(P);
+    const auto folder = keeper_.MakeSetFolder(ChosenFolder, Form3.Edit1->text().toStdString());
+    using Outcome = SlotKeeper::NewFolder::Outcome;
+    switch (folder.outcome) {
+    case Outcome::ExistedAlready:
+        FTVEx1->SelectFolder(folder.path);
         FTVEx1->Refresh();
-        MessageBoxes::Show(MessageBoxes::Kind::Error, QString::fromUtf8(FolderExistsAlready));
-        return;
-    }
-    std::string error;
-    if (platform::CreateFolders(P, &error)) {
+        MessageBoxes::Show(MessageBoxes::Kind::Error, QString::fromUtf8(messages::FolderExistsAlready));
+        break;
+    case Outcome::Made:
         FTVEx1->Refresh();
-        FTVEx1->SelectFolder(P);
-    } else {
+        FTVEx1->SelectFolder(folder.path);
+        break;
+    case Outcome::Failed:
         MessageBoxes::Show(MessageBoxes::Kind::Error,
-                           QString::fromStdString(messages::WithReason(CreateFolderFailed, error)));
+                           QString::fromStdString(messages::WithReason(messages::CreateFolderFailed, folder.reason)));
+        break;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "ui/FolderTree.h"
 
+class SlotKeeper;
 class TForm3;
 
 // The export chooser: picks the folder that a save-file set is written to, and can make a
@@ -11,18 +12,16 @@ class TForm3;
 class TForm2 : public FolderChooser {
     Q_OBJECT
 public:
-    explicit TForm2(std::string appDir, QWidget* parent = nullptr);
+    TForm2(const SlotKeeper& keeper, TForm3& form3, QWidget* parent = nullptr);
 
-    // The new-folder dialog is created after this window; the create button needs it.
-    void SetNewFolderDialog(TForm3& form3);
-
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
+    QPushButton* Button1;  // makes a new folder, "ﾌｫﾙﾀﾞ作成"
+    QPushButton* Button2;  // "ＯＫ"
+    QPushButton* Button3;  // "ｷｬﾝｾﾙ"
 
 private:
     bool Acceptable() const override;
     void Button1Click();
 
-    TForm3* form3_ = nullptr;
+    const SlotKeeper& keeper_;
+    TForm3& Form3;
 };

@@ -2,11 +2,10 @@
 
 #include <QPushButton>
 
-#include "core/Places.h"
-#include "platform/Files.h"
+#include "core/SlotKeeper.h"
 
-TForm4::TForm4(std::string appDir, QWidget* parent)
-    : FolderChooser(QStringLiteral("ｾｰﾌﾞﾌｧｲﾙｾｯﾄ取り込みﾌｫﾙﾀﾞの選択"), std::move(appDir), parent)
+TForm4::TForm4(const SlotKeeper& keeper, QWidget* parent)
+    : FolderChooser(QStringLiteral("ｾｰﾌﾞﾌｧｲﾙｾｯﾄ取り込みﾌｫﾙﾀﾞの選択"), parent), keeper_(keeper)
 {
     Button1 = AddButton("Button1", QStringLiteral("ＯＫ"), 56);
     Button2 = AddButton("Button2", QStringLiteral("ｷｬﾝｾﾙ"), 160);
@@ -19,6 +18,5 @@ TForm4::TForm4(std::string appDir, QWidget* parent)
 
 bool TForm4::Acceptable() const
 {
-    const std::string folder = WithSlash(ChosenFolder);
-    return platform::FileExists(folder + SetSettingsName) && folder != appDir_;
+    return keeper_.IsSetFolder(ChosenFolder);
 }

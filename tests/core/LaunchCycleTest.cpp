@@ -42,8 +42,8 @@ TEST_F(LaunchCycleTest, TheGameGetsTheSlotsSaveAndItsSaveComesBack)
 {
     PutSlot(3, "chapter two", At(2024, 1, 1, 10, 0));
     Start();
-    keeper.Table()[3].name = "Quil";
-    keeper.Table()[3].comment = "at the well";
+    keeper.SetName(3, "Quil");
+    keeper.SetComment(3, "at the well");
     PlayerWill("save=chapter three;wait=200;quit");
     std::optional<platform::FileStamp> savedByGame;
     windows.whileGameRuns = [&] { savedByGame = StampOnceSaved(); };

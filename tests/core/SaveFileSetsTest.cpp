@@ -14,8 +14,8 @@ protected:
         PutSlot(1, "one", At(2024, 1, 1, 8, 0));
         PutSlot(3, "three", At(2024, 1, 3, 8, 0));
         Start();
-        keeper.Table()[1].name = "Quil";
-        keeper.Table()[3].comment = "表の門";
+        keeper.SetName(1, "Quil");
+        keeper.SetComment(3, "表の門");
         windows.Clear();
     }
     std::string SetFile(int n) const { return setDir + "/" + std::to_string(n) + "/Vardsave.dat"; }
@@ -159,8 +159,8 @@ TEST_F(SaveFileSetsTest, AFailedImportShowsTheSlotsAsTheyAreNow)
     WriteFile(SetFile(5), "set five");
     PutSlot(6, "six", At(2024, 1, 6, 8, 0));
     keeper.ReadIniFile();
-    keeper.Table()[1].name = "Quil";
-    keeper.Table()[6].name = "typed";
+    keeper.SetName(1, "Quil");
+    keeper.SetName(6, "typed");
     keeper.CopySlot(1);
     fs::create_directories(FsPath(SlotFile(5)));  // a folder where slot 5's save goes
     windows.answers = {true};

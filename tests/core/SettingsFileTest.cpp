@@ -39,7 +39,7 @@ TEST_F(SettingsFileTest, StoringKeepsTheRestOfTheFileAndEmptiesFreeSlots)
     WriteFile(exePath + ".INI", before);
     PutSlot(1, "one", At(2024, 3, 4, 5, 6));
     Start();
-    keeper.Table()[1].name = "ソ表";
+    keeper.SetName(1, "ソ表");
     keeper.FormDestroy();
 
     const std::string after = Settings();
@@ -72,20 +72,79 @@ TEST_F(SettingsFileTest, LongValuesComeBackCutWithoutSplittingACharacter)
     EXPECT_EQ(keeper.Table()[1].comment, "a" + name);  // 2047 bytes
 }
 
-TEST_F(SettingsFileTest, ALineBreakInAValueCannotBreakTheFile)
+// What the user types is refused where it cannot be stored as it stands; the row and the
+// file keep what they had.
+TEST_F(SettingsFileTest, TextsThatCannotBeStoredAreRefused)
 {
+    struct Case {
+        int row;
+        std::string text;
+        TextRefusal refusal;
+    };
+    const Case cases[] = {
+        {1, "first\r\n[P2]\r\nName=forged", TextRefusal::LineBreak},
+        {1, "last line\n", TextRefusal::LineBreak},
+        {1, "Quil 😀", TextRefusal::NotInCodePage932},
+        {1, "ab\xEF\xBF\xBD", TextRefusal::NotInCodePage932},  // a replacement character
+        {2, "no save here", TextRefusal::EmptySlot},
+        {0, "no such slot", TextRefusal::EmptySlot},
+    };
+    WriteFile(exePath + ".INI", "[P1]\r\nName=Quil\r\nComment=kept\r\n");
     PutSlot(1, "one", At(2024, 3, 4, 5, 6));
-    PutSlot(2, "two", At(2024, 3, 4, 5, 6));
     Start();
-    keeper.Table()[1].name = "first\r\n[P2]\r\nName=forged";
-    keeper.Table()[2].name = "second";
-    keeper.FormDestroy();
+    for (const Case& c : cases) {
+        EXPECT_EQ(keeper.SetName(c.row, c.text), c.refusal) << c.text;
+        EXPECT_EQ(keeper.SetComment(c.row, c.text), c.refusal) << c.text;
+    }
+    EXPECT_EQ(keeper.Table()[1], (SlotRow{"Quil", "2024/03/04 05:06", "kept"}));
+    EXPECT_EQ(keeper.Table()[2], (SlotRow{"（空き）", "", ""}));
 
+    keeper.FormDestroy();
+    EXPECT_TRUE(windows.Messages().empty());
+    EXPECT_EQ(Settings(), "[P1]\r\nName=Quil\r\nComment=kept\r\n"
+                          "[P2]\r\nName=\r\nComment=\r\n[P3]\r\nName=\r\nComment=\r\n"
+                          "[P4]\r\nName=\r\nComment=\r\n[P5]\r\nName=\r\nComment=\r\n"
+                          "[P6]\r\nName=\r\nComment=\r\n[P7]\r\nName=\r\nComment=\r\n"
+                          "[P8]\r\nName=\r\nComment=\r\n");
+}
+
+// Another tool or a damaged disk left bytes that are not Shift-JIS in a name: they go back
+// to disk as they came, and every other slot's edits are stored beside them.
+TEST_F(SettingsFileTest, BytesThatAreNotShiftJisGoBackAsTheyCame)
+{
+    const std::string damaged = "ab\xFF" "cd";
+    const std::string halfCharacter = "\x82\xA0\x82";  // "あ" and a lead byte alone
+    WriteFile(exePath + ".INI", "[P1]\r\nName=" + damaged + "\r\nComment=" + halfCharacter + "\r\n");
+    PutSlot(1, "one", At(2024, 3, 4, 5, 6));
+    PutSlot(2, "two", At(2024, 3, 4, 5, 7));
+    Start();
+    EXPECT_EQ(keeper.Table()[1].name, "ab\xEF\xBF\xBD" "cd");
+    EXPECT_EQ(keeper.SetComment(2, "typed"), TextRefusal::None);
+    keeper.CopySlot(1);
+    keeper.PasteSlot(3);
+
+    keeper.FormDestroy();
+    EXPECT_TRUE(windows.Messages().empty());
+    const std::string stored = Settings();
+    for (int slot : {1, 3})
+        EXPECT_NE(stored.find("[P" + std::to_string(slot) + "]\r\nName=" + damaged + "\r\nComment=" +
+                              halfCharacter + "\r\n"),
+                  std::string::npos)
+            << stored;
+    EXPECT_NE(stored.find("[P2]\r\nName=\r\nComment=typed\r\n"), std::string::npos) << stored;
+
+    // A set written now holds the same bytes, and the user's new text replaces them.
     SlotKeeper again(windows);
     ASSERT_TRUE(again.FormCreate(exePath));
-    EXPECT_EQ(again.Table()[2].name, "second");
-    EXPECT_EQ(again.Table()[1].name.find('\n'), std::string::npos);
-    EXPECT_TRUE(again.Table()[1].name.starts_with("first")) << again.Table()[1].name;
+    const std::string set = temp.Path() + "/set";
+    ASSERT_TRUE(platform::CreateFolders(set, nullptr));
+    windows.answers = {};
+    again.ExportSet(set);
+    EXPECT_EQ(windows.Messages().back(), "information: セーブファイルセットを書き出しました。");
+    EXPECT_NE(ReadFile(set + "/QUILPIK.INI").find("Name=" + damaged + "\r\n"), std::string::npos);
+    EXPECT_EQ(again.SetName(1, "新しい名前"), TextRefusal::None);
+    again.FormDestroy();
+    EXPECT_NE(Settings().find("[P1]\r\nName=\x90\x56\x82\xB5\x82\xA2\x96\xBC\x91\x4F\r\n"), std::string::npos);
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeWrittenIsReportedWithItsPath)
@@ -93,20 +152,9 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenIsReportedWithItsPath)
     PutSlot(1, "one", At(2024, 3, 4, 5, 6));
     fs::create_directories(FsPath(exePath + ".INI"));  // a folder where the file should be
     Start();
-    keeper.Table()[1].name = "Quil";
+    keeper.SetName(1, "Quil");
     keeper.FormDestroy();
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: " + exePath + ".INI に書き込めません"});
-}
-
-TEST_F(SettingsFileTest, ATextThatShiftJisCannotHoldIsNotStoredChanged)
-{
-    WriteFile(exePath + ".INI", "[P1]\r\nName=Quil\r\n");
-    PutSlot(1, "one", At(2024, 3, 4, 5, 6));
-    Start();
-    keeper.Table()[1].name = "Quil 😀";
-    keeper.FormDestroy();
-    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: " + exePath + ".INI に書き込めません"});
-    EXPECT_EQ(Settings(), "[P1]\r\nName=Quil\r\n");
 }
 
 TEST_F(SettingsFileTest, LoadingClearsAPendingCopy)

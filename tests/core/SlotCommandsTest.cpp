@@ -12,8 +12,8 @@ protected:
         PutSlot(2, "two", At(2024, 1, 2, 8, 0));
         PutSlot(4, "four", At(2024, 1, 4, 8, 0));
         Start();
-        keeper.Table()[2].name = "Quil";
-        keeper.Table()[2].comment = "at the well";
+        keeper.SetName(2, "Quil");
+        keeper.SetComment(2, "at the well");
         windows.Clear();
     }
 };
@@ -62,7 +62,7 @@ TEST_F(SlotCommandsTest, TheGameFoldersCopyGoesOnlyWhenItIsTheSameSave)
 TEST_F(SlotCommandsTest, PasteCopiesTheSaveAndTheTextsOfTheMomentOfCopying)
 {
     keeper.CopySlot(2);
-    keeper.Table()[2].name = "renamed later";
+    keeper.SetName(2, "renamed later");
     keeper.PasteSlot(4);
     keeper.PasteSlot(7);
 

@@ -99,8 +99,8 @@ TEST_F(StartupTest, TheEndStoresNamesAndCommentsOfAllEightSlots)
 {
     PutSlot(2, "two", At(2024, 1, 1, 10, 0));
     Start();
-    keeper.Table()[2].name = "Quil";
-    keeper.Table()[2].comment = "before the tower";
+    keeper.SetName(2, "Quil");
+    keeper.SetComment(2, "before the tower");
     keeper.FormDestroy();
     EXPECT_FALSE(keeper.Settings().IsOpen());
 

@@ -28,6 +28,13 @@ SlotRow Row(std::string name, const char* saved, std::string comment)
     return SlotRow{std::move(name), saved, std::move(comment)};
 }
 
+// A row whose texts came from bytes that are not Shift-JIS: those bytes are kept.
+SlotRow Row(std::string name, const char* saved, std::string comment, std::string nameBytes,
+            std::string commentBytes)
+{
+    return SlotRow{std::move(name), saved, std::move(comment), std::move(nameBytes), std::move(commentBytes)};
+}
+
 std::string Repeated(std::string_view piece, std::size_t bytes)
 {
     std::string text;
@@ -48,7 +55,7 @@ std::vector<Damage> Damages()
          "\0\0\0\r\n[P2]\r\nName=Bob\r\nComment=second\r\n[P3]\r\nName=ghost\r\n"s,
          Row("Alice", SavedOne, "first"), Row("Bob", SavedTwo, "second")},
         {"values that are not Shift-JIS", "[P1]\r\nName=A\x81\x7Fz\r\nComment=\x82\xA0\x82\r\n[P2]\r\nName=Bob\r\n",
-         Row("A" + Fffd + "\x7Fz", SavedOne, "あ" + Fffd), Row("Bob", SavedTwo, "")},
+         Row("A" + Fffd + "\x7Fz", SavedOne, "あ" + Fffd, "A\x81\x7Fz", "\x82\xA0\x82"), Row("Bob", SavedTwo, "")},
         {"a 1 MB value", "[P1]\r\nName=" + Megabyte + "\r\nComment=after\r\n[P2]\r\nComment=" + MegabyteOfHyo +
                              "\r\n",
          Row(std::string(2047, 'x'), SavedOne, "after"), Row("", SavedTwo, Repeated("表", 1023 * 3))},
@@ -154,7 +161,7 @@ TEST_F(DamagedSettingsFile, StoringAnEditedCommentKeepsTheRestOfTheFile)
     WriteFile(SettingsPath(), section + "[Other]\r\nKey=\x81\r\n");
     Start();
 
-    keeper.Table()[2].comment = "edited";
+    keeper.SetComment(2, "edited");
     keeper.FormDestroy();
 
     const std::string stored = ReadFile(SettingsPath());

@@ -81,8 +81,8 @@ int main(int argc, char** argv)
         keeper.ImportSet(text(3));
     } else if (operation == "store") {
         for (int slot = 1; slot <= SlotCount; ++slot) {
-            keeper.Table()[slot].name = "new name " + std::to_string(slot);
-            keeper.Table()[slot].comment = "new comment " + std::to_string(slot);
+            keeper.SetName(slot, "new name " + std::to_string(slot));
+            keeper.SetComment(slot, "new comment " + std::to_string(slot));
         }
         keeper.FormDestroy();
     } else if (operation != "start") {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GamePrefix.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -23,18 +24,6 @@ namespace fs = std::filesystem;
 extern char** environ;
 
 namespace {
-
-// A registry string as Wine stores it in system.reg.
-std::string RegistryString(const std::string& text)
-{
-    std::string escaped;
-    for (char c : text) {
-        if (c == '\\' || c == '"')
-            escaped += '\\';
-        escaped += c;
-    }
-    return escaped;
-}
 
 std::string ShellQuoted(const std::string& text)
 {
@@ -61,12 +50,7 @@ Layout::Layout(const std::string& rootFolder, const std::string& gameFolder)
       setDir(rootFolder + "/set"),
       notes(rootFolder + "/notes")
 {
-    Put(prefix + "/system.reg",
-        "WINE REGISTRY Version 2\n\n#arch=win64\n\n[Software\\\\Wow6432Node\\\\vardo quil] 1700000000\n"
-        "\"FilePathToHDD\"=\"" + RegistryString("C:\\Games\\" + gameFolder) + "\"\n");
-    fs::create_directories(FsPath(gameDir));
-    fs::create_directories(FsPath(prefix + "/dosdevices"));
-    fs::create_directory_symlink("../drive_c", FsPath(prefix + "/dosdevices/c:"));
+    MakeGamePrefix(prefix, gameFolder);
     for (int n = 1; n <= 8; ++n)
         fs::create_directories(FsPath(appDir + std::to_string(n)));
     fs::create_directories(FsPath(setDir));

@@ -14,7 +14,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ProgramWindows.h"
 #include "platform/Files.h"
+#include "support/GamePrefix.h"
 #include "support/TempFolder.h"
 #include "ui/FolderTree.h"
 #include "ui/MessageBoxes.h"
@@ -60,9 +62,10 @@ class ChoosersTest : public QObject {
 private:
     std::unique_ptr<TempFolder> temp_;
     std::string appDir_;
-    std::unique_ptr<TForm2> form2_;
-    std::unique_ptr<TForm3> form3_;
-    std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<ProgramWindows> program_;
+    TForm2* form2_ = nullptr;
+    TForm3* form3_ = nullptr;
+    TForm4* form4_ = nullptr;
     QList<QPointer<QTimer>> answers_;
 
     std::string Path(const std::string& relative) const { return *temp_ / relative; }
@@ -107,10 +110,12 @@ private slots:
         temp_ = std::make_unique<TempFolder>();
         appDir_ = Path("Prog/");
         MakeFolder("Prog");
-        form2_ = std::make_unique<TForm2>(appDir_);
-        form3_ = std::make_unique<TForm3>();
-        form2_->SetNewFolderDialog(*form3_);
-        form4_ = std::make_unique<TForm4>(appDir_);
+        qputenv("WINEPREFIX", QByteArray::fromStdString(MakeGamePrefix(Path("prefix")).prefix));
+        program_ = std::make_unique<ProgramWindows>();
+        QVERIFY(program_->Form1.FormCreate(appDir_ + "QUILPIK"));
+        form2_ = &program_->Form2;
+        form3_ = &program_->Form3;
+        form4_ = &program_->Form4;
     }
 
     void cleanup()
@@ -118,9 +123,7 @@ private slots:
         for (const QPointer<QTimer>& timer : answers_)
             delete timer.data();
         answers_.clear();
-        form4_.reset();
-        form2_.reset();
-        form3_.reset();
+        program_.reset();
         temp_.reset();
     }
 
@@ -212,7 +215,7 @@ private slots:
         const std::string path = folder.isEmpty() ? std::string() : Path(folder.toStdString());
 
         // From a chosen folder that OK takes, so that each case has to change the state.
-        const std::initializer_list<FolderChooser*> choosers{form2_.get(), form4_.get()};
+        const std::initializer_list<FolderChooser*> choosers{form2_, form4_};
         for (FolderChooser* form : choosers) {
             QVERIFY(form->FTVEx1->SelectFolder(Path("Set")));
             QVERIFY(form->FTVEx1->SelectFolder(path));
@@ -228,7 +231,7 @@ private slots:
         MakeFolder(deep);
         MakeFolder("a-rather-long-folder-name/another-long-folder-name/Other");
         form2_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form2_.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form2_));
         FolderTree& tree = *form2_->FTVEx1;
         QVERIFY(tree.SelectFolder(Path(deep)));
         const QModelIndex other = tree.currentIndex().siblingAtRow(1);
@@ -250,7 +253,7 @@ private slots:
         const std::string deep = "1/2/3/4/5/6/7/8/9/a-folder-with-a-long-name";
         MakeFolder(deep);
         form2_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form2_.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form2_));
         FolderTree& tree = *form2_->FTVEx1;
         QVERIFY(tree.SelectFolder(Path(deep)));
         const QRect shown = tree.visualRect(tree.currentIndex());
@@ -265,7 +268,7 @@ private slots:
         const std::string name(150, 'n');
         MakeFolder(name);
         form4_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form4_.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form4_));
         FolderTree& tree = *form4_->FTVEx1;
         QVERIFY(tree.SelectFolder(Path(name)));
         const int nameWidth = tree.fontMetrics().horizontalAdvance(QString::fromStdString(name));
@@ -303,7 +306,7 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         MakeFolder("Sets/A");
         form2_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form2_.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form2_));
         QVERIFY(form2_->FTVEx1->SelectFolder(Path("Sets/A")));
         MakeFolder("Sets/B");
         form2_->Button3->setFocus();
@@ -345,7 +348,7 @@ private slots:
             MakeFolder("Many/" + std::to_string(n));
         MakeFolder("Open/Inside");
         form2_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form2_.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form2_));
         FolderTree& tree = *form2_->FTVEx1;
         QVERIFY(tree.SelectFolder(Path("Open/Inside")));
         QVERIFY(tree.SelectFolder(Path("Many/30")));
@@ -543,7 +546,7 @@ private slots:
         QWidget owner;
         owner.setGeometry(0, 0, 100, 100);
         owner.show();
-        TForm4 form(appDir_, &owner);
+        TForm4 form(program_->keeper, &owner);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QPoint offset = form.frameGeometry().center() - form.screen()->availableGeometry().center();
@@ -553,8 +556,8 @@ private slots:
     // Every text is whole inside its control, every control inside the window, none on another.
     void TextsFitAndNothingOverlaps()
     {
-        for (QDialog* form : {static_cast<QDialog*>(form2_.get()), static_cast<QDialog*>(form3_.get()),
-                              static_cast<QDialog*>(form4_.get())}) {
+        for (QDialog* form : {static_cast<QDialog*>(form2_), static_cast<QDialog*>(form3_),
+                              static_cast<QDialog*>(form4_)}) {
             const QList<QWidget*> controls = form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
             for (QWidget* control : controls) {
                 const QString name = form->windowTitle() + " " + control->objectName();

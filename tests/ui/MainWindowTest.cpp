@@ -22,13 +22,9 @@
 #include "platform/Files.h"
 #include "support/TempFolder.h"
 #include "ui/MessageBoxes.h"
-#include "ui/QtUserInterface.h"
+#include "ProgramWindows.h"
+#include "support/GamePrefix.h"
 #include "ui/SlotGrid.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
-#include "ui/Unit6.h"
 
 namespace fs = std::filesystem;
 
@@ -134,9 +130,9 @@ private:
     std::unique_ptr<TempFolder> temp_;
     std::string gameDir_;
     std::string appDir_;
-    std::unique_ptr<QtUserInterface> ui_;
-    std::unique_ptr<SlotKeeper> keeper_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<ProgramWindows> program_;
+    SlotKeeper* keeper_ = nullptr;
+    TForm1* form_ = nullptr;
     SlotGrid* grid_ = nullptr;
 
     std::string SlotFile(int n) const { return appDir_ + std::to_string(n) + "/Vardsave.dat"; }
@@ -158,12 +154,13 @@ private:
 
     bool Open()
     {
-        ui_ = std::make_unique<QtUserInterface>();
-        keeper_ = std::make_unique<SlotKeeper>(*ui_);
-        form_ = std::make_unique<TForm1>(*keeper_, *ui_, appDir_ + "QUILPIK");
+        program_ = std::make_unique<ProgramWindows>();
+        keeper_ = &program_->keeper;
+        form_ = &program_->Form1;
         grid_ = form_->findChild<SlotGrid*>(QStringLiteral("SG1"));
+        const bool created = form_->FormCreate(appDir_ + "QUILPIK");
         form_->show();
-        return form_->Created() && grid_ && QTest::qWaitForWindowActive(form_.get()) &&
+        return created && grid_ && QTest::qWaitForWindowActive(form_) &&
                QApplication::focusWidget() == grid_;
     }
 
@@ -206,27 +203,18 @@ private slots:
     void init()
     {
         temp_ = std::make_unique<TempFolder>();
-        const std::string prefix = temp_->Path() + "/prefix";
-        WriteFile(prefix + "/system.reg",
-                  "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
-                  "[Software\\\\Wow6432Node\\\\vardo quil] 1700000000\n#time=1da0000000000000\n"
-                  "\"FilePathToHDD\"=\"C:\\\\Games\\\\Vardo Quil\"\n");
-        fs::create_directories(FsPath(prefix + "/drive_c/Games/Vardo Quil"));
-        fs::create_directories(FsPath(prefix + "/dosdevices"));
-        fs::create_directory_symlink("../drive_c", FsPath(prefix + "/dosdevices/c:"));
-        gameDir_ = prefix + "/dosdevices/c:/Games/Vardo Quil/";
+        const GamePrefix game = MakeGamePrefix(temp_->Path() + "/prefix");
+        gameDir_ = game.gameDir;
         appDir_ = temp_->Path() + "/app/";
         fs::create_directories(FsPath(appDir_));
-        qputenv("WINEPREFIX", QByteArray::fromStdString(prefix));
+        qputenv("WINEPREFIX", QByteArray::fromStdString(game.prefix));
         qunsetenv("VARDO_QUIL_SCRIPT");
         qunsetenv("VARDO_QUIL_LOG");
     }
 
     void cleanup()
     {
-        form_.reset();
-        keeper_.reset();
-        ui_.reset();
+        program_.reset();
         grid_ = nullptr;
         temp_.reset();
     }
@@ -436,7 +424,7 @@ private slots:
         auto* extract = form_->findChild<QAction*>(QStringLiteral("Extract1"));
         QVERIFY(!extract->isEnabled());
         QVERIFY(form_->findChild<QAction*>(QStringLiteral("Include1"))->isEnabled());
-        form_.reset();
+        program_.reset();
 
         PutSlot(3, "three", SavedAt(0));
         QVERIFY(Open());
@@ -786,12 +774,8 @@ private slots:
     {
         PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
-        TForm2 Form2(appDir_);
-        TForm4 Form4(appDir_);
-        TForm5 Form5;
-        TForm6 Form6;
-        form_->SetDialogs(Form2, Form4, Form5);
-        ui_->SetProgressWindow(Form6);
+        TForm2& Form2 = program_->Form2;
+        TForm6& Form6 = program_->Form6;
         const std::string setDir = temp_->Path() + "/set";
 
         // The chooser ends with OK on the set's folder.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -13,7 +14,8 @@
 #include "support/TempFolder.h"
 #include "ui/FolderTree.h"
 #include "ui/MessageBoxes.h"
-#include "ui/QtUserInterface.h"
+#include "ProgramWindows.h"
+#include "support/GamePrefix.h"
 #include "ui/SlotGrid.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -49,14 +51,7 @@ private slots:
     void init()
     {
         temp_ = std::make_unique<TempFolder>();
-        const std::string prefix = temp_->Path() + "/prefix";
-        WriteFile(prefix + "/system.reg",
-                  "WINE REGISTRY Version 2\n\n[Software\\\\Wow6432Node\\\\vardo quil] 1700000000\n"
-                  "\"FilePathToHDD\"=\"C:\\\\Games\\\\Vardo Quil\"\n");
-        fs::create_directories(FsPath(prefix + "/drive_c/Games/Vardo Quil"));
-        fs::create_directories(FsPath(prefix + "/dosdevices"));
-        fs::create_directory_symlink("../drive_c", FsPath(prefix + "/dosdevices/c:"));
-        qputenv("WINEPREFIX", QByteArray::fromStdString(prefix));
+        qputenv("WINEPREFIX", QByteArray::fromStdString(MakeGamePrefix(temp_->Path() + "/prefix").prefix));
         appDir_ = temp_->Path() + "/app/";
     }
 
@@ -69,21 +64,43 @@ private slots:
         WriteFile(appDir_ + "QUILPIK.INI", "[P1]\r\nName=" + Cp932(Bold) + "\r\nComment=" + Cp932(Picture) +
                                                "\r\n[P2]\r\nName=" + Cp932(Controls) + "\r\nComment=" +
                                                Cp932(Bold) + "\r\n[P3]\r\nName=" + Cp932(Picture) + "\r\n");
-        QtUserInterface ui;
-        SlotKeeper keeper(ui);
-        TForm1 form(keeper, ui, appDir_ + "QUILPIK");
-        QVERIFY(form.Created());
+        ProgramWindows program;
+        TForm1& form = program.Form1;
+        QVERIFY(form.FormCreate(appDir_ + "QUILPIK"));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto* grid = form.findChild<SlotGrid*>(QStringLiteral("SG1"));
         QVERIFY(grid);
 
-        QCOMPARE(grid->Cell(1, 1), Bold);
-        QCOMPARE(grid->Cell(3, 1), Picture);
-        QCOMPARE(grid->Cell(1, 2), Controls);
-        QCOMPARE(grid->Cell(3, 2), Bold);
-        QCOMPARE(grid->Cell(1, 3), Picture);
-        QVERIFY(!grid->grab().isNull());
+        // The current cell (1, 1) is drawn highlighted; the others as plain cells.
+        grid->SelectCell(2, 3);
+        QCOMPARE(Drawn(*grid, 1, 1), PlainDrawing(*grid, 1, 1, Bold));
+        QCOMPARE(Drawn(*grid, 3, 1), PlainDrawing(*grid, 3, 1, Picture));
+        QCOMPARE(Drawn(*grid, 1, 2), PlainDrawing(*grid, 1, 2, Controls));
+        QCOMPARE(Drawn(*grid, 3, 2), PlainDrawing(*grid, 3, 2, Bold));
+        QCOMPARE(Drawn(*grid, 1, 3), PlainDrawing(*grid, 1, 3, Picture));
+    }
+
+    // What the grid drew in a cell.
+    static QImage Drawn(SlotGrid& grid, int col, int row)
+    {
+        const QRect cell = grid.visualRect(grid.model()->index(row, col));
+        return grid.viewport()->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The cell as it looks with the text drawn as a plain string: its background, the text
+    // two pixels in, centred vertically.
+    static QImage PlainDrawing(SlotGrid& grid, int col, int row, const QString& text)
+    {
+        const QRect cell = grid.visualRect(grid.model()->index(row, col));
+        QImage image(cell.size(), QImage::Format_RGB32);
+        image.fill(grid.palette().color(QPalette::Base));
+        QPainter painter(&image);
+        painter.setFont(grid.font());
+        painter.setPen(grid.palette().color(QPalette::Text));
+        painter.drawText(QRect(QPoint(2, 0), cell.size() - QSize(2, 0)),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        return image;
     }
 
     void messageBoxShowsMarkupAsText()
@@ -112,7 +129,9 @@ private slots:
         const QString name = QStringLiteral("<i>セット<br> &lt;<img src=x>\x01");
         const std::string folder = temp_->Path() + "/" + name.toStdString();
         QVERIFY(platform::CreateFolders(folder, nullptr));
-        TForm2 chooser(appDir_);
+        ProgramWindows program;
+        QVERIFY(program.Form1.FormCreate(appDir_ + "QUILPIK"));
+        TForm2& chooser = program.Form2;
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
 
