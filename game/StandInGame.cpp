@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -109,6 +110,10 @@ void StandInGame::RunNextSteps()
             Save(content);
             continue;
         }
+        if (step.startsWith("until=")) {
+            RunNextStepsOnceThere(QString::fromUtf8(step.mid(6)));
+            return;
+        }
         bool isNumber = false;
         const int milliseconds = step.startsWith("wait=") ? step.mid(5).toInt(&isNumber) : 0;
         if (isNumber && milliseconds >= 0) {
@@ -117,6 +122,15 @@ void StandInGame::RunNextSteps()
         }
         std::cerr << "JPvard: ignoring the script step \"" << step.toStdString() << "\"\n";
     }
+}
+
+void StandInGame::RunNextStepsOnceThere(const QString& path)
+{
+    if (QFileInfo::exists(path)) {
+        RunNextSteps();
+        return;
+    }
+    QTimer::singleShot(20, this, [this, path] { RunNextStepsOnceThere(path); });
 }
 
 void StandInGame::closeEvent(QCloseEvent* event)

@@ -18,7 +18,8 @@ public:
     // logPath: a file that gets one line per event; empty for none.
     explicit StandInGame(const QString& logPath);
 
-    // Steps separated by ";": "wait=MS", "save=TEXT", "quit". They run in order from the
+    // Steps separated by ";": "wait=MS", "until=FILE" (waits until FILE exists),
+    // "save=TEXT", "quit". They run in order from the
     // event loop, so call this once the window is shown.
     void RunScript(const QByteArray& script);
 
@@ -29,6 +30,8 @@ private:
     void LoadSave();
     void Save(const QByteArray& content);
     void RunNextSteps();
+    // Goes on with the script once the file exists.
+    void RunNextStepsOnceThere(const QString& path);
     void Log(const QByteArray& line);
 
     QString savePath_;

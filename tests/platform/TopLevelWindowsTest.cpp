@@ -409,8 +409,8 @@ private:
 
 TEST_F(TopLevelWindows, FindsTheStandInGameWhileItRuns)
 {
-    // The game quits by itself after five seconds, long after its window shows.
-    StandInGame game("wait=5000;quit");
+    // The game would quit by itself only after a minute; the test ends it.
+    StandInGame game("wait=60000;quit");
     ASSERT_TRUE(game.Started()) << STAND_IN_GAME;
     EXPECT_TRUE(Eventually([] { return TopLevelWindowExists(kGame); }, std::chrono::seconds(20)));
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -138,6 +139,9 @@ private:
     std::string SlotFile(int n) const { return appDir_ + std::to_string(n) + "/Vardsave.dat"; }
     std::string GameSave() const { return gameDir_ + "Vardsave.dat"; }
     std::string GameLog() const { return temp_->Path() + "/game.log"; }
+    // The stand-in game told to wait "until" this file exists goes on once it is there.
+    std::string GoOn() const { return temp_->Path() + "/go"; }
+    void LetTheGameQuit() const { WriteFile(GoOn(), ""); }
 
     void PutSlot(int n, const std::string& content, long long writtenAt)
     {
@@ -655,23 +659,28 @@ private slots:
 
     void copyAndPaste_data()
     {
+        QTest::addColumn<int>("copyFromCol");
         QTest::addColumn<int>("copyModifiers");
         QTest::addColumn<int>("pasteFromCol");
         QTest::addColumn<bool>("pasted");
-        QTest::newRow("Ctrl+C then Ctrl+V on a row") << int(Qt::ControlModifier) << 0 << true;
-        QTest::newRow("Ctrl+Shift+C copies nothing") << int(Qt::ControlModifier | Qt::ShiftModifier) << 0 << false;
-        QTest::newRow("Ctrl+V on a single cell pastes nothing") << int(Qt::ControlModifier) << 1 << false;
+        QTest::newRow("Ctrl+C then Ctrl+V on a row") << 0 << int(Qt::ControlModifier) << 0 << true;
+        QTest::newRow("Ctrl+Shift+C copies nothing") << 0 << int(Qt::ControlModifier | Qt::ShiftModifier) << 0 << false;
+        QTest::newRow("Ctrl+C on a single cell copies nothing") << 1 << int(Qt::ControlModifier) << 0 << false;
+        QTest::newRow("Ctrl+V on a single cell pastes nothing") << 0 << int(Qt::ControlModifier) << 1 << false;
     }
 
+    // The slot clipboard is the program's own: the user's system clipboard never changes.
     void copyAndPaste()
     {
+        QFETCH(int, copyFromCol);
         QFETCH(int, copyModifiers);
         QFETCH(int, pasteFromCol);
         QFETCH(bool, pasted);
         PutSlot(2, "two", SavedAt(0));
         WriteFile(appDir_ + "QUILPIK.INI", "[P2]\nName=Alice\nComment=castle\n");
+        QGuiApplication::clipboard()->setText(QStringLiteral("the user's own"));
         QVERIFY(Open());
-        Press(0, 2);
+        Press(copyFromCol, 2);
         KeyToFocus(Qt::Key_C, Qt::KeyboardModifiers(copyModifiers));
         Press(pasteFromCol, 5);
         BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("いいえ(&N)")));
@@ -681,6 +690,49 @@ private slots:
         QCOMPARE(grid_->Cell(1, 5), pasted ? QStringLiteral("Alice") : QStringLiteral("（空き）"));
         QCOMPARE(grid_->Cell(3, 5), pasted ? QStringLiteral("castle") : QString());
         QCOMPARE(grid_->Cell(2, 5), pasted ? grid_->Cell(2, 2) : QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own"));
+    }
+
+    void focusStaysWhereTheUserLeftIt_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("the start button") << QStringLiteral("BitBtn1");
+        QTest::newRow("the grid") << QStringLiteral("SG1");
+    }
+
+    // The start button is disabled while the game runs; the exit button must not take the
+    // focus then, where the Space or Enter of a player coming back would end the program.
+    void focusStaysWhereTheUserLeftIt()
+    {
+        QFETCH(QString, focused);
+        PutSlot(1, "one", SavedAt(0));
+        InstallStandInGame(("until=" + GoOn() + ";quit").c_str());
+        QVERIFY(Open());
+        auto* start = form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+        auto* exit = form_->findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+        QWidget* before = form_->findChild<QWidget*>(focused);
+        before->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), before);
+
+        bool checked = false;
+        QWidget* focusWhileRunning = nullptr;
+        QTimer whileRunning;
+        connect(&whileRunning, &QTimer::timeout, this, [&] {
+            if (!keeper_->Busy() || checked)
+                return;
+            checked = true;
+            focusWhileRunning = QApplication::focusWidget();
+            LetTheGameQuit();
+        });
+        whileRunning.start(20);
+        KeyToFocus(Qt::Key_Space);
+        if (focused == QStringLiteral("SG1"))
+            start->click();
+
+        QVERIFY(checked);
+        QVERIFY(focusWhileRunning != exit);
+        QCOMPARE(QApplication::focusWidget(), before);
+        QVERIFY(form_->isVisible());
     }
 
     void doubleClickOnAnEmptySlotAsksForANewGame()
@@ -732,7 +784,7 @@ private slots:
     {
         PutSlot(1, "one", SavedAt(0));
         PutSlot(3, "three", SavedAt(1));
-        InstallStandInGame("wait=1500;quit");
+        InstallStandInGame(("until=" + GoOn() + ";quit").c_str());
         QVERIFY(Open());
         auto* start = form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
         auto* extract = form_->findChild<QAction*>(QStringLiteral("Extract1"));
@@ -755,6 +807,7 @@ private slots:
             form_->close();
             stillOpenAfterClose = form_->isVisible();
             boxesWhileBusy = watcher.seen;
+            LetTheGameQuit();
         });
         whileRunning.start(20);
         start->click();
