@@ -46,6 +46,28 @@ private:
     bool escapeCloses_;
 };
 
+// A path has no place where a line may break, so a long one would run off the box. An
+// invisible break opportunity after each separator, and inside a name too long for a line,
+// lets it wrap. Japanese text and spaces break by themselves.
+QString Breakable(const QString& text)
+{
+    constexpr int LongestRun = 32;
+    QString breakable;
+    int run = 0;
+    for (const QChar c : text) {
+        breakable += c;
+        if (c.isSpace() || c.unicode() >= 0x3000) {
+            run = 0;
+            continue;
+        }
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || ++run >= LongestRun) {
+            breakable += ZeroWidthSpace;
+            run = 0;
+        }
+    }
+    return breakable;
+}
+
 }  // namespace
 
 bool Show(Kind kind, const QString& text)
@@ -53,7 +75,7 @@ bool Show(Kind kind, const QString& text)
     Box box(kind != Kind::Error);
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    box.setText(Breakable(text));
 
     QPushButton* yes = nullptr;
     switch (kind) {

@@ -8,8 +8,11 @@ namespace MessageBoxes {
 
 enum class Kind { Error, Confirmation, Information, Plain };
 
-// Shows a box of the kind, modal for the whole program and centred on the screen. True
-// only when a confirmation was answered with "はい".
+// Marks the places where a long path may wrap; it shows as nothing.
+inline constexpr QChar ZeroWidthSpace{0x200B};
+
+// Shows a box of the kind, modal for the whole program and centred on the screen; a long
+// path wraps inside it. True only when a confirmation was answered with "はい".
 bool Show(Kind kind, const QString& text);
 
 // The executable's file name cut at its first dot, every character after the first in

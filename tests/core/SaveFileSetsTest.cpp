@@ -178,3 +178,51 @@ TEST_F(SaveFileSetsTest, AFailedImportShowsTheSlotsAsTheyAreNow)
     EXPECT_TRUE(keeper.ExportEnabled());
     EXPECT_EQ(ReadFile(appDir + "QUILPIK.INI").find("theirs"), std::string::npos);
 }
+
+// Which folders the choosers may take: any folder but the program's own for an export, and
+// for an import only one that holds a set's settings file.
+TEST_F(SaveFileSetsTest, WhichFoldersTheChoosersMayTake)
+{
+    WriteFile(setDir + "/QUILPIK.INI", "");
+    WriteFile(appDir + "QUILPIK.INI", "");
+    fs::create_directories(FsPath(temp / "sets/NotASet"));
+    fs::create_directories(FsPath(temp / "sets/Named/QUILPIK.INI"));  // a folder, not the file
+    struct Case {
+        std::string folder;
+        bool exportable;
+        bool importable;
+    };
+    const Case cases[] = {
+        {setDir, true, true},
+        {setDir + "/", true, true},
+        {temp / "sets/NotASet", true, false},
+        {temp / "sets/Named", true, false},
+        {appDir, false, false},
+        {appDir.substr(0, appDir.size() - 1), false, false},
+        {"", false, false},  // the computer node
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keeper.CanExportTo(c.folder), c.exportable) << c.folder;
+        EXPECT_EQ(keeper.IsSetFolder(c.folder), c.importable) << c.folder;
+    }
+}
+
+TEST_F(SaveFileSetsTest, MakingASetFolder)
+{
+    using Outcome = SlotKeeper::NewFolder::Outcome;
+    const auto made = keeper.MakeSetFolder(temp / "sets", "新しいセット");
+    EXPECT_EQ(made.outcome, Outcome::Made);
+    EXPECT_EQ(made.path, temp / "sets/新しいセット");
+    EXPECT_TRUE(platform::FolderExists(made.path));
+
+    const auto again = keeper.MakeSetFolder(temp / "sets/", "新しいセット");
+    EXPECT_EQ(again.outcome, Outcome::ExistedAlready);
+    EXPECT_EQ(again.path, made.path);
+
+    // Through a file where a folder would have to be: the reason comes along.
+    WriteFile(temp / "sets/file", "");
+    const auto failed = keeper.MakeSetFolder(temp / "sets/file", "below");
+    EXPECT_EQ(failed.outcome, Outcome::Failed);
+    EXPECT_FALSE(failed.reason.empty());
+    EXPECT_TRUE(windows.Messages().empty());
+}

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "BoxText.h"
 #include "ProgramWindows.h"
 #include "platform/Files.h"
 #include "support/GamePrefix.h"
@@ -97,7 +98,7 @@ private:
             form.Button1->click();
         });
         WhenModal<QMessageBox>([boxText](QMessageBox& box) {
-            *boxText = box.text();
+            *boxText = BoxText(box);
             box.buttons().first()->click();
         });
     }
@@ -381,7 +382,7 @@ private slots:
             form.Button1->click();
         });
         WhenModal<QMessageBox>([&](QMessageBox& box) {
-            boxText = box.text();
+            boxText = BoxText(box);
             box.buttons().first()->click();
         });
 

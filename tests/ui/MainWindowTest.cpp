@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "platform/Files.h"
 #include "support/TempFolder.h"
 #include "ui/MessageBoxes.h"
+#include "BoxText.h"
 #include "ProgramWindows.h"
 #include "support/GamePrefix.h"
 #include "ui/SlotGrid.h"
@@ -92,7 +94,7 @@ private:
         if (!box || !box->isVisible() || box == handled_)
             return;
         handled_ = box;
-        SeenBox record{box->windowTitle(), box->text(), box->icon(), {}, {}, {}};
+        SeenBox record{box->windowTitle(), BoxText(*box), box->icon(), {}, {}, {}};
         for (QAbstractButton* button : box->buttons())
             record.buttons << button->text();
         if (auto* focused = qobject_cast<QAbstractButton*>(box->focusWidget()))
@@ -313,6 +315,30 @@ private slots:
         QCOMPARE(seen.focused, focused);
         QCOMPARE(closedByKey, keyCloses);
         QCOMPARE(result, answer);
+    }
+
+    // A long path with no space in it wraps inside the box, which stays on the screen.
+    void longPathsWrapInsideTheBox()
+    {
+        const QString path = QStringLiteral("/home/player/") + QStringLiteral("a_folder_name_without_a_space_").repeated(8) +
+                             QStringLiteral("/3/Vardsave.dat");
+        const QString text = QStringLiteral("セーブファイル 3番を削除できませんでした。\n") + path +
+                             QStringLiteral(" を削除できませんでした。");
+        bool fits = false;
+        QString shown;
+        BoxWatcher watcher([&](QMessageBox& box) {
+            auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            const QRect screen = box.screen()->availableGeometry();
+            fits = label && screen.contains(box.frameGeometry()) &&
+                   label->heightForWidth(label->width()) <= label->height() &&
+                   label->fontMetrics().boundingRect(label->rect(), Qt::TextWordWrap, label->text()).width() <=
+                       label->width();
+            shown = BoxText(box);
+            Button(box, QStringLiteral("OK"))->click();
+        });
+        MessageBoxes::Show(MessageBoxes::Kind::Information, text);
+        QVERIFY(fits);
+        QCOMPARE(shown, text);
     }
 
     void closingAConfirmationSaysNo()

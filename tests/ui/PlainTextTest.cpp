@@ -14,6 +14,7 @@
 #include "support/TempFolder.h"
 #include "ui/FolderTree.h"
 #include "ui/MessageBoxes.h"
+#include "BoxText.h"
 #include "ProgramWindows.h"
 #include "support/GamePrefix.h"
 #include "ui/SlotGrid.h"
@@ -112,7 +113,7 @@ private slots:
         connect(&closer, &QTimer::timeout, [&] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 format = box->textFormat();
-                shown = box->text();
+                shown = BoxText(*box);
                 box->done(0);
             }
         });
