@@ -9,8 +9,8 @@
 
 #include "bench/Measure.h"
 #include "core/SlotKeeper.h"
-#include "core/UserInterface.h"
 #include "platform/Process.h"
+#include "support/QuietWindows.h"
 
 namespace fs = std::filesystem;
 using bench::Clock;
@@ -18,19 +18,10 @@ using bench::Clock;
 namespace {
 
 // Answers every question with Yes and notes when the game started and ended.
-class TimingWindows : public UserInterface {
+class TimingWindows : public QuietWindows {
 public:
     void ShowError(const std::string& text) override { Unexpected(text); }
-    bool Confirm(const std::string&) override { return true; }
-    void ShowInformation(const std::string&) override {}
     void ShowPlain(const std::string& text) override { Unexpected(text); }
-
-    void ShowProgress() override {}
-    void SetProgress(int) override {}
-    void HideProgress() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void DispatchPendingMessages() override {}
 
     // The pauses are real, and their requested total is taken off the measured time.
     void Pause(int milliseconds) override
@@ -48,8 +39,6 @@ public:
         gameEnded = Clock::now();
         process.WaitUntilEnded();
     }
-
-    void SlotsChanged() override {}
 
     Clock::time_point gameStarted;
     Clock::time_point gameEnded;

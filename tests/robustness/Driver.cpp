@@ -14,8 +14,7 @@
 #include <string>
 
 #include "core/SlotKeeper.h"
-#include "core/UserInterface.h"
-#include "platform/Process.h"
+#include "support/QuietWindows.h"
 
 namespace {
 
@@ -25,7 +24,8 @@ void Print(const std::string& line)
     std::fflush(stdout);
 }
 
-class YesWindows : public UserInterface {
+// Answers Yes and prints every message box, for the test that runs this driver to read.
+class YesWindows : public QuietWindows {
 public:
     void ShowError(const std::string& text) override { Print("error: " + text); }
     bool Confirm(const std::string& text) override
@@ -35,15 +35,6 @@ public:
     }
     void ShowInformation(const std::string& text) override { Print("information: " + text); }
     void ShowPlain(const std::string& text) override { Print("plain: " + text); }
-    void ShowProgress() override {}
-    void SetProgress(int) override {}
-    void HideProgress() override {}
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    void DispatchPendingMessages() override {}
-    void Pause(int) override {}
-    void WaitForExit(platform::ChildProcess& process) override { process.WaitUntilEnded(); }
-    void SlotsChanged() override {}
 };
 
 int Usage()
