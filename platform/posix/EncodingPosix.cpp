@@ -5,6 +5,8 @@
 
 #include <iconv.h>
 
+#include "platform/common/Cp932Homes.h"
+
 // glibc's "CP932" is Microsoft's code page 932: 0x5C is U+005C and 0x7E is U+007E, 0x815F
 // is U+FF3C, 0x8160 is U+FF5E, the NEC and IBM extensions are there, and the user-defined
 // area maps to the private use area as on Windows.
@@ -129,10 +131,11 @@ std::string Utf8FromCp932(std::string_view bytes)
     return text;
 }
 
-std::optional<std::string> Cp932FromUtf8(std::string_view text)
+std::optional<std::string> Cp932FromUtf8(std::string_view typed)
 {
-    if (!IsValidUtf8(text))
+    if (!IsValidUtf8(typed))
         return std::nullopt;
+    const std::string text = detail::WithCp932Homes(typed);
     Converter converter("CP932", "UTF-8");
     if (!converter.Valid())
         return std::nullopt;  // nothing can be checked, so nothing is written
@@ -140,9 +143,9 @@ std::optional<std::string> Cp932FromUtf8(std::string_view text)
     std::string_view rest = text;
     if (converter.Convert(rest, bytes) != 0 || !rest.empty())
         return std::nullopt;
-    // glibc also accepts one-way mappings (U+00A5 to 0x5C, U+301C to 0x8160, U+00A2 to
-    // 0x8191, ...), which would change the text on its way to disk. Only a character that
-    // comes back as itself is held by the code page.
+    // glibc also accepts one-way mappings (U+00A5 to 0x5C, U+203E to 0x7E, ...), which would
+    // change the text on its way to disk. Only a character that comes back as itself (or as
+    // its twin above) is held by the code page.
     if (Utf8FromCp932(bytes) != text)
         return std::nullopt;
     return bytes;

@@ -50,10 +50,11 @@ std::string Utf8FromCp932(std::string_view bytes)
     return Utf8FromWide(wide);
 }
 
-std::optional<std::string> Cp932FromUtf8(std::string_view text)
+std::optional<std::string> Cp932FromUtf8(std::string_view typed)
 {
-    if (text.empty())
+    if (typed.empty())
         return std::string();
+    const std::string text = detail::WithCp932Homes(typed);
     // Strict UTF-8 (no overlong forms, no surrogates) or nothing.
     const int size = static_cast<int>(text.size());
     const int wideLength =

@@ -86,11 +86,32 @@ TEST(Cp932FromUtf8, RefusesCharactersThatWouldComeBackAsOthers)
     // Mapped one way only by some converters; the text on disk would differ from the typed.
     EXPECT_FALSE(platform::Cp932FromUtf8("¥").has_value());       // U+00A5, not 0x5C
     EXPECT_FALSE(platform::Cp932FromUtf8("‾").has_value());       // U+203E, not 0x7E
-    EXPECT_FALSE(platform::Cp932FromUtf8("〜").has_value());      // U+301C WAVE DASH
-    EXPECT_FALSE(platform::Cp932FromUtf8("‖").has_value());       // U+2016
-    EXPECT_FALSE(platform::Cp932FromUtf8("−").has_value());       // U+2212 MINUS SIGN
-    EXPECT_FALSE(platform::Cp932FromUtf8("¢").has_value());       // U+00A2
-    EXPECT_FALSE(platform::Cp932FromUtf8("¬").has_value());       // U+00AC
+}
+
+// What Linux input methods type for characters that code page 932 holds under another code
+// point is stored as that character, as Windows stores it, and reads back as it.
+TEST(Cp932FromUtf8, StoresTwinsAsTheCodePageHoldsThem)
+{
+    struct Case {
+        const char* typed;
+        const char* bytes;
+        const char* readBack;
+    };
+    const Case cases[] = {
+        {"〜", "\x81\x60", "～"},  // U+301C WAVE DASH
+        {"−", "\x81\x7C", "－"},   // U+2212 MINUS SIGN
+        {"‖", "\x81\x61", "∥"},   // U+2016 DOUBLE VERTICAL LINE
+        {"—", "\x81\x5C", "―"},   // U+2014 EM DASH
+        {"¢", "\x81\x91", "￠"},
+        {"£", "\x81\x92", "￡"},
+        {"¬", "\x81\xCA", "￢"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::Cp932FromUtf8(c.typed), std::string(c.bytes)) << c.typed;
+        EXPECT_EQ(platform::Utf8FromCp932(c.bytes), c.readBack) << c.typed;
+        EXPECT_EQ(platform::Cp932FromUtf8(c.readBack), std::string(c.bytes)) << c.typed;
+    }
+    EXPECT_EQ(platform::Cp932FromUtf8("10〜20−3〜"), std::string("10\x81\x60" "20\x81\x7C" "3\x81\x60"));
 }
 
 TEST(Cp932FromUtf8, RefusesInvalidUtf8)
