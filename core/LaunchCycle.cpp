@@ -1,14 +1,22 @@
 #include "core/Messages.h"
 #include "core/SlotKeeper.h"
+#include "core/Startup.h"
 #include "core/UserInterface.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
+#include "platform/TopLevelWindows.h"
 
 void SlotKeeper::Launch(int row)
 {
     if (row < 1 || row > SlotCount || busy_)
         return;
     BusyScope busy(busy_);
+    // A game started by hand since the program started would lose its progress, and the
+    // slot its save, to the save put in place under it.
+    if (platform::TopLevelWindowExists(GameWindowTitle)) {
+        ui_.ShowError(messages::QuitGameFirst);
+        return;
+    }
     if (!SaveLastFile(row))
         return;
 

@@ -13,7 +13,10 @@
 #include "core/Startup.h"
 #include "platform/Files.h"
 #include "platform/TopLevelWindows.h"
+#include "core/SlotKeeper.h"
 #include "support/ChildEnvironment.h"
+#include "support/QuietWindows.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 
@@ -136,6 +139,35 @@ TEST_F(EntryTest, ASecondCopyEndsSilentlyAndLeavesTheFirstRunning)
     EXPECT_FALSE(platform::FolderExists(temp / "second/1"));
     EXPECT_FALSE(platform::TopLevelWindowExists("エラー"));
     EXPECT_TRUE(platform::TopLevelWindowExists(MainWindowTitle));
+}
+
+// A game started by hand after the program: the launch refuses before it puts anything in
+// place, so neither the running game's progress nor the slot's save is replaced.
+TEST_F(EntryTest, ALaunchIsRefusedWhileAGameStartedByHandRuns)
+{
+    class Windows : public QuietWindows {
+    public:
+        void ShowError(const std::string& text) override { errors.push_back(text); }
+        std::vector<std::string> errors;
+    } windows;
+    const std::string exe = InstallProgram("app");
+    WriteFile(temp / "app/3/Vardsave.dat", "slot three");
+    WriteFile(gameDir + "Vardsave.dat", "the game's own");
+    const ScopedVariable prefixVariable("WINEPREFIX", prefix);
+    SlotKeeper keeper(windows);
+    ASSERT_TRUE(keeper.FormCreate(exe));
+    const std::string slotSave = keeper.Where().SlotFile(3);
+    const std::string gameSave = keeper.Where().GameSaveFile();
+    ASSERT_EQ(ReadFile(gameSave), "the game's own");
+
+    Program game(gameDir + "JPvard.exe", {{"QT_QPA_PLATFORM", "xcb"}, {"VARDO_QUIL_SCRIPT", "wait=60000;quit"}});
+    ASSERT_TRUE(WindowAppears(GameWindowTitle));
+    keeper.Launch(3);
+
+    EXPECT_EQ(windows.errors, std::vector<std::string>{"Vardo Quilを終了してから実行して下さい。"});
+    EXPECT_EQ(ReadFile(gameSave), "the game's own");
+    EXPECT_EQ(ReadFile(slotSave), "slot three");
+    EXPECT_FALSE(keeper.Busy());
 }
 
 }  // namespace
