@@ -2,7 +2,9 @@
 
 #include "core/SlotKeeper.h"
 #include "core/Startup.h"
+#include "core/Places.h"
 #include "platform/Files.h"
+#include "platform/InstanceLock.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtUserInterface.h"
@@ -27,7 +29,9 @@ int main(int argc, char* argv[])
 
     TForm6 Form6;
     QtUserInterface ui(Form6);
-    if (!EntryChecksPass(ui))
+    const std::string executablePath = platform::ExecutablePath();
+    platform::InstanceLock lock(FolderOf(executablePath));
+    if (!EntryChecksPass(ui, lock))
         return 0;
 
     SlotKeeper keeper(ui);
@@ -36,7 +40,7 @@ int main(int argc, char* argv[])
     TForm4 Form4(keeper);
     TForm5 Form5;
     TForm1 Form1(keeper, ui, Form2, Form4, Form5);
-    if (!Form1.FormCreate(platform::ExecutablePath()))
+    if (!Form1.FormCreate(executablePath))
         return 0;
 
     Form1.show();

@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "core/Places.h"
 #include "core/UserInterface.h"
+#include "platform/InstanceLock.h"
 #include "platform/Registry.h"
 #include "platform/TopLevelWindows.h"
 
@@ -17,7 +18,7 @@ std::optional<std::string> InstalledGameDir()
     return WithSlash(native);
 }
 
-bool EntryChecksPass(UserInterface& ui)
+bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock)
 {
     if (!InstalledGameDir()) {
         ui.ShowError(messages::GameNotInstalled);
@@ -27,7 +28,12 @@ bool EntryChecksPass(UserInterface& ui)
         ui.ShowError(messages::QuitGameFirst);
         return false;
     }
-    if (platform::BringTopLevelWindowToFront(MainWindowTitle))
+    // Two copies started at the same instant have no window yet for each other to find;
+    // the lock tells them apart. Where no lock can be had, the window is all there is.
+    const auto state = lock.Take();
+    if (state == platform::InstanceLock::State::TakenByAnother) {
+        platform::BringTopLevelWindowToFront(MainWindowTitle);
         return false;
-    return true;
+    }
+    return !platform::BringTopLevelWindowToFront(MainWindowTitle);
 }

@@ -5,6 +5,10 @@
 
 class UserInterface;
 
+namespace platform {
+class InstanceLock;
+}
+
 inline constexpr const char* GameWindowTitle = "vardo quil";
 inline constexpr const char* MainWindowTitle = "Vardo Quil セーブファイル選択";
 inline constexpr const char* GameRegistryKey = "SOFTWARE\\vardo quil";
@@ -15,7 +19,8 @@ inline constexpr const char* GameFolderValue = "FilePathToHDD";
 // out of this program's reach.
 std::optional<std::string> InstalledGameDir();
 
-// The checks made before any window exists, in this order: the game is installed, the
-// game is not running, no other copy of this program runs (that copy's window is brought
-// to the front). False when the program must end; the reason has been shown.
-bool EntryChecksPass(UserInterface& ui);
+// The checks made before any window exists and before anything is read, in this order: the
+// game is installed, the game is not running, no other copy of this program runs (this copy
+// takes the lock, held from then on; that copy's window is brought to the front). False
+// when the program must end; the reason has been shown.
+bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock);

@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/Startup.h"
 #include "platform/Files.h"
+#include "platform/InstanceLock.h"
 
 namespace fs = std::filesystem;
 
@@ -18,9 +19,29 @@ protected:
 
 TEST_F(StartupTest, FindsTheGameFolderThroughThePrefix)
 {
+    platform::InstanceLock lock(appDir);
     EXPECT_EQ(InstalledGameDir(), gameDir);
-    EXPECT_TRUE(EntryChecksPass(windows));
+    EXPECT_TRUE(EntryChecksPass(windows, lock));
     EXPECT_TRUE(windows.Messages().empty());
+}
+
+// The lock is held until the copy that took it ends; then the next copy may run.
+TEST_F(StartupTest, OnlyOneCopyHoldsTheLockOfAFolder)
+{
+    fs::create_directories(FsPath(appDir));
+    auto first = std::make_unique<platform::InstanceLock>(appDir);
+    ASSERT_TRUE(EntryChecksPass(windows, *first));
+    platform::InstanceLock second(appDir);
+    EXPECT_FALSE(EntryChecksPass(windows, second));
+    EXPECT_TRUE(windows.Messages().empty());  // the second copy ends silently
+
+    platform::InstanceLock elsewhere(temp / "elsewhere");
+    fs::create_directories(FsPath(temp / "elsewhere"));
+    EXPECT_TRUE(EntryChecksPass(windows, elsewhere));
+
+    first.reset();
+    platform::InstanceLock third(appDir);
+    EXPECT_TRUE(EntryChecksPass(windows, third));
 }
 
 // These write the Wine prefix's registry file; on Windows the same cases of the key are
@@ -39,7 +60,8 @@ TEST_P(NotInstalledTest, RefusesToStart)
 {
     WriteRegistry(GetParam().content);
     EXPECT_FALSE(InstalledGameDir()) << GetParam().what;
-    EXPECT_FALSE(EntryChecksPass(windows));
+    platform::InstanceLock lock(appDir);
+    EXPECT_FALSE(EntryChecksPass(windows, lock));
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"error: Vardo Quilがインストールされていません。"});
     // Nothing is made beside the program when it does not run.
     EXPECT_FALSE(platform::FolderExists(appDir + "1"));

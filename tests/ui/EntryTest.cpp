@@ -45,20 +45,22 @@ public:
     bool EndsCleanlyWithin(std::chrono::milliseconds time)
     {
         const auto deadline = std::chrono::steady_clock::now() + time;
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                ended_ = true;
-                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            }
+        while (Running() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(20ms);
-        }
-        return false;
+        return EndedCleanly();
     }
+    bool Running()
+    {
+        if (!ended_ && waitpid(pid_, &status_, WNOHANG) == pid_)
+            ended_ = true;
+        return !ended_;
+    }
+    bool EndedCleanly() const { return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
 
 private:
     pid_t pid_ = -1;
     bool ended_ = false;
+    int status_ = 0;
 };
 
 bool WindowAppears(const std::string& title, std::chrono::milliseconds time = 15s)
@@ -139,6 +141,24 @@ TEST_F(EntryTest, ASecondCopyEndsSilentlyAndLeavesTheFirstRunning)
     EXPECT_FALSE(platform::FolderExists(temp / "second/1"));
     EXPECT_FALSE(platform::TopLevelWindowExists("エラー"));
     EXPECT_TRUE(platform::TopLevelWindowExists(MainWindowTitle));
+}
+
+// Two copies started at the same instant have no window yet for each other to find: the
+// lock lets exactly one of them run.
+TEST_F(EntryTest, TwoCopiesStartedTogetherLeaveOneRunning)
+{
+    const std::string exe = InstallProgram("app");
+    for (int round = 1; round <= 5; ++round) {
+        Program first(exe, Environment());
+        Program second(exe, Environment());
+        const auto deadline = std::chrono::steady_clock::now() + 15s;
+        while (first.Running() && second.Running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(WindowAppears(MainWindowTitle)) << "round " << round;
+        std::this_thread::sleep_for(300ms);
+        EXPECT_NE(first.Running(), second.Running()) << "round " << round;
+        EXPECT_TRUE(first.EndedCleanly() || second.EndedCleanly()) << "round " << round;
+    }
 }
 
 // A game started by hand after the program: the launch refuses before it puts anything in

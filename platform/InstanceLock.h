@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+// Held by one running copy of the program for the whole run, so that a second copy started
+// at the same instant finds it taken, before either has a window that the other could see.
+namespace platform {
+
+class InstanceLock {
+public:
+    enum class State {
+        NotTaken,
+        Held,            // this copy holds it
+        TakenByAnother,  // another copy runs
+        Unavailable,     // the system gives no lock here (e.g. a folder that cannot be written)
+    };
+
+    // A lock named after the folder, not taken yet.
+    explicit InstanceLock(std::string folder);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // Takes the lock without waiting.
+    State Take();
+
+private:
+    struct Native;
+    std::string folder_;
+    std::unique_ptr<Native> native_;
+};
+
+}  // namespace platform
