@@ -26,6 +26,11 @@ bool SlotKeeper::FormCreate(const std::string& executablePath)
     // A folder that cannot be made shows up later, when a copy into it fails.
     for (int slot = 1; slot <= SlotCount; ++slot)
         platform::CreateFolders(places_.SlotFolder(slot), nullptr);
+    // A copy that was cut off left its temporary file, as large as the save, behind.
+    platform::RemoveLeftoverTemporaries(places_.GameDir);
+    platform::RemoveLeftoverTemporaries(places_.AppDir);
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        platform::RemoveLeftoverTemporaries(places_.SlotFolder(slot));
 
     ReadIniFile();
     SaveLastFile(-1);

@@ -79,6 +79,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
 // A file that this user may not write (read-only, or locked by another program) is refused.
 bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error);
 
+// Removes what a replacement that never finished left in the folder (the program was
+// killed, or the machine stopped): regular files named as this program names its temporary
+// files, and nothing else.
+void RemoveLeftoverTemporaries(const std::string& folder);
+
 // The full path of the running executable.
 std::string ExecutablePath();
 

@@ -134,3 +134,41 @@ TEST_F(StartupTest, TheEndStoresNamesAndCommentsOfAllEightSlots)
     EXPECT_EQ(ReadFile(exePath + ".INI"), expected);
     EXPECT_TRUE(windows.Messages().empty());
 }
+
+// A copy cut off by a kill or a power cut leaves its temporary file behind, as large as the
+// save; the next start-up removes those, and only those.
+TEST_F(StartupTest, CreationRemovesLeftoverTemporaryFilesOnly)
+{
+    const std::vector<std::string> leftovers = {
+        appDir + "3/.Vardsave.dat.quilpik-Ab12Cd",
+        gameDir + ".Vardsave.dat.quilpik-123456789",
+        appDir + ".QUILPIK.INI.quilpik-xYz789",
+    };
+    const std::vector<std::string> kept = {
+        appDir + "3/Vardsave.dat",
+        appDir + "3/notes.quilpik-Ab12Cd",        // not hidden: not ours
+        appDir + "3/.Vardsave.dat.quilpik-",      // no suffix
+        appDir + "3/.Vardsave.dat.quilpik-ab.cd",  // not a suffix of ours
+        gameDir + "JPvard.exe",
+    };
+    for (const std::string& file : leftovers)
+        WriteFile(file, "half a save");
+    for (const std::string& file : kept)
+        WriteFile(file, "kept");
+    fs::create_directories(FsPath(appDir + "4/.Vardsave.dat.quilpik-folder"));
+#ifndef _WIN32
+    fs::create_directories(FsPath(appDir + "5"));
+    fs::create_symlink(FsPath(appDir + "3/Vardsave.dat"), FsPath(appDir + "5/.Vardsave.dat.quilpik-linked"));
+#endif
+
+    Start();
+
+    for (const std::string& file : leftovers)
+        EXPECT_FALSE(fs::exists(FsPath(file))) << file;
+    for (const std::string& file : kept)
+        EXPECT_EQ(ReadFile(file), "kept") << file;
+    EXPECT_TRUE(platform::FolderExists(appDir + "4/.Vardsave.dat.quilpik-folder"));
+#ifndef _WIN32
+    EXPECT_TRUE(fs::is_symlink(FsPath(appDir + "5/.Vardsave.dat.quilpik-linked")));
+#endif
+}
