@@ -34,8 +34,9 @@ public:
     };
 
     // Stores the values in one replacement of the file, so the file holds either all of
-    // them or none. False with the text "<path> に書き込めません" in *error when any value
-    // cannot be stored; the file is then left as it was.
+    // them or none. False with the text "<path> に書き込めません" in *error (the system's
+    // reason below it where the system refused) when any value cannot be stored; the file
+    // is then left as it was.
     bool WriteStrings(const std::vector<Entry>& entries, std::string* error) const;
 
 private:

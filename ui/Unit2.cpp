@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/ErrorReason.h"
 #include "core/Messages.h"
 #include "core/Places.h"
 #include "platform/Files.h"
@@ -57,12 +58,12 @@ void TForm2::Button1Click()
         MessageBoxes::Show(MessageBoxes::Kind::Error, QString::fromUtf8(FolderExistsAlready));
         return;
     }
-    std::string error;
+    platform::Error error;
     if (platform::CreateFolders(P, &error)) {
         FTVEx1->Refresh();
         FTVEx1->SelectFolder(P);
     } else {
         MessageBoxes::Show(MessageBoxes::Kind::Error,
-                           QString::fromStdString(messages::WithReason(CreateFolderFailed, error)));
+                           QString::fromStdString(messages::WithReason(CreateFolderFailed, ErrorReason(error))));
     }
 }
