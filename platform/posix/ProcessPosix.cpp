@@ -35,7 +35,7 @@ struct FallbackState {
 struct ChildProcess::Native {
     pid_t pid = -1;
     // Readable when the program has ended: a pidfd, or in the fallback the read end of a
-    // pipe whose write end a waiting thread closes when it has reaped the program.
+    // pipe that a waiting thread writes into when it has reaped the program.
     int waitFd = -1;
     bool isPidfd = false;
     bool reaped = false;
@@ -131,7 +131,8 @@ int Spawn(const std::vector<std::string>& arguments, bool searchPath, pid_t* pid
 }
 
 // The fallback when the kernel has no pidfd_open: a thread reaps the program and then
-// closes the write end of a pipe, which makes the read end readable. False with errno set.
+// writes a byte into a pipe, which makes the read end readable. (Only closing the write
+// end would not: a pipe without writers reports a hang-up, not data.) False with errno set.
 bool StartWaitingThread(ChildProcess::Native& native)
 {
     int ends[2];
@@ -144,6 +145,9 @@ bool StartWaitingThread(ChildProcess::Native& native)
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
             state->ended = true;
+            const char ended = 1;
+            while (::write(writeEnd, &ended, 1) < 0 && errno == EINTR) {
+            }
             ::close(writeEnd);
         }).detach();
     } catch (const std::system_error& failure) {
