@@ -95,7 +95,8 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenIsReportedWithItsPath)
     Start();
     keeper.Table()[1].name = "Quil";
     keeper.FormDestroy();
-    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: " + exePath + ".INI に書き込めません"});
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: " + exePath + ".INI に書き込めません\n" + exePath +
+                                                           ".INI を置き換えられませんでした。ファイルではなくフォルダです。"});
 }
 
 TEST_F(SettingsFileTest, ATextThatShiftJisCannotHoldIsNotStoredChanged)
