@@ -18,7 +18,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // A handle that becomes signalled (readable on POSIX) when the program has ended, for an
-    // event loop to watch: a pidfd, or a pipe that a waiting thread closes, on POSIX; a
+    // event loop to watch: a pidfd, or a pipe that a waiting thread writes into, on POSIX; a
     // process HANDLE on Windows. Always valid.
     std::intptr_t WaitHandle() const;
 

@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -349,6 +350,17 @@ TEST(CopyFileReplacing, GivesTheCopyTheModeOfTheSource)
     ASSERT_TRUE(platform::CopyFileReplacing(folder / "source", folder / "copy", nullptr));
     umask(mask);
     EXPECT_EQ(fs::status(FsPath(folder / "copy")).permissions() & fs::perms::all, fs::perms(0640));
+}
+
+TEST(CopyFileReplacing, ANameTooLongIsReportedAsSuch)
+{
+    TempFolder folder;
+    WriteFile(folder / "source", "x");
+    const std::string tooLong = folder / std::string(300, 'x');
+    platform::Error error;
+    EXPECT_FALSE(platform::CopyFileReplacing(tooLong, folder / "target", &error));
+    EXPECT_TRUE(IsError(error, Action::Open, tooLong, ErrorCode::NameTooLong));
+    EXPECT_EQ(error.systemCode, ENAMETOOLONG);
 }
 
 #endif  // _WIN32

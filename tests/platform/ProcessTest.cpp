@@ -4,6 +4,7 @@
 
 // These tests start shell scripts and a fake `wine`: they are for the POSIX backend.
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -187,6 +188,19 @@ TEST(StartProgram, FailsForAMissingFile)
     error = {};
     EXPECT_EQ(platform::StartProgram("", &error), nullptr);
     EXPECT_TRUE(IsError(error, Action::Start, "", ErrorCode::NotFound));
+}
+
+TEST(StartProgram, AProgramOpenForWritingIsInUse)
+{
+    TempFolder folder;
+    WriteScript(folder / "game", "exit 0\n");
+    const int writer = open((folder / "game").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    platform::Error error;
+    EXPECT_EQ(platform::StartProgram(folder / "game", &error), nullptr);
+    close(writer);
+    EXPECT_TRUE(IsError(error, Action::Start, folder / "game", ErrorCode::InUse));
+    EXPECT_EQ(error.systemCode, ETXTBSY);
 }
 
 TEST(StartProgram, FailsForAFileThatIsNotExecutable)
