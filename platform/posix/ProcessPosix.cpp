@@ -145,6 +145,12 @@ bool StartWaitingThread(ChildProcess::Native& native)
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
             state->ended = true;
+            // The reading end is gone when the ChildProcess was destroyed first: the write
+            // then fails with EPIPE, its SIGPIPE blocked here rather than ending the program.
+            sigset_t brokenPipe;
+            sigemptyset(&brokenPipe);
+            sigaddset(&brokenPipe, SIGPIPE);
+            ::pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
             const char ended = 1;
             while (::write(writeEnd, &ended, 1) < 0 && errno == EINTR) {
             }

@@ -279,23 +279,6 @@ TEST(StartProgram, AnExecutableNotStartingWithMZRunsItself)
     EXPECT_FALSE(platform::FileExists(folder / "wine ran"));
 }
 
-TEST(ChildProcess, DestroyingItLeavesTheProgramRunning)
-{
-    TempFolder folder;
-    const std::string go = folder / "go";
-    const std::string started = folder / "started";
-    const std::string done = folder / "done";
-    WriteScript(folder / "game", ": > " + Quoted(started) + "\nwhile [ ! -e " + Quoted(go) +
-                                     " ]; do sleep 0.02; done\n: > " + Quoted(done) + "\n");
-    auto child = platform::StartProgram(folder / "game", nullptr);
-    ASSERT_NE(child, nullptr);
-    ASSERT_TRUE(Appears(started));
-    child.reset();
-    WriteFile(go, "");
-    EXPECT_TRUE(Appears(done));
-}
-
-
 // Both ways of learning that the program ended: a pidfd, and the waiting thread that a
 // kernel without pidfds leaves.
 class EndWatch : public ::testing::TestWithParam<bool> {
@@ -355,6 +338,31 @@ TEST_P(EndWatch, AProgramThatEndedIsReaped)
     }
     child.reset();
     EXPECT_EQ(OurChildren(), before);
+}
+
+TEST_P(EndWatch, DestroyingItLeavesTheProgramRunning)
+{
+    TempFolder folder;
+    const std::string go = folder / "go";
+    const std::string started = folder / "started";
+    const std::string done = folder / "done";
+    WriteScript(folder / "game", ": > " + Quoted(started) + "\nwhile [ ! -e " + Quoted(go) +
+                                     " ]; do sleep 0.02; done\n: > " + Quoted(done) + "\n");
+    const std::set<int> before = OurChildren();
+    auto child = platform::StartProgram(folder / "game", nullptr);
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(Appears(started));
+    child.reset();
+    WriteFile(go, "");
+    EXPECT_TRUE(Appears(done));
+    if (!GetParam()) {
+        // The waiting thread still reaps it and tells a pipe whose reader is gone: that
+        // must not take this program down (SIGPIPE).
+        for (int i = 0; i < 1000 && OurChildren() != before; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(OurChildren(), before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
 }
 
 TEST(StartProgram, StopsTheProgramAndReportsWhenItsEndCannotBeWatched)
