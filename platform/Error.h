@@ -3,8 +3,7 @@
 #include <string>
 
 // A failure of the system, as the platform functions report it. The program turns it into
-// the text the user reads in one place (core/ErrorReason.h); systemText is for the
-// developer and never shown.
+// the text the user reads in one place; systemText is for the developer and never shown.
 namespace platform {
 
 // What was being done when the system refused.
