@@ -1,3 +1,4 @@
+#include "core/ErrorReason.h"
 #include "core/Messages.h"
 #include "core/SlotKeeper.h"
 #include "core/Startup.h"
@@ -23,14 +24,14 @@ void SlotKeeper::Launch(int row)
     // From here on every save the game folder held is also in a slot.
     const std::string gameSave = places_.GameSaveFile();
     const std::string slotSave = places_.SlotFile(row);
-    std::string error;
+    platform::Error error;
     if (platform::FileExists(slotSave)) {
         if (!platform::CopyFileReplacing(slotSave, gameSave, &error)) {
-            ui_.ShowError(messages::WithReason(messages::PutInPlaceFailed(row), error));
+            ui_.ShowError(messages::WithReason(messages::PutInPlaceFailed(row), ErrorReason(error)));
             return;
         }
     } else if (!platform::RemoveFile(gameSave, &error)) {
-        ui_.ShowError(messages::WithReason(messages::ClearGameSaveFailed, error));
+        ui_.ShowError(messages::WithReason(messages::ClearGameSaveFailed, ErrorReason(error)));
         return;
     }
 
@@ -40,10 +41,10 @@ void SlotKeeper::Launch(int row)
 
 void SlotKeeper::LaunchGame()
 {
-    std::string error;
+    platform::Error error;
     const auto game = platform::StartProgram(places_.GameExe(), &error);
     if (!game) {
-        ui_.ShowError(messages::WithReason(messages::GameDidNotStart, error));
+        ui_.ShowError(messages::WithReason(messages::GameDidNotStart, ErrorReason(error)));
         return;
     }
     ui_.WaitForExit(*game);
@@ -57,10 +58,10 @@ void SlotKeeper::BringSaveBack(int row)
     if (!platform::FileExists(gameSave))
         return;
 
-    std::string error;
+    platform::Error error;
     if (!platform::CopyFileReplacing(gameSave, slotSave, &error)) {
         // The game folder holds the only copy of the progress: it stays there.
-        ui_.ShowError(messages::WithReason(messages::BringBackFailed(row), error));
+        ui_.ShowError(messages::WithReason(messages::BringBackFailed(row), ErrorReason(error)));
         return;
     }
     platform::RemoveFile(gameSave, nullptr);

@@ -46,10 +46,13 @@ inline std::string PasteFailed(int from, int to)
     return "セーブファイル " + Slot(from) + "番を " + Slot(to) + "番に貼り付けられませんでした。";
 }
 
-// A failure text with the system's own reason on a line of its own.
+// A failure text with its reason (core/ErrorReason.h) on a line of its own.
 inline std::string WithReason(const std::string& text, const std::string& reason)
 {
     return reason.empty() ? text : text + "\n" + reason;
 }
+
+// A reason that concerns one slot of a set.
+inline std::string InSlot(int slot, const std::string& reason) { return "セーブファイル " + Slot(slot) + "番：" + reason; }
 
 }  // namespace messages

@@ -1,3 +1,4 @@
+#include "core/ErrorReason.h"
 #include "core/Messages.h"
 #include "core/SlotKeeper.h"
 #include "core/UserInterface.h"
@@ -25,9 +26,9 @@ bool SlotKeeper::SaveLastFile(int LaunchSlot)
         return false;
     }
 
-    std::string error;
+    platform::Error error;
     if (!platform::CopyFileReplacing(gameSave, places_.SlotFile(freeSlot), &error)) {
-        ui_.ShowError(messages::WithReason(messages::RescueFailed(freeSlot), error));
+        ui_.ShowError(messages::WithReason(messages::RescueFailed(freeSlot), ErrorReason(error)));
         return false;
     }
     SlotRow& row = table_[freeSlot];

@@ -1,10 +1,53 @@
+#include "core/ErrorReason.h"
 #include "core/Messages.h"
+#include "core/Places.h"
 #include "core/SlotKeeper.h"
 #include "core/UserInterface.h"
 #include "platform/Files.h"
 
 static constexpr int SettlePause = 200;  // before and after the work, so the window is seen
 static constexpr int SlotPause = 100;
+
+// A damage that no system call reported, named as the system would.
+static platform::Error Damage(platform::Action action, const std::string& path, platform::ErrorCode code)
+{
+    platform::Error error;
+    error.action = action;
+    error.path = path;
+    error.code = code;
+    return error;
+}
+
+// Makes one slot under `to` hold what the slot under `from` holds; false with the error.
+static bool MirrorSlot(const std::string& from, const std::string& to, int slot,
+                       platform::FolderFlushes& flushes, platform::Error& error)
+{
+    using platform::Action;
+    using platform::ErrorCode;
+    const std::string sourceFolder = SlotFolderIn(from, slot);
+    const std::string targetFolder = SlotFolderIn(to, slot);
+    const std::string source = SlotFileIn(from, slot);
+    const std::string target = SlotFileIn(to, slot);
+    // A file where a slot folder belongs or a folder where a save belongs is damage,
+    // not an empty slot: taken for one, it would cost the other side its save.
+    if (platform::FileExists(sourceFolder)) {
+        error = Damage(Action::Open, sourceFolder, ErrorCode::NotAFolder);
+        return false;
+    }
+    if (!platform::CreateFolders(targetFolder, &error))
+        return false;
+    if (platform::FolderExists(source)) {
+        error = Damage(Action::Read, source, ErrorCode::IsFolder);
+        return false;
+    }
+    if (platform::FolderExists(target)) {
+        error = Damage(Action::Replace, target, ErrorCode::IsFolder);
+        return false;
+    }
+    if (platform::FileExists(source))
+        return platform::CopyFileReplacing(source, target, &error, &flushes);
+    return !platform::FileExists(target) || platform::RemoveFile(target, &error);
+}
 
 void SlotKeeper::ExportSet(const std::string& chosenFolder)
 {
@@ -59,9 +102,10 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
     const int mirrored = MirrorSlots(setDir, places_.AppDir, messages::ImportFailed, flushes);
     bool imported = mirrored == SlotCount;
     // The settings go last, so a failed import keeps the program's names and comments.
+    platform::Error error;
     if (imported && !platform::CopyFileReplacing(setDir + SetSettingsName, places_.AppDir + SetSettingsName,
-                                                 nullptr, &flushes)) {
-        ui_.ShowError(messages::ImportFailed);
+                                                 &error, &flushes)) {
+        ui_.ShowError(messages::WithReason(messages::ImportFailed, ErrorReason(error)));
         imported = false;
     }
     flushes.FlushAll();
@@ -126,19 +170,9 @@ int SlotKeeper::MirrorSlots(const std::string& from, const std::string& to, cons
 {
     for (int slot = 1; slot <= SlotCount; ++slot) {
         ui_.DispatchPendingMessages();
-        const std::string targetFolder = SlotFolderIn(to, slot);
-        platform::CreateFolders(targetFolder, nullptr);
-        const std::string source = SlotFileIn(from, slot);
-        const std::string target = SlotFileIn(to, slot);
-        // A file where a slot folder belongs or a folder where a save belongs is damage,
-        // not an empty slot: taken for one, it would cost the other side its save.
-        const bool damaged = platform::FileExists(SlotFolderIn(from, slot)) || !platform::FolderExists(targetFolder) ||
-                             platform::FolderExists(source) || platform::FolderExists(target);
-        const bool done = !damaged && (platform::FileExists(source)
-                                           ? platform::CopyFileReplacing(source, target, nullptr, &flushes)
-                                           : !platform::FileExists(target) || platform::RemoveFile(target, nullptr));
-        if (!done) {
-            ui_.ShowError(failure);
+        platform::Error error;
+        if (!MirrorSlot(from, to, slot, flushes, error)) {
+            ui_.ShowError(messages::WithReason(failure, messages::InSlot(slot, ErrorReason(error))));
             return slot - 1;
         }
         ui_.SetProgress(slot);

@@ -20,7 +20,7 @@ SlotKeeper::NewFolder SlotKeeper::MakeSetFolder(const std::string& parent, const
         folder.outcome = NewFolder::Outcome::ExistedAlready;
         return folder;
     }
-    const bool made = platform::CreateFolders(folder.path, &folder.reason);
+    const bool made = platform::CreateFolders(folder.path, &folder.error);
     folder.outcome = made ? NewFolder::Outcome::Made : NewFolder::Outcome::Failed;
     return folder;
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/ErrorReason.h"
 #include "core/Messages.h"
 #include "core/Places.h"
 #include "platform/Encoding.h"
@@ -55,9 +56,9 @@ StoredText SettingsFile::ReadText(const std::string& section, const std::string&
 }
 
 // The file's content to change; a missing file is empty, one that cannot be read is none.
-static std::optional<std::string> CurrentContent(const std::string& path)
+static std::optional<std::string> CurrentContent(const std::string& path, platform::Error* error)
 {
-    if (auto content = platform::ReadWholeFile(path, nullptr))
+    if (auto content = platform::ReadWholeFile(path, error))
         return content;
     if (platform::FileExists(path))
         return std::nullopt;
@@ -66,17 +67,20 @@ static std::optional<std::string> CurrentContent(const std::string& path)
 
 bool SettingsFile::WriteStrings(const std::vector<Entry>& entries, std::string* error) const
 {
-    auto fail = [&] {
+    // Where the system refused, its reason goes below the text.
+    platform::Error cause;
+    auto fail = [&](const platform::Error* systemCause) {
         if (error)
-            *error = messages::CannotWrite(path_);
+            *error = messages::WithReason(messages::CannotWrite(path_),
+                                          systemCause ? ErrorReason(*systemCause) : std::string());
         return false;
     };
     if (!IsOpen())
-        return fail();
-    auto content = CurrentContent(path_);
+        return fail(nullptr);
+    auto content = CurrentContent(path_, &cause);
     if (!content)
-        return fail();
+        return fail(&cause);
     for (const Entry& entry : entries)
         *content = platform::SetProfileValue(*content, entry.section, entry.key, entry.bytes);
-    return platform::WriteWholeFile(path_, *content, nullptr) || fail();
+    return platform::WriteWholeFile(path_, *content, &cause) || fail(&cause);
 }

@@ -38,8 +38,9 @@ public:
     };
 
     // Stores the values in one replacement of the file, so the file holds either all of
-    // them or none. False with the text "<path> に書き込めません" in *error when the file
-    // cannot be written; it is then left as it was.
+    // them or none. False with the text "<path> に書き込めません" in *error (the system's
+    // reason below it where the system refused) when the file cannot be written; it is
+    // then left as it was.
     bool WriteStrings(const std::vector<Entry>& entries, std::string* error) const;
 
 private:

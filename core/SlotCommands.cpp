@@ -1,3 +1,4 @@
+#include "core/ErrorReason.h"
 #include "core/Messages.h"
 #include "core/SlotKeeper.h"
 #include "core/UserInterface.h"
@@ -17,9 +18,9 @@ void SlotKeeper::DeleteSlot(int row)
     const bool gameHoldsIt = platform::FileExists(gameSave) && slotStamp &&
                              platform::LastWriteStamp(gameSave) == slotStamp;
 
-    std::string error;
+    platform::Error error;
     if (!platform::RemoveFile(slotSave, &error)) {
-        ui_.ShowError(messages::WithReason(messages::DeleteFailed(row), error));
+        ui_.ShowError(messages::WithReason(messages::DeleteFailed(row), ErrorReason(error)));
         return;
     }
     if (gameHoldsIt)
@@ -50,9 +51,9 @@ void SlotKeeper::PasteSlot(int row)
         !platform::FileExists(places_.SlotFile(source)))
         return;
 
-    std::string error;
+    platform::Error error;
     if (!platform::CopyFileReplacing(places_.SlotFile(source), places_.SlotFile(row), &error)) {
-        ui_.ShowError(messages::WithReason(messages::PasteFailed(source, row), error));
+        ui_.ShowError(messages::WithReason(messages::PasteFailed(source, row), ErrorReason(error)));
         return;
     }
     table_[row] = SlotRow{clipboard_.CopiedName, clipboard_.CopiedTime, clipboard_.CopiedComment,

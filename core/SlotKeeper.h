@@ -6,6 +6,7 @@
 #include "core/Places.h"
 #include "core/SettingsFile.h"
 #include "core/SlotTable.h"
+#include "platform/Error.h"
 #include "platform/Locale.h"
 
 namespace platform {
@@ -26,8 +27,8 @@ public:
     struct NewFolder {
         enum class Outcome { Made, ExistedAlready, Failed };
         Outcome outcome = Outcome::Failed;
-        std::string path;    // the folder asked for
-        std::string reason;  // why it could not be made, in the user's words
+        std::string path;      // the folder asked for
+        platform::Error error;  // why it could not be made
     };
 
     // The main window's creation: fixes the time format, finds the game and the program's

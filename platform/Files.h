@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Error.h"
+
 // Files and folders. Every function takes UTF-8 paths. Functions that can fail for a
-// reason the user should read return false and put the system's own message into *error
+// reason the user should read return false and say what failed, where and why in *error
 // (error may be null).
 namespace platform {
 
@@ -33,7 +35,7 @@ bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 
 // Creates the folder and its missing parents; true when the folder exists afterwards.
-bool CreateFolders(const std::string& path, std::string* error);
+bool CreateFolders(const std::string& path, Error* error);
 
 // Makes the renames into a folder durable. Where the system makes them durable as they
 // happen, or refuses to flush a folder, it does nothing.
@@ -61,11 +63,11 @@ private:
 // over target, so target is either its old content or the whole new one, and a link at
 // target is replaced, never written through. No temporary file is left behind on failure.
 // The rename is flushed at once, or with the batch when one is given.
-bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error,
+bool CopyFileReplacing(const std::string& source, const std::string& target, Error* error,
                        FolderFlushes* batch = nullptr);
 
 // True when the file is gone afterwards (also when there was none).
-bool RemoveFile(const std::string& path, std::string* error);
+bool RemoveFile(const std::string& path, Error* error);
 
 std::optional<FileStamp> LastWriteStamp(const std::string& path);
 std::optional<LocalTime> LastWriteLocalTime(const std::string& path);
@@ -73,11 +75,11 @@ std::optional<LocalTime> LastWriteLocalTime(const std::string& path);
 // True when both files can be read and hold the same bytes.
 bool SameContent(const std::string& first, const std::string& second);
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error);
+std::optional<std::string> ReadWholeFile(const std::string& path, Error* error);
 
 // Replaces the file's content as CopyFileReplacing replaces a target: whole or not at all.
 // A file that this user may not write (read-only, or locked by another program) is refused.
-bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error);
+bool WriteWholeFile(const std::string& path, std::string_view content, Error* error);
 
 // Removes what a replacement that never finished left in the folder (the program was
 // killed, or the machine stopped): regular files named as this program names its temporary

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Error.h"
+
 namespace platform {
 
 // A program started by StartProgram. Destroying it does not stop the program.
@@ -16,7 +18,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // A handle that becomes signalled (readable on POSIX) when the program has ended, for an
-    // event loop to watch: a pidfd on POSIX, a process HANDLE on Windows.
+    // event loop to watch: a pidfd, or a pipe that a waiting thread writes into, on POSIX; a
+    // process HANDLE on Windows. Always valid.
     std::intptr_t WaitHandle() const;
 
     // Without blocking: has the program ended?
@@ -31,7 +34,8 @@ private:
 
 // Starts the executable at path, exactly that file, with no arguments, no shell, the
 // program's environment and current folder. A Windows executable is started through Wine
-// on POSIX. Returns null and sets *error when it cannot be started.
-std::unique_ptr<ChildProcess> StartProgram(const std::string& path, std::string* error);
+// on POSIX. Returns null and sets *error when it cannot be started, or when its end could
+// not be watched (the program is then stopped at once).
+std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error);
 
 }  // namespace platform

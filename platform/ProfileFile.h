@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Error.h"
+
 // Profile files ("INI" files) with the rules of the Windows profile API: section and key
 // names compare case-insensitively and trimmed, values are read trimmed and without
 // enclosing quotes, and a write changes one line and keeps everything else of the file.
@@ -25,6 +27,6 @@ std::string SetProfileValue(std::string_view content, std::string_view section,
 std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section,
                                              std::string_view key);
 bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
-                        std::string_view value, std::string* error);
+                        std::string_view value, Error* error);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/ErrorReason.h"
 #include "core/Messages.h"
 #include "core/SlotKeeper.h"
 #include "ui/MessageBoxes.h"
@@ -54,7 +55,7 @@ void TForm2::Button1Click()
         break;
     case Outcome::Failed:
         MessageBoxes::Show(MessageBoxes::Kind::Error,
-                           QString::fromStdString(messages::WithReason(messages::CreateFolderFailed, folder.reason)));
+                           QString::fromStdString(messages::WithReason(messages::CreateFolderFailed, ErrorReason(folder.error))));
         break;
     }
 }

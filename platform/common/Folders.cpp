@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/Files.h"
+#include "platform/common/SystemError.h"
 #include "platform/common/TextAndPaths.h"
 
 // Routines whose standard-library form behaves the same on every system.
@@ -12,15 +13,16 @@ namespace fs = std::filesystem;
 
 using detail::FsPath;
 
-bool CreateFolders(const std::string& path, std::string* error)
+bool CreateFolders(const std::string& path, Error* error)
 {
     std::error_code failure;
     fs::create_directories(FsPath(path), failure);
     if (FolderExists(path))
         return true;
-    if (error)
-        *error = "Cannot create the folder " + path + ": " +
-                 (failure ? failure.message() : std::string("a file holds its name"));
+    // Without a failure of its own the library met a file of that name and stopped.
+    if (!failure)
+        failure = std::make_error_code(std::errc::file_exists);
+    detail::Report(error, detail::SystemError(Action::CreateFolder, path, failure));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/Encoding.h"
@@ -162,14 +163,14 @@ std::string OnOneLine(std::string_view value)
 
 // A missing file is an empty profile. A file that is there but cannot be read is not,
 // so that a write never replaces content it could not see.
-std::optional<std::string> ProfileContent(const std::string& path, std::string* error)
+std::optional<std::string> ProfileContent(const std::string& path, Error* error)
 {
-    std::string readError;
+    Error readError;
     if (auto content = ReadWholeFile(path, &readError))
         return content;
     if (FileExists(path)) {
         if (error)
-            *error = readError;
+            *error = std::move(readError);
         return std::nullopt;
     }
     return std::string();
@@ -235,7 +236,7 @@ std::optional<std::string> ReadProfileValue(const std::string& path, std::string
 }
 
 bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
-                        std::string_view value, std::string* error)
+                        std::string_view value, Error* error)
 {
     const std::optional<std::string> content = ProfileContent(path, error);
     if (!content)

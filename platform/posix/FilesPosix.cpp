@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -12,14 +11,13 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "platform/common/SystemError.h"
+
 namespace platform {
 namespace {
 
-void SetError(std::string* error, const std::string& what, int code)
-{
-    if (error)
-        *error = what + ": " + std::strerror(code);
-}
+using detail::Report;
+using detail::SystemError;
 
 // Closes a descriptor when it goes out of scope.
 class Fd {
@@ -154,10 +152,12 @@ std::string NameOf(const std::string& path)
 }
 
 // A temporary file beside the target that is removed unless it was renamed into place.
+// Its failures name the target, the file the user knows.
 class TemporaryFile {
 public:
-    bool Create(const std::string& target, std::string* error)
+    bool Create(const std::string& target, Error* error)
     {
+        target_ = target;
         // ".<name>.quilpik-XXXXXX", the name cut short (never inside a UTF-8 character)
         // so that the temporary name stays within NAME_MAX where the target's name does.
         std::string base = NameOf(target);
@@ -174,7 +174,7 @@ public:
         if (fd < 0) {
             const int code = errno;
             path_.clear();
-            SetError(error, "Cannot create a temporary file in " + FolderOf(target), code);
+            Report(error, SystemError(Action::CreateTemporary, FolderOf(target), code));
             return false;
         }
         path_.assign(name.data());
@@ -188,17 +188,16 @@ public:
             ::unlink(path_.c_str());
     }
     int Fd_() const { return fd_.Get(); }
-    const std::string& Path() const { return path_; }
 
     // fsyncs and closes the file; false with *error set.
-    bool Finish(std::string* error)
+    bool Finish(Error* error)
     {
         if (::fsync(fd_.Get()) != 0) {
-            SetError(error, "Cannot flush " + path_, errno);
+            Report(error, SystemError(Action::Flush, target_, errno));
             return false;
         }
         if (const int code = fd_.Close(); code != 0) {
-            SetError(error, "Cannot close " + path_, code);
+            Report(error, SystemError(Action::Write, target_, code));
             return false;
         }
         return true;
@@ -206,10 +205,10 @@ public:
 
     // Renames over target and flushes the rename, or leaves that to the batch; false with
     // *error set.
-    bool RenameOver(const std::string& target, std::string* error, FolderFlushes* batch = nullptr)
+    bool RenameOver(const std::string& target, Error* error, FolderFlushes* batch = nullptr)
     {
         if (::rename(path_.c_str(), target.c_str()) != 0) {
-            SetError(error, "Cannot replace " + target, errno);
+            Report(error, SystemError(Action::Replace, target, errno));
             return false;
         }
         path_.clear();
@@ -221,17 +220,18 @@ public:
     }
 
 private:
+    std::string target_;
     std::string path_;
     Fd fd_;
 };
 
 // Refuses a folder at target before any work: rename would fail with EISDIR or replace an
 // empty folder, which a file replacement must never do.
-bool TargetIsAcceptable(const std::string& target, std::string* error)
+bool TargetIsAcceptable(const std::string& target, Error* error)
 {
     struct stat info;
     if (::lstat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        SetError(error, "Cannot replace " + target, EISDIR);
+        Report(error, SystemError(Action::Replace, target, EISDIR));
         return false;
     }
     return true;
@@ -265,21 +265,21 @@ void FlushFolder(const std::string& folder)
     ::close(fd);
 }
 
-bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error,
+bool CopyFileReplacing(const std::string& source, const std::string& target, Error* error,
                        FolderFlushes* batch)
 {
     Fd in(OpenForReading(source));
     if (!in.Valid()) {
-        SetError(error, "Cannot open " + source, errno);
+        Report(error, SystemError(Action::Open, source, errno));
         return false;
     }
     struct stat info;
     if (::fstat(in.Get(), &info) != 0) {
-        SetError(error, "Cannot read the attributes of " + source, errno);
+        Report(error, SystemError(Action::Read, source, errno));
         return false;
     }
     if (S_ISDIR(info.st_mode)) {
-        SetError(error, "Cannot copy " + source, EISDIR);
+        Report(error, SystemError(Action::Read, source, EISDIR));
         return false;
     }
     if (!TargetIsAcceptable(target, error))
@@ -289,7 +289,7 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
     if (!temporary.Create(target, error))
         return false;
     if (!CopyData(in.Get(), temporary.Fd_(), info.st_size)) {
-        SetError(error, "Cannot copy " + source + " to " + target, errno);
+        Report(error, SystemError(Action::Copy, target, errno));
         return false;
     }
     // The mode of the source, as far as the umask of a new file would allow; a failure
@@ -300,7 +300,7 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
 
     const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
     if (::futimens(temporary.Fd_(), times) != 0) {
-        SetError(error, "Cannot set the last-write time of " + temporary.Path(), errno);
+        Report(error, SystemError(Action::SetTime, target, errno));
         return false;
     }
     if (!temporary.Finish(error))
@@ -308,15 +308,15 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
     return temporary.RenameOver(target, error, batch);
 }
 
-bool RemoveFile(const std::string& path, std::string* error)
+bool RemoveFile(const std::string& path, Error* error)
 {
     struct stat info;
     if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        SetError(error, "Cannot remove " + path, EISDIR);
+        Report(error, SystemError(Action::Remove, path, EISDIR));
         return false;
     }
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        SetError(error, "Cannot remove " + path, errno);
+        Report(error, SystemError(Action::Remove, path, errno));
         return false;
     }
     return true;
@@ -344,20 +344,20 @@ std::optional<LocalTime> LastWriteLocalTime(const std::string& path)
                      local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error)
+std::optional<std::string> ReadWholeFile(const std::string& path, Error* error)
 {
     Fd in(OpenForReading(path));
     if (!in.Valid()) {
-        SetError(error, "Cannot open " + path, errno);
+        Report(error, SystemError(Action::Open, path, errno));
         return std::nullopt;
     }
     struct stat info;
     if (::fstat(in.Get(), &info) != 0) {
-        SetError(error, "Cannot read the attributes of " + path, errno);
+        Report(error, SystemError(Action::Read, path, errno));
         return std::nullopt;
     }
     if (S_ISDIR(info.st_mode)) {
-        SetError(error, "Cannot read " + path, EISDIR);
+        Report(error, SystemError(Action::Read, path, EISDIR));
         return std::nullopt;
     }
     std::string content;
@@ -367,7 +367,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
     for (;;) {
         const ssize_t got = ReadSome(in.Get(), buffer, sizeof buffer);
         if (got < 0) {
-            SetError(error, "Cannot read " + path, errno);
+            Report(error, SystemError(Action::Read, path, errno));
             return std::nullopt;
         }
         if (got == 0)
@@ -377,13 +377,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
     return content;
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error)
+bool WriteWholeFile(const std::string& path, std::string_view content, Error* error)
 {
     if (!TargetIsAcceptable(path, error))
         return false;
     // A rename through the folder would get around a file that this user may not write.
     if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
-        SetError(error, "Cannot write " + path, errno);
+        Report(error, SystemError(Action::Write, path, errno));
         return false;
     }
     // Keep the mode of a file that is there (a new one gets the usual 0666 & ~umask).
@@ -398,7 +398,7 @@ bool WriteWholeFile(const std::string& path, std::string_view content, std::stri
     if (!temporary.Create(path, error))
         return false;
     if (!WriteAll(temporary.Fd_(), content.data(), content.size())) {
-        SetError(error, "Cannot write " + temporary.Path(), errno);
+        Report(error, SystemError(Action::Write, path, errno));
         return false;
     }
     ::fchmod(temporary.Fd_(), mode | S_IRUSR | S_IWUSR);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "platform/common/SystemError.h"
+#include "platform/posix/PidfdSwitch.h"
 
 extern char** environ;
 
@@ -31,7 +35,7 @@ struct FallbackState {
 struct ChildProcess::Native {
     pid_t pid = -1;
     // Readable when the program has ended: a pidfd, or in the fallback the read end of a
-    // pipe whose write end a waiting thread closes when it has reaped the program.
+    // pipe that a waiting thread writes into when it has reaped the program.
     int waitFd = -1;
     bool isPidfd = false;
     bool reaped = false;
@@ -40,11 +44,10 @@ struct ChildProcess::Native {
 
 namespace {
 
-void SetError(std::string* error, const std::string& what, int code)
-{
-    if (error)
-        *error = what + ": " + std::strerror(code);
-}
+using detail::Report;
+using detail::SystemError;
+
+std::atomic<bool> pidfdAllowed{true};
 
 // Does the file begin with "MZ", the mark of a Windows (DOS) executable?
 bool IsWindowsExecutable(const std::string& path, int* openError)
@@ -74,6 +77,10 @@ bool IsWindowsExecutable(const std::string& path, int* openError)
 
 int PidfdOpen(pid_t pid)
 {
+    if (!pidfdAllowed) {
+        errno = ENOSYS;
+        return -1;
+    }
 #ifdef SYS_pidfd_open
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));  // close-on-exec by itself
 #else
@@ -124,7 +131,8 @@ int Spawn(const std::vector<std::string>& arguments, bool searchPath, pid_t* pid
 }
 
 // The fallback when the kernel has no pidfd_open: a thread reaps the program and then
-// closes the write end of a pipe, which makes the read end readable.
+// writes a byte into a pipe, which makes the read end readable. (Only closing the write
+// end would not: a pipe without writers reports a hang-up, not data.) False with errno set.
 bool StartWaitingThread(ChildProcess::Native& native)
 {
     int ends[2];
@@ -137,11 +145,21 @@ bool StartWaitingThread(ChildProcess::Native& native)
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
             state->ended = true;
+            // The reading end is gone when the ChildProcess was destroyed first: the write
+            // then fails with EPIPE, its SIGPIPE blocked here rather than ending the program.
+            sigset_t brokenPipe;
+            sigemptyset(&brokenPipe);
+            sigaddset(&brokenPipe, SIGPIPE);
+            ::pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+            const char ended = 1;
+            while (::write(writeEnd, &ended, 1) < 0 && errno == EINTR) {
+            }
             ::close(writeEnd);
         }).detach();
-    } catch (...) {
+    } catch (const std::system_error& failure) {
         ::close(ends[0]);
         ::close(ends[1]);
+        errno = failure.code().value();
         return false;
     }
     native.waitFd = ends[0];
@@ -150,7 +168,22 @@ bool StartWaitingThread(ChildProcess::Native& native)
     return true;
 }
 
+// A program whose end could not be watched is stopped before it gets going: a wait for it
+// would never wake up, and a game left running unseen would lose its save.
+void StopAtOnce(pid_t pid)
+{
+    ::kill(pid, SIGKILL);
+    int status;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
 }  // namespace
+
+void AllowPidfd(bool allowed)
+{
+    pidfdAllowed = allowed;
+}
 
 ChildProcess::ChildProcess(std::unique_ptr<Native> native) : native_(std::move(native)) {}
 
@@ -219,16 +252,16 @@ void ChildProcess::WaitUntilEnded()
     }
 }
 
-std::unique_ptr<ChildProcess> StartProgram(const std::string& path, std::string* error)
+std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error)
 {
     if (path.empty()) {
-        SetError(error, "Cannot start a program with no name", ENOENT);
+        Report(error, SystemError(Action::Start, path, ENOENT));
         return nullptr;
     }
     int openError = 0;
     const bool windows = IsWindowsExecutable(path, &openError);
     if (openError != 0) {
-        SetError(error, "Cannot start " + path, openError);
+        Report(error, SystemError(Action::Start, path, openError));
         return nullptr;
     }
 
@@ -239,13 +272,13 @@ std::unique_ptr<ChildProcess> StartProgram(const std::string& path, std::string*
         const std::string program = path[0] == '-' ? "./" + path : path;
         code = Spawn({"wine", program}, true, &native->pid);
         if (code != 0) {
-            SetError(error, "Cannot start wine to run " + path, code);
+            Report(error, SystemError(Action::Start, "wine", code));
             return nullptr;
         }
     } else {
         code = Spawn({path}, false, &native->pid);
         if (code != 0) {
-            SetError(error, "Cannot start " + path, code);
+            Report(error, SystemError(Action::Start, path, code));
             return nullptr;
         }
     }
@@ -254,9 +287,10 @@ std::unique_ptr<ChildProcess> StartProgram(const std::string& path, std::string*
     if (native->waitFd >= 0) {
         native->isPidfd = true;
     } else if (!StartWaitingThread(*native)) {
-        // No way to learn when it ends without polling; still it runs, so report it as
-        // started and let a blocking wait find its end.
-        native->waitFd = -1;
+        const int code = errno;
+        StopAtOnce(native->pid);
+        Report(error, SystemError(Action::Start, path, code));
+        return nullptr;
     }
     return std::make_unique<ChildProcess>(std::move(native));
 }

@@ -2,25 +2,36 @@
 
 #include <atomic>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
 
+#include "platform/common/SystemError.h"
 #include "platform/win32/Wide.h"
 
 namespace platform {
 namespace {
 
-// What Windows itself answers when a file operation meets a folder.
-constexpr DWORD FolderInTheWay = ERROR_ACCESS_DENIED;
 
 // FILETIME counts 100 ns units since 1601-01-01; the Unix epoch is this many units later.
 constexpr std::int64_t UnixEpochInFileTime = 116444736000000000LL;
 
-void SetError(std::string* error, const std::string& what, DWORD code)
+using detail::Report;
+using detail::SystemError;
+
+void SetError(Error* error, Action action, const std::string& path, DWORD code)
 {
-    if (error)
-        *error = what + ": " + SystemErrorText(code);
+    Report(error, SystemError(action, path, static_cast<long>(code)));
+}
+
+// A folder where a file belongs. Windows itself answers ERROR_ACCESS_DENIED there, which
+// would tell the user something else.
+void SetFolderError(Error* error, Action action, const std::string& path)
+{
+    Error folder = SystemError(action, path, ERROR_ACCESS_DENIED);
+    folder.code = ErrorCode::IsFolder;
+    Report(error, std::move(folder));
 }
 
 // Closes a handle when it goes out of scope.
@@ -99,10 +110,12 @@ bool WriteAll(HANDLE file, const char* data, std::size_t size)
 }
 
 // A temporary file beside the target that is removed unless it was renamed into place.
+// Its failures name the target, the file the user knows.
 class TemporaryFile {
 public:
-    bool Create(const std::string& target, std::string* error)
+    bool Create(const std::string& target, Error* error)
     {
+        target_ = target;
         static std::atomic<unsigned> counter{0};
         // ".<name>.quilpik-<unique>", the name cut short (never inside a UTF-8 character)
         // so that the temporary name stays within the 255 characters a name may have.
@@ -131,7 +144,8 @@ public:
             if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS)
                 break;
         }
-        SetError(error, "Cannot create a temporary file in " + FolderOf(target), code);
+        // The folder as the user knows it, without the separator FolderOf keeps.
+        SetError(error, Action::CreateTemporary, folder.empty() ? "." : folder.substr(0, folder.size() - 1), code);
         return false;
     }
     ~TemporaryFile()
@@ -141,28 +155,27 @@ public:
             ::DeleteFileW(WideFromUtf8(path_).c_str());
     }
     HANDLE Get() const { return handle_.Get(); }
-    const std::string& Path() const { return path_; }
 
     // Flushes and closes the file; false with *error set.
-    bool Finish(std::string* error)
+    bool Finish(Error* error)
     {
         if (!::FlushFileBuffers(handle_.Get())) {
-            SetError(error, "Cannot flush " + path_, ::GetLastError());
+            SetError(error, Action::Flush, target_, ::GetLastError());
             return false;
         }
         if (const DWORD code = handle_.Close(); code != 0) {
-            SetError(error, "Cannot close " + path_, code);
+            SetError(error, Action::Write, target_, code);
             return false;
         }
         return true;
     }
 
     // Renames over target; false with *error set.
-    bool RenameOver(const std::string& target, std::string* error)
+    bool RenameOver(const std::string& target, Error* error)
     {
         if (!::MoveFileExW(WideFromUtf8(path_).c_str(), WideFromUtf8(target).c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            SetError(error, "Cannot replace " + target, ::GetLastError());
+            SetError(error, Action::Replace, target, ::GetLastError());
             return false;
         }
         path_.clear();
@@ -170,15 +183,16 @@ public:
     }
 
 private:
+    std::string target_;
     std::string path_;
     Handle handle_;
 };
 
 // A folder at target is refused before any work: a file replacement never takes its place.
-bool TargetIsAcceptable(const std::string& target, std::string* error)
+bool TargetIsAcceptable(const std::string& target, Error* error)
 {
     if (IsFolder(target)) {
-        SetError(error, "Cannot replace " + target, FolderInTheWay);
+        SetFolderError(error, Action::Replace, target);
         return false;
     }
     return true;
@@ -209,22 +223,21 @@ bool FolderExists(const std::string& path)
 // A rename is written through to the disk as it happens (MOVEFILE_WRITE_THROUGH).
 void FlushFolder(const std::string&) {}
 
-bool CopyFileReplacing(const std::string& source, const std::string& target, std::string* error,
+bool CopyFileReplacing(const std::string& source, const std::string& target, Error* error,
                        FolderFlushes*)
 {
     Handle in(OpenForReading(source));
     if (!in.Valid()) {
-        const DWORD code = ::GetLastError();
-        SetError(error, "Cannot open " + source, code);
+        SetError(error, Action::Open, source, ::GetLastError());
         return false;
     }
     BY_HANDLE_FILE_INFORMATION info;
     if (!::GetFileInformationByHandle(in.Get(), &info)) {
-        SetError(error, "Cannot read the attributes of " + source, ::GetLastError());
+        SetError(error, Action::Read, source, ::GetLastError());
         return false;
     }
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        SetError(error, "Cannot copy " + source, FolderInTheWay);
+        SetFolderError(error, Action::Read, source);
         return false;
     }
     if (!TargetIsAcceptable(target, error))
@@ -237,19 +250,19 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
     for (;;) {
         DWORD got = 0;
         if (!::ReadFile(in.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
-            SetError(error, "Cannot read " + source, ::GetLastError());
+            SetError(error, Action::Read, source, ::GetLastError());
             return false;
         }
         if (got == 0)
             break;
         if (!WriteAll(temporary.Get(), buffer.data(), got)) {
-            SetError(error, "Cannot write " + temporary.Path(), ::GetLastError());
+            SetError(error, Action::Copy, target, ::GetLastError());
             return false;
         }
     }
     // Set after the last write, which would otherwise move the time again.
     if (!::SetFileTime(temporary.Get(), nullptr, nullptr, &info.ftLastWriteTime)) {
-        SetError(error, "Cannot set the last-write time of " + temporary.Path(), ::GetLastError());
+        SetError(error, Action::SetTime, target, ::GetLastError());
         return false;
     }
     if (!temporary.Finish(error))
@@ -257,16 +270,16 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, std
     return temporary.RenameOver(target, error);
 }
 
-bool RemoveFile(const std::string& path, std::string* error)
+bool RemoveFile(const std::string& path, Error* error)
 {
     if (IsFolder(path)) {
-        SetError(error, "Cannot remove " + path, FolderInTheWay);
+        SetFolderError(error, Action::Remove, path);
         return false;
     }
     if (!::DeleteFileW(WideFromUtf8(path).c_str())) {
         const DWORD code = ::GetLastError();
         if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
-            SetError(error, "Cannot remove " + path, code);
+            SetError(error, Action::Remove, path, code);
             return false;
         }
     }
@@ -307,12 +320,11 @@ std::optional<LocalTime> LastWriteLocalTime(const std::string& path)
                      local.wHour, local.wMinute, local.wSecond};
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error)
+std::optional<std::string> ReadWholeFile(const std::string& path, Error* error)
 {
     Handle in(OpenForReading(path));
     if (!in.Valid()) {
-        const DWORD code = ::GetLastError();
-        SetError(error, "Cannot open " + path, code);
+        SetError(error, Action::Open, path, ::GetLastError());
         return std::nullopt;
     }
     std::string content;
@@ -323,7 +335,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
     for (;;) {
         DWORD got = 0;
         if (!::ReadFile(in.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
-            SetError(error, "Cannot read " + path, ::GetLastError());
+            SetError(error, Action::Read, path, ::GetLastError());
             return std::nullopt;
         }
         if (got == 0)
@@ -333,7 +345,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
     return content;
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view content, std::string* error)
+bool WriteWholeFile(const std::string& path, std::string_view content, Error* error)
 {
     if (!TargetIsAcceptable(path, error))
         return false;
@@ -345,14 +357,14 @@ bool WriteWholeFile(const std::string& path, std::string_view content, std::stri
     if (probe != INVALID_HANDLE_VALUE) {
         ::CloseHandle(probe);
     } else if (const DWORD code = ::GetLastError(); code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
-        SetError(error, "Cannot write " + path, code);
+        SetError(error, Action::Write, path, code);
         return false;
     }
     TemporaryFile temporary;
     if (!temporary.Create(path, error))
         return false;
     if (!WriteAll(temporary.Get(), content.data(), content.size())) {
-        SetError(error, "Cannot write " + temporary.Path(), ::GetLastError());
+        SetError(error, Action::Write, path, ::GetLastError());
         return false;
     }
     if (!temporary.Finish(error))

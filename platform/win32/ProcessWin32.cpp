@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/common/SystemError.h"
 #include "platform/win32/Wide.h"
 
 namespace platform {
@@ -39,11 +40,10 @@ void ChildProcess::WaitUntilEnded()
     ::WaitForSingleObject(native_->process, INFINITE);
 }
 
-std::unique_ptr<ChildProcess> StartProgram(const std::string& path, std::string* error)
+std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error)
 {
     if (path.empty()) {
-        if (error)
-            *error = "Cannot start a program with no name: " + SystemErrorText(ERROR_FILE_NOT_FOUND);
+        detail::Report(error, detail::SystemError(Action::Start, path, ERROR_FILE_NOT_FOUND));
         return nullptr;
     }
     // The path is the application name, so no part of it can be taken for another program
@@ -56,8 +56,7 @@ std::unique_ptr<ChildProcess> StartProgram(const std::string& path, std::string*
     PROCESS_INFORMATION information{};
     if (!::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                           nullptr, nullptr, &startup, &information)) {
-        if (error)
-            *error = "Cannot start " + path + ": " + SystemErrorText(::GetLastError());
+        detail::Report(error, detail::SystemError(Action::Start, path, static_cast<long>(::GetLastError())));
         return nullptr;
     }
     auto native = std::make_unique<ChildProcess::Native>();

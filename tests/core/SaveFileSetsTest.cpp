@@ -2,6 +2,7 @@
 
 #include "SlotsFixture.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 
 namespace fs = std::filesystem;
 
@@ -97,7 +98,9 @@ TEST_F(SaveFileSetsTest, AFailedExportIsReportedBeforeTheCleanUp)
 
     std::vector<std::string> expected{"cursor wait", "progress 0", "progress show", "pause 200",
                                       "progress 1", "pause 100", "progress 2", "pause 100",
-                                      "error: セーブファイルセットの書き出しに失敗しました。",
+                                      "error: セーブファイルセットの書き出しに失敗しました。\nセーブファイル 3番：" + setDir +
+                                          platform::PathSeparator + "3" + platform::PathSeparator +
+                                          "Vardsave.dat を置き換えられませんでした。ファイルではなくフォルダです。",
                                       "cursor restore", "pause 200", "progress hide"};
     EXPECT_EQ(ProgressOf(windows.log), expected);
     EXPECT_FALSE(platform::FileExists(setDir + "/QUILPIK.INI"));
@@ -167,7 +170,8 @@ TEST_F(SaveFileSetsTest, AFailedImportShowsTheSlotsAsTheyAreNow)
 
     keeper.ImportSet(setDir);
 
-    EXPECT_EQ(windows.Messages().back(), "error: セーブファイルセットの取り込みに失敗しました。");
+    EXPECT_EQ(windows.Messages().back(), "error: セーブファイルセットの取り込みに失敗しました。\nセーブファイル 5番：" +
+                                             SlotFile(5) + " を置き換えられませんでした。ファイルではなくフォルダです。");
     EXPECT_EQ(ReadFile(SlotFile(1)), "set one");
     EXPECT_EQ(keeper.Table()[1], (SlotRow{"theirs", "2023/07/08 09:10", "set"}));
     EXPECT_FALSE(platform::FileExists(SlotFile(3)));
@@ -223,6 +227,7 @@ TEST_F(SaveFileSetsTest, MakingASetFolder)
     WriteFile(temp / "sets/file", "");
     const auto failed = keeper.MakeSetFolder(temp / "sets/file", "below");
     EXPECT_EQ(failed.outcome, Outcome::Failed);
-    EXPECT_FALSE(failed.reason.empty());
+    EXPECT_EQ(failed.error.action, platform::Action::CreateFolder);
+    EXPECT_EQ(failed.error.code, platform::ErrorCode::NotAFolder);
     EXPECT_TRUE(windows.Messages().empty());
 }

@@ -21,6 +21,8 @@ void ScriptedWindows::ShowError(const std::string& text) { log.push_back("error:
 bool ScriptedWindows::Confirm(const std::string& text)
 {
     log.push_back("confirm: " + text);
+    if (whileAsking)
+        whileAsking();
     if (answers.empty()) {
         ADD_FAILURE() << "unexpected question: " << text;
         return false;

@@ -20,6 +20,8 @@ public:
     std::function<void()> whileGameRuns;
     // Runs at every dispatch of pending messages.
     std::function<void()> onDispatch;
+    // Runs while a confirmation box is up, before its answer goes back.
+    std::function<void()> whileAsking;
 
     std::vector<std::string> log;
 

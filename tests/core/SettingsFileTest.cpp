@@ -154,7 +154,8 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenIsReportedWithItsPath)
     Start();
     keeper.SetName(1, "Quil");
     keeper.FormDestroy();
-    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: " + exePath + ".INI に書き込めません"});
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: " + exePath + ".INI に書き込めません\n" + exePath +
+                                                           ".INI を置き換えられませんでした。ファイルではなくフォルダです。"});
 }
 
 TEST_F(SettingsFileTest, LoadingClearsAPendingCopy)

@@ -180,6 +180,8 @@ TEST_F(DamagedSettingsFile, OneThatCannotBeReadShowsEmptyNamesAndIsNotReplaced)
     EXPECT_EQ(keeper.Table()[1], (SlotRow{"", "2024/05/06 09:05", ""}));
     keeper.FormDestroy();
 
-    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: " + SettingsPath() + " に書き込めません"});
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: " + SettingsPath() + " に書き込めません\n" +
+                                                           SettingsPath() +
+                                                           " を置き換えられませんでした。ファイルではなくフォルダです。"});
     EXPECT_EQ(ReadFile(SettingsPath() + "/kept"), "kept");
 }

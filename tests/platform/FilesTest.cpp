@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ErrorCheck.h"
 #include "support/TempFolder.h"
 
 #ifndef _WIN32
@@ -18,6 +20,8 @@
 #endif
 
 namespace fs = std::filesystem;
+using platform::Action;
+using platform::ErrorCode;
 using platform::FileStamp;
 
 namespace {
@@ -103,8 +107,8 @@ TEST(CopyFileReplacing, ReplacesTargetAndKeepsLastWriteTimeToTheNanosecond)
     SetLastWriteTime(source, 1234567890, 123456789);
     ASSERT_EQ(platform::LastWriteStamp(source), Stamp(1234567890, 123456789));
 
-    std::string error;
-    ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error;
+    platform::Error error;
+    ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error.systemText;
 
     EXPECT_EQ(ReadFile(target), "new save");
     EXPECT_EQ(platform::LastWriteStamp(target), Stamp(1234567890, 123456789));
@@ -118,8 +122,8 @@ TEST(CopyFileReplacing, CreatesAMissingTarget)
     TempFolder folder;
     WriteFile(folder / "a.dat", std::string("with\0zero", 9));
     SetLastWriteTime(folder / "a.dat", 1000000000, 999999999);
-    std::string error;
-    ASSERT_TRUE(platform::CopyFileReplacing(folder / "a.dat", folder / "b.dat", &error)) << error;
+    platform::Error error;
+    ASSERT_TRUE(platform::CopyFileReplacing(folder / "a.dat", folder / "b.dat", &error)) << error.systemText;
     EXPECT_EQ(ReadFile(folder / "b.dat"), std::string("with\0zero", 9));
     EXPECT_EQ(platform::LastWriteStamp(folder / "b.dat"), Stamp(1000000000, 999999999));
     EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"a.dat", "b.dat"}));
@@ -140,10 +144,10 @@ TEST(CopyFileReplacing, InABatchEveryCopyIsInPlaceBeforeTheFoldersAreFlushed)
         platform::FolderFlushes batch;
         for (int slot = 1; slot <= 3; ++slot) {
             const std::string target = folder / ("app/" + std::to_string(slot) + "/Vardsave.dat");
-            std::string error;
+            platform::Error error;
             ASSERT_TRUE(platform::CopyFileReplacing(folder / ("set/" + std::to_string(slot) + "/Vardsave.dat"),
                                                     target, &error, &batch))
-                << error;
+                << error.systemText;
             EXPECT_EQ(ReadFile(target), Pattern(4096, slot));
             EXPECT_EQ(platform::LastWriteStamp(target), Stamp(1700000000 + slot, 500));
         }
@@ -175,8 +179,8 @@ TEST(CopyFileReplacing, CopiesALargeFileWhole)
     WriteFile(folder / "big", content);
     WriteFile(folder / "copy", "old");
     SetLastWriteTime(folder / "big", 1600000000, 5);
-    std::string error;
-    ASSERT_TRUE(platform::CopyFileReplacing(folder / "big", folder / "copy", &error)) << error;
+    platform::Error error;
+    ASSERT_TRUE(platform::CopyFileReplacing(folder / "big", folder / "copy", &error)) << error.systemText;
     EXPECT_TRUE(ReadFile(folder / "copy") == content);
     EXPECT_TRUE(platform::SameContent(folder / "big", folder / "copy"));
     EXPECT_EQ(platform::LastWriteStamp(folder / "copy"), Stamp(1600000000, 5));
@@ -190,8 +194,8 @@ TEST(CopyFileReplacing, WorksInFoldersWithJapaneseNamesAndSpaces)
     WriteFile(source, "データ");
     ASSERT_TRUE(platform::CreateFolders(folder / "ゲーム フォルダ/Vardo Quil", nullptr));
     SetLastWriteTime(source, 1700000000, 250000000);
-    std::string error;
-    ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error;
+    platform::Error error;
+    ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error.systemText;
     EXPECT_EQ(ReadFile(target), "データ");
     EXPECT_TRUE(platform::FileExists(target));
     EXPECT_TRUE(platform::SameContent(source, target));
@@ -202,9 +206,9 @@ TEST(CopyFileReplacing, FailsForAMissingSourceAndLeavesTheTarget)
 {
     TempFolder folder;
     WriteFile(folder / "target", "keep me");
-    std::string error;
+    platform::Error error;
     EXPECT_FALSE(platform::CopyFileReplacing(folder / "missing", folder / "target", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::Open, folder / "missing", ErrorCode::NotFound));
     EXPECT_EQ(ReadFile(folder / "target"), "keep me");
     EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"target"});
     // error may be null.
@@ -216,9 +220,10 @@ TEST(CopyFileReplacing, FailsForAFolderAsSource)
     TempFolder folder;
     ASSERT_TRUE(platform::CreateFolders(folder / "a folder", nullptr));
     WriteFile(folder / "target", "keep me");
-    std::string error;
+    platform::Error error;
     EXPECT_FALSE(platform::CopyFileReplacing(folder / "a folder", folder / "target", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::Open, folder / "a folder") ||
+                IsError(error, Action::Read, folder / "a folder", ErrorCode::IsFolder));
     EXPECT_EQ(ReadFile(folder / "target"), "keep me");
     EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"a folder", "target"}));
 }
@@ -229,14 +234,14 @@ TEST(CopyFileReplacing, FailsForAFolderAsTargetAndLeavesItWhole)
     WriteFile(folder / "source", "new");
     WriteFile(folder / "target/inside", "inside");
     ASSERT_TRUE(platform::CreateFolders(folder / "empty target", nullptr));
-    std::string error;
+    platform::Error error;
     EXPECT_FALSE(platform::CopyFileReplacing(folder / "source", folder / "target", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::Replace, folder / "target", ErrorCode::IsFolder));
     EXPECT_EQ(ReadFile(folder / "target/inside"), "inside");
     // Not even an empty folder is taken for a file.
-    error.clear();
+    error = {};
     EXPECT_FALSE(platform::CopyFileReplacing(folder / "source", folder / "empty target", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::Replace, folder / "empty target", ErrorCode::IsFolder));
     EXPECT_TRUE(platform::FolderExists(folder / "empty target"));
     EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"empty target", "source", "target"}));
 }
@@ -246,15 +251,15 @@ TEST(CopyFileReplacing, FailsWhenTheTargetFolderCannotHoldFiles)
     TempFolder folder;
     WriteFile(folder / "source", "new");
     WriteFile(folder / "not a folder", "a file");
-    std::string error;
+    platform::Error error;
     EXPECT_FALSE(
         platform::CopyFileReplacing(folder / "source", folder / "not a folder/target", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::CreateTemporary, folder / "not a folder"));
     EXPECT_EQ(ReadFile(folder / "not a folder"), "a file");
 
-    error.clear();
+    error = {};
     EXPECT_FALSE(platform::CopyFileReplacing(folder / "source", folder / "missing/target", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::CreateTemporary, folder / "missing", ErrorCode::NotFound));
     EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"not a folder", "source"}));
 }
 
@@ -268,10 +273,10 @@ TEST(CopyFileReplacing, ReplacesASymbolicLinkAndLeavesItsTargetAlone)
     fs::create_symlink(FsPath(folder / "elsewhere/precious.dat"), FsPath(folder / "slot/link.dat"));
     SetLastWriteTime(folder / "slot/source.dat", 1500000000, 42);
 
-    std::string error;
+    platform::Error error;
     ASSERT_TRUE(
         platform::CopyFileReplacing(folder / "slot/source.dat", folder / "slot/link.dat", &error))
-        << error;
+        << error.systemText;
 
     EXPECT_FALSE(fs::is_symlink(FsPath(folder / "slot/link.dat")));
     EXPECT_EQ(ReadFile(folder / "slot/link.dat"), "new content");
@@ -296,9 +301,9 @@ TEST(CopyFileReplacing, RemovesItsTemporaryFileWhenReadingTheSourceFails)
     // exists by then and must go again.
     TempFolder folder;
     WriteFile(folder / "target", "keep me");
-    std::string error;
+    platform::Error error;
     EXPECT_FALSE(platform::CopyFileReplacing("/proc/self/mem", folder / "target", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::Copy, folder / "target"));
     EXPECT_EQ(ReadFile(folder / "target"), "keep me");
     EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"target"});
 }
@@ -312,9 +317,9 @@ TEST(CopyFileReplacing, FailsInAReadOnlyFolderAndLeavesTheOldTarget)
     WriteFile(folder / "source", "new");
     WriteFile(folder / "locked/target", "old");
     fs::permissions(FsPath(folder / "locked"), fs::perms::owner_read | fs::perms::owner_exec);
-    std::string error;
+    platform::Error error;
     EXPECT_FALSE(platform::CopyFileReplacing(folder / "source", folder / "locked/target", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::CreateTemporary, folder / "locked", ErrorCode::AccessDenied));
     EXPECT_EQ(ReadFile(folder / "locked/target"), "old");
     EXPECT_EQ(Entries(folder / "locked"), std::vector<std::string>{"target"});
 }
@@ -329,9 +334,9 @@ TEST(CopyFileReplacing, HandlesATargetNameNearTheLengthLimit)
     name += ".dat";
     ASSERT_EQ(name.size(), 250u);
     WriteFile(folder / "source", "x");
-    std::string error;
-    ASSERT_TRUE(platform::CopyFileReplacing(folder / "source", folder / name, &error)) << error;
-    ASSERT_TRUE(platform::WriteWholeFile(folder / name, "y", &error)) << error;
+    platform::Error error;
+    ASSERT_TRUE(platform::CopyFileReplacing(folder / "source", folder / name, &error)) << error.systemText;
+    ASSERT_TRUE(platform::WriteWholeFile(folder / name, "y", &error)) << error.systemText;
     EXPECT_EQ(ReadFile(folder / name), "y");
     EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"source", name}));
 }
@@ -345,6 +350,17 @@ TEST(CopyFileReplacing, GivesTheCopyTheModeOfTheSource)
     ASSERT_TRUE(platform::CopyFileReplacing(folder / "source", folder / "copy", nullptr));
     umask(mask);
     EXPECT_EQ(fs::status(FsPath(folder / "copy")).permissions() & fs::perms::all, fs::perms(0640));
+}
+
+TEST(CopyFileReplacing, ANameTooLongIsReportedAsSuch)
+{
+    TempFolder folder;
+    WriteFile(folder / "source", "x");
+    const std::string tooLong = folder / std::string(300, 'x');
+    platform::Error error;
+    EXPECT_FALSE(platform::CopyFileReplacing(tooLong, folder / "target", &error));
+    EXPECT_TRUE(IsError(error, Action::Open, tooLong, ErrorCode::NameTooLong));
+    EXPECT_EQ(error.systemCode, ENAMETOOLONG);
 }
 
 #endif  // _WIN32
@@ -386,25 +402,25 @@ TEST(CreateFolders, CreatesMissingParents)
 {
     TempFolder folder;
     const std::string path = folder / "セーブ データ/スロット 01/中";
-    std::string error;
-    ASSERT_TRUE(platform::CreateFolders(path, &error)) << error;
+    platform::Error error;
+    ASSERT_TRUE(platform::CreateFolders(path, &error)) << error.systemText;
     EXPECT_TRUE(platform::FolderExists(path));
     // Already there: still true.
-    EXPECT_TRUE(platform::CreateFolders(path, &error)) << error;
-    EXPECT_TRUE(platform::CreateFolders(path + "/", &error)) << error;
-    EXPECT_TRUE(platform::CreateFolders(folder.Path(), &error)) << error;
+    EXPECT_TRUE(platform::CreateFolders(path, &error)) << error.systemText;
+    EXPECT_TRUE(platform::CreateFolders(path + "/", &error)) << error.systemText;
+    EXPECT_TRUE(platform::CreateFolders(folder.Path(), &error)) << error.systemText;
 }
 
 TEST(CreateFolders, FailsWhereAFileHoldsTheName)
 {
     TempFolder folder;
     WriteFile(folder / "file", "x");
-    std::string error;
+    platform::Error error;
     EXPECT_FALSE(platform::CreateFolders(folder / "file", &error));
-    EXPECT_FALSE(error.empty());
-    error.clear();
+    EXPECT_TRUE(IsError(error, Action::CreateFolder, folder / "file", ErrorCode::NotAFolder));
+    error = {};
     EXPECT_FALSE(platform::CreateFolders(folder / "file/below/deeper", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::CreateFolder, folder / "file/below/deeper"));
     EXPECT_EQ(ReadFile(folder / "file"), "x");
 }
 
@@ -414,8 +430,8 @@ TEST(RemoveFile, RemovesAFile)
 {
     TempFolder folder;
     WriteFile(folder / "スロット 1.dat", "x");
-    std::string error;
-    EXPECT_TRUE(platform::RemoveFile(folder / "スロット 1.dat", &error)) << error;
+    platform::Error error;
+    EXPECT_TRUE(platform::RemoveFile(folder / "スロット 1.dat", &error)) << error.systemText;
     EXPECT_FALSE(platform::FileExists(folder / "スロット 1.dat"));
     EXPECT_TRUE(Entries(folder.Path()).empty());
 }
@@ -423,8 +439,8 @@ TEST(RemoveFile, RemovesAFile)
 TEST(RemoveFile, CountsAnAbsentFileAsRemoved)
 {
     TempFolder folder;
-    std::string error;
-    EXPECT_TRUE(platform::RemoveFile(folder / "missing", &error)) << error;
+    platform::Error error;
+    EXPECT_TRUE(platform::RemoveFile(folder / "missing", &error)) << error.systemText;
     EXPECT_TRUE(platform::RemoveFile(folder / "missing", nullptr));
 }
 
@@ -432,9 +448,9 @@ TEST(RemoveFile, FailsForAFolder)
 {
     TempFolder folder;
     ASSERT_TRUE(platform::CreateFolders(folder / "folder", nullptr));
-    std::string error;
+    platform::Error error;
     EXPECT_FALSE(platform::RemoveFile(folder / "folder", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::Remove, folder / "folder", ErrorCode::IsFolder));
     EXPECT_TRUE(platform::FolderExists(folder / "folder"));
 }
 
@@ -583,11 +599,11 @@ TEST(WholeFile, WritesAndReadsBytesAsTheyAre)
     ASSERT_TRUE(platform::CreateFolders(folder / "設定 ファイル", nullptr));
     const char bytes[] = "[Slot]\r\nName=\x95\x5C\x83\x5C\r\n\0end";
     const std::string content(bytes, sizeof bytes - 1);
-    std::string error;
-    ASSERT_TRUE(platform::WriteWholeFile(path, content, &error)) << error;
+    platform::Error error;
+    ASSERT_TRUE(platform::WriteWholeFile(path, content, &error)) << error.systemText;
     EXPECT_EQ(ReadFile(path), content);
     const auto read = platform::ReadWholeFile(path, &error);
-    ASSERT_TRUE(read.has_value()) << error;
+    ASSERT_TRUE(read.has_value()) << error.systemText;
     EXPECT_EQ(*read, content);
     EXPECT_EQ(Entries(folder / "設定 ファイル"), std::vector<std::string>{"QUILPIK.INI"});
 }
@@ -597,11 +613,11 @@ TEST(WholeFile, ReplacesTheWholeOldContent)
     TempFolder folder;
     WriteFile(folder / "file", "a long old content that is longer than the new");
     SetLastWriteTime(folder / "file", 1000000000, 0);
-    std::string error;
-    ASSERT_TRUE(platform::WriteWholeFile(folder / "file", "short", &error)) << error;
+    platform::Error error;
+    ASSERT_TRUE(platform::WriteWholeFile(folder / "file", "short", &error)) << error.systemText;
     EXPECT_EQ(ReadFile(folder / "file"), "short");
     EXPECT_NE(platform::LastWriteStamp(folder / "file"), Stamp(1000000000, 0));
-    ASSERT_TRUE(platform::WriteWholeFile(folder / "file", "", &error)) << error;
+    ASSERT_TRUE(platform::WriteWholeFile(folder / "file", "", &error)) << error.systemText;
     EXPECT_EQ(platform::ReadWholeFile(folder / "file", nullptr), std::optional<std::string>(""));
     EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"file"});
 }
@@ -609,13 +625,14 @@ TEST(WholeFile, ReplacesTheWholeOldContent)
 TEST(WholeFile, ReadingAMissingFileOrAFolderFails)
 {
     TempFolder folder;
-    std::string error;
+    platform::Error error;
     EXPECT_FALSE(platform::ReadWholeFile(folder / "missing", &error).has_value());
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::Open, folder / "missing", ErrorCode::NotFound));
     EXPECT_FALSE(platform::ReadWholeFile(folder / "missing", nullptr).has_value());
-    error.clear();
+    error = {};
     EXPECT_FALSE(platform::ReadWholeFile(folder.Path(), &error).has_value());
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::Open, folder.Path()) ||
+                IsError(error, Action::Read, folder.Path(), ErrorCode::IsFolder));
 }
 
 TEST(WholeFile, WritingWhereNoFileCanBeFails)
@@ -623,15 +640,15 @@ TEST(WholeFile, WritingWhereNoFileCanBeFails)
     TempFolder folder;
     ASSERT_TRUE(platform::CreateFolders(folder / "folder/inside", nullptr));
     WriteFile(folder / "file", "x");
-    std::string error;
+    platform::Error error;
     EXPECT_FALSE(platform::WriteWholeFile(folder / "missing/file", "x", &error));
-    EXPECT_FALSE(error.empty());
-    error.clear();
+    EXPECT_TRUE(IsError(error, Action::CreateTemporary, folder / "missing", ErrorCode::NotFound));
+    error = {};
     EXPECT_FALSE(platform::WriteWholeFile(folder / "file/below", "x", &error));
-    EXPECT_FALSE(error.empty());
-    error.clear();
+    EXPECT_TRUE(IsError(error, Action::CreateTemporary, folder / "file"));
+    error = {};
     EXPECT_FALSE(platform::WriteWholeFile(folder / "folder", "x", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::Replace, folder / "folder", ErrorCode::IsFolder));
     EXPECT_TRUE(platform::FolderExists(folder / "folder/inside"));
     EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"file", "folder"}));
 }

@@ -4,21 +4,32 @@
 
 // These tests start shell scripts and a fake `wine`: they are for the POSIX backend.
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/Files.h"
+#include "platform/posix/PidfdSwitch.h"
+#include "support/ErrorCheck.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
+using platform::Action;
+using platform::ErrorCode;
 
 namespace {
 
@@ -63,6 +74,55 @@ bool Readable(const platform::ChildProcess& child, int milliseconds)
     return result == 1 && (watch.revents & POLLIN) != 0;
 }
 
+// The processes whose parent is this one, ended ones that nobody reaped among them.
+std::set<int> OurChildren()
+{
+    std::set<int> children;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // "pid (name) state parent ...", where the name may hold spaces and parentheses.
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state;
+        int parent;
+        if (rest >> state >> parent && parent == getpid())
+            children.insert(std::stoi(name));
+    }
+    return children;
+}
+
+// Leaves a single descriptor free while it lives.
+class OneFreeDescriptor {
+public:
+    OneFreeDescriptor()
+    {
+        getrlimit(RLIMIT_NOFILE, &original_);
+        int firstFree = 0;
+        while (fcntl(firstFree, F_GETFD) != -1)
+            ++firstFree;
+        rlimit tight = original_;
+        tight.rlim_cur = static_cast<rlim_t>(firstFree) + 1;
+        setrlimit(RLIMIT_NOFILE, &tight);
+    }
+    ~OneFreeDescriptor() { setrlimit(RLIMIT_NOFILE, &original_); }
+
+private:
+    rlimit original_{};
+};
+
+// Switches pidfds off while it lives.
+struct WithoutPidfd {
+    WithoutPidfd() { platform::AllowPidfd(false); }
+    ~WithoutPidfd() { platform::AllowPidfd(true); }
+};
+
 
 }  // namespace
 
@@ -72,49 +132,14 @@ TEST(StartProgram, RunsTheFileWithNoArgumentsAndReportsItsEnd)
     const std::string record = folder / "record";
     WriteScript(folder / "game", "echo \"$#\" > " + Quoted(record + ".tmp") + " && mv " +
                                      Quoted(record + ".tmp") + " " + Quoted(record) + "\n");
-    std::string error;
+    platform::Error error;
     auto child = platform::StartProgram(folder / "game", &error);
-    ASSERT_NE(child, nullptr) << error;
+    ASSERT_NE(child, nullptr) << error.systemText;
     child->WaitUntilEnded();
     EXPECT_TRUE(child->HasEnded());
     EXPECT_TRUE(child->HasEnded());  // asking again is fine
     EXPECT_TRUE(Readable(*child, 0));
     EXPECT_EQ(ReadFile(record), "0\n");
-}
-
-TEST(StartProgram, WaitHandleBecomesReadableWhenTheProgramEnds)
-{
-    TempFolder folder;
-    const std::string go = folder / "go";
-    const std::string started = folder / "started";
-    WriteScript(folder / "game", ": > " + Quoted(started) + "\nwhile [ ! -e " + Quoted(go) +
-                                     " ]; do sleep 0.02; done\n");
-    std::string error;
-    auto child = platform::StartProgram(folder / "game", &error);
-    ASSERT_NE(child, nullptr) << error;
-    ASSERT_GE(child->WaitHandle(), 0);
-    ASSERT_TRUE(Appears(started));
-
-    EXPECT_FALSE(child->HasEnded());
-    EXPECT_FALSE(Readable(*child, 100));
-    EXPECT_FALSE(child->HasEnded());
-
-    WriteFile(go, "");
-    EXPECT_TRUE(Readable(*child, 10000));
-    EXPECT_TRUE(child->HasEnded());
-    child->WaitUntilEnded();  // returns at once
-}
-
-TEST(StartProgram, WaitUntilEndedBlocksUntilTheEnd)
-{
-    TempFolder folder;
-    const std::string done = folder / "done";
-    WriteScript(folder / "game", "sleep 0.3\n: > " + Quoted(done) + "\n");
-    auto child = platform::StartProgram(folder / "game", nullptr);
-    ASSERT_NE(child, nullptr);
-    child->WaitUntilEnded();
-    EXPECT_TRUE(platform::FileExists(done));
-    EXPECT_TRUE(child->HasEnded());
 }
 
 TEST(StartProgram, PassesEnvironmentAndCurrentFolder)
@@ -141,14 +166,14 @@ TEST(StartProgram, RunsExactlyThePathEvenWithSpaces)
     WriteScript(folder / "Game", "echo decoy \"$#\" >> " + Quoted(record) + "\n");
     WriteScript(folder / "ゲーム フォルダ/Vardo Quil", "echo japanese >> " + Quoted(record) + "\n");
 
-    std::string error;
+    platform::Error error;
     auto child = platform::StartProgram(folder / "Game Dir/JPvard", &error);
-    ASSERT_NE(child, nullptr) << error;
+    ASSERT_NE(child, nullptr) << error.systemText;
     child->WaitUntilEnded();
     EXPECT_EQ(ReadFile(record), "right 0\n");
 
     child = platform::StartProgram(folder / "ゲーム フォルダ/Vardo Quil", &error);
-    ASSERT_NE(child, nullptr) << error;
+    ASSERT_NE(child, nullptr) << error.systemText;
     child->WaitUntilEnded();
     EXPECT_EQ(ReadFile(record), "right 0\njapanese\n");
 }
@@ -156,13 +181,26 @@ TEST(StartProgram, RunsExactlyThePathEvenWithSpaces)
 TEST(StartProgram, FailsForAMissingFile)
 {
     TempFolder folder;
-    std::string error;
+    platform::Error error;
     EXPECT_EQ(platform::StartProgram(folder / "missing", &error), nullptr);
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::Start, folder / "missing", ErrorCode::NotFound));
     EXPECT_EQ(platform::StartProgram(folder / "missing", nullptr), nullptr);
-    error.clear();
+    error = {};
     EXPECT_EQ(platform::StartProgram("", &error), nullptr);
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::Start, "", ErrorCode::NotFound));
+}
+
+TEST(StartProgram, AProgramOpenForWritingIsInUse)
+{
+    TempFolder folder;
+    WriteScript(folder / "game", "exit 0\n");
+    const int writer = open((folder / "game").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    platform::Error error;
+    EXPECT_EQ(platform::StartProgram(folder / "game", &error), nullptr);
+    close(writer);
+    EXPECT_TRUE(IsError(error, Action::Start, folder / "game", ErrorCode::InUse));
+    EXPECT_EQ(error.systemCode, ETXTBSY);
 }
 
 TEST(StartProgram, FailsForAFileThatIsNotExecutable)
@@ -172,22 +210,22 @@ TEST(StartProgram, FailsForAFileThatIsNotExecutable)
     const std::string record = folder / "record";
     WriteFile(folder / "game", "#!/bin/sh\n: > " + Quoted(record) + "\n");
     fs::permissions(FsPath(folder / "game"), fs::perms(0644));
-    std::string error;
+    platform::Error error;
     EXPECT_EQ(platform::StartProgram(folder / "game", &error), nullptr);
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::Start, folder / "game", ErrorCode::AccessDenied));
 
     // A folder is no program either.
     ASSERT_TRUE(platform::CreateFolders(folder / "folder", nullptr));
-    error.clear();
+    error = {};
     EXPECT_EQ(platform::StartProgram(folder / "folder", &error), nullptr);
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::Start, folder / "folder", ErrorCode::AccessDenied));
 
     // Executable, but no format the system knows (no shebang, no shell behind our back).
     WriteFile(folder / "text", ": > " + Quoted(record) + "\n");
     fs::permissions(FsPath(folder / "text"), fs::perms(0755));
-    error.clear();
+    error = {};
     EXPECT_EQ(platform::StartProgram(folder / "text", &error), nullptr);
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, Action::Start, folder / "text", ErrorCode::NotAProgram));
 
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(platform::FileExists(record));
@@ -205,9 +243,9 @@ TEST(StartProgram, StartsAWindowsExecutableThroughWine)
     WriteFile(game, std::string("MZ\x90\0\x03\0\0\0", 8));  // not executable itself
     ScopedVariable path("PATH", folder / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
 
-    std::string error;
+    platform::Error error;
     auto child = platform::StartProgram(game, &error);
-    ASSERT_NE(child, nullptr) << error;
+    ASSERT_NE(child, nullptr) << error.systemText;
     EXPECT_TRUE(Readable(*child, 10000));
     EXPECT_TRUE(child->HasEnded());
     // The one argument is the game's path, whole; the script's "$0" is the fake wine.
@@ -221,9 +259,9 @@ TEST(StartProgram, FailsForAWindowsExecutableWithoutWine)
     const std::string game = folder / "JPvard.exe";
     WriteFile(game, "MZ");
     ScopedVariable path("PATH", folder / "empty bin");
-    std::string error;
+    platform::Error error;
     EXPECT_EQ(platform::StartProgram(game, &error), nullptr);
-    EXPECT_NE(error.find("wine"), std::string::npos) << error;
+    EXPECT_TRUE(IsError(error, Action::Start, "wine", ErrorCode::NotFound));
 }
 
 TEST(StartProgram, AnExecutableNotStartingWithMZRunsItself)
@@ -241,7 +279,68 @@ TEST(StartProgram, AnExecutableNotStartingWithMZRunsItself)
     EXPECT_FALSE(platform::FileExists(folder / "wine ran"));
 }
 
-TEST(ChildProcess, DestroyingItLeavesTheProgramRunning)
+// Both ways of learning that the program ended: a pidfd, and the waiting thread that a
+// kernel without pidfds leaves.
+class EndWatch : public ::testing::TestWithParam<bool> {
+protected:
+    EndWatch() { platform::AllowPidfd(GetParam()); }
+    ~EndWatch() override { platform::AllowPidfd(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndWatch, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Pidfd" : "WaitingThread"; });
+
+TEST_P(EndWatch, TheHandleBecomesReadableWhenTheProgramEnds)
+{
+    TempFolder folder;
+    const std::string go = folder / "go";
+    const std::string started = folder / "started";
+    WriteScript(folder / "game", ": > " + Quoted(started) + "\nwhile [ ! -e " + Quoted(go) +
+                                     " ]; do sleep 0.02; done\n");
+    platform::Error error;
+    auto child = platform::StartProgram(folder / "game", &error);
+    ASSERT_NE(child, nullptr) << error.systemText;
+    ASSERT_GE(child->WaitHandle(), 0);
+    ASSERT_TRUE(Appears(started));
+
+    EXPECT_FALSE(child->HasEnded());
+    EXPECT_FALSE(Readable(*child, 100));
+    EXPECT_FALSE(child->HasEnded());
+
+    WriteFile(go, "");
+    EXPECT_TRUE(Readable(*child, 10000));
+    EXPECT_TRUE(child->HasEnded());
+    child->WaitUntilEnded();  // returns at once
+}
+
+TEST_P(EndWatch, WaitUntilEndedBlocksUntilTheEnd)
+{
+    TempFolder folder;
+    const std::string done = folder / "done";
+    WriteScript(folder / "game", "sleep 0.3\n: > " + Quoted(done) + "\n");
+    auto child = platform::StartProgram(folder / "game", nullptr);
+    ASSERT_NE(child, nullptr);
+    child->WaitUntilEnded();
+    EXPECT_TRUE(platform::FileExists(done));
+    EXPECT_TRUE(child->HasEnded());
+}
+
+TEST_P(EndWatch, AProgramThatEndedIsReaped)
+{
+    TempFolder folder;
+    WriteScript(folder / "game", "exit 3\n");
+    const std::set<int> before = OurChildren();
+    auto child = platform::StartProgram(folder / "game", nullptr);
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(Readable(*child, 10000));
+    if (GetParam()) {  // a pidfd reaps nothing by itself: the program waits as a zombie
+        EXPECT_NE(OurChildren(), before);
+    }
+    child.reset();
+    EXPECT_EQ(OurChildren(), before);
+}
+
+TEST_P(EndWatch, DestroyingItLeavesTheProgramRunning)
 {
     TempFolder folder;
     const std::string go = folder / "go";
@@ -249,20 +348,50 @@ TEST(ChildProcess, DestroyingItLeavesTheProgramRunning)
     const std::string done = folder / "done";
     WriteScript(folder / "game", ": > " + Quoted(started) + "\nwhile [ ! -e " + Quoted(go) +
                                      " ]; do sleep 0.02; done\n: > " + Quoted(done) + "\n");
+    const std::set<int> before = OurChildren();
     auto child = platform::StartProgram(folder / "game", nullptr);
     ASSERT_NE(child, nullptr);
     ASSERT_TRUE(Appears(started));
     child.reset();
     WriteFile(go, "");
     EXPECT_TRUE(Appears(done));
+    if (!GetParam()) {
+        // The waiting thread still reaps it and tells a pipe whose reader is gone: that
+        // must not take this program down (SIGPIPE).
+        for (int i = 0; i < 1000 && OurChildren() != before; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(OurChildren(), before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
 }
 
-TEST(ChildProcess, DestroyingItAfterTheEndIsFine)
+TEST(StartProgram, StopsTheProgramAndReportsWhenItsEndCannotBeWatched)
 {
+    // Without pidfds the waiting thread needs a pipe, two descriptors, and only one is free.
     TempFolder folder;
-    WriteScript(folder / "game", "exit 3\n");
-    auto child = platform::StartProgram(folder / "game", nullptr);
-    ASSERT_NE(child, nullptr);
-    ASSERT_TRUE(Readable(*child, 10000));
-    child.reset();  // reaps it
+    const std::string go = folder / "go";
+    WriteScript(folder / "game", "while [ ! -e " + Quoted(go) + " ]; do sleep 0.02; done\n");
+    const std::set<int> before = OurChildren();
+    platform::Error error;
+    std::unique_ptr<platform::ChildProcess> child;
+    {
+        WithoutPidfd noPidfd;
+        OneFreeDescriptor oneFree;
+        child = platform::StartProgram(folder / "game", &error);
+    }
+    EXPECT_EQ(child, nullptr);
+    EXPECT_TRUE(IsError(error, Action::Start, folder / "game"));
+    EXPECT_EQ(error.systemCode, EMFILE);
+    // Stopped and reaped: nothing runs that nobody watches.
+    EXPECT_EQ(OurChildren(), before);
+
+    // With a pidfd the one descriptor is enough.
+    {
+        OneFreeDescriptor oneFree;
+        child = platform::StartProgram(folder / "game", &error);
+    }
+    ASSERT_NE(child, nullptr) << error.systemText;
+    EXPECT_FALSE(Readable(*child, 0));
+    WriteFile(go, "");
+    child->WaitUntilEnded();
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ErrorCheck.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -230,8 +231,8 @@ TEST(ProfileFile, WriteCreatesAMissingFile)
 {
     TempFolder folder;
     const std::string path = folder / "QUILPIK.INI";
-    std::string error;
-    ASSERT_TRUE(WriteProfileValue(path, "P1", "Name", HYO, &error)) << error;
+    platform::Error error;
+    ASSERT_TRUE(WriteProfileValue(path, "P1", "Name", HYO, &error)) << error.systemText;
     EXPECT_EQ(ReadFile(path), "[P1]\r\nName=" HYO "\r\n");
     EXPECT_EQ(ReadProfileValue(path, "p1", "NAME"), HYO);
 }
@@ -241,9 +242,9 @@ TEST(ProfileFile, WriteChangesOneLineOfAnExistingFile)
     TempFolder folder;
     const std::string path = folder / "QUILPIK.INI";
     WriteFile(path, "; mine\n[P1]\nName=Old\n[X]\nY=Z");
-    std::string error;
-    ASSERT_TRUE(WriteProfileValue(path, "P1", "Name", "New", &error)) << error;
-    ASSERT_TRUE(WriteProfileValue(path, "P1", "Comment", "Hi", &error)) << error;
+    platform::Error error;
+    ASSERT_TRUE(WriteProfileValue(path, "P1", "Name", "New", &error)) << error.systemText;
+    ASSERT_TRUE(WriteProfileValue(path, "P1", "Comment", "Hi", &error)) << error.systemText;
     EXPECT_EQ(ReadFile(path), "; mine\n[P1]\nName=New\nComment=Hi\n[X]\nY=Z");
     EXPECT_EQ(ReadProfileValue(path, "X", "Y"), "Z");
 }
@@ -254,9 +255,9 @@ TEST(ProfileFile, WriteBelowARegularFileFailsAndKeepsIt)
     const std::string blocker = folder / "blocker";
     const std::string path = folder / "blocker/QUILPIK.INI";
     WriteFile(blocker, "[P1]\r\nName=Bob\r\n");
-    std::string error;
+    platform::Error error;
     EXPECT_FALSE(WriteProfileValue(path, "P1", "Name", "Ann", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, platform::Action::CreateTemporary, blocker));
     EXPECT_EQ(ReadFile(blocker), "[P1]\r\nName=Bob\r\n");
     EXPECT_EQ(ReadProfileValue(path, "P1", "Name"), std::nullopt);
 }
@@ -266,9 +267,9 @@ TEST(ProfileFile, WriteToAFolderFailsAndKeepsIt)
     TempFolder folder;
     const std::string path = folder / "QUILPIK.INI";
     WriteFile(folder / "QUILPIK.INI/inside", "kept");
-    std::string error;
+    platform::Error error;
     EXPECT_FALSE(WriteProfileValue(path, "P1", "Name", "Ann", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, platform::Action::Replace, path, platform::ErrorCode::IsFolder));
     EXPECT_TRUE(std::filesystem::is_directory(FsPath(path)));
     EXPECT_EQ(ReadFile(folder / "QUILPIK.INI/inside"), "kept");
 }
@@ -277,9 +278,10 @@ TEST(ProfileFile, WriteIntoAMissingFolderFails)
 {
     TempFolder folder;
     const std::string path = folder / "missing/QUILPIK.INI";
-    std::string error;
+    platform::Error error;
     EXPECT_FALSE(WriteProfileValue(path, "P1", "Name", "Ann", &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(IsError(error, platform::Action::CreateTemporary, folder / "missing",
+                        platform::ErrorCode::NotFound));
     EXPECT_FALSE(std::filesystem::exists(FsPath(folder / "missing")));
 }
 

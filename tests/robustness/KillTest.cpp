@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <set>
 
@@ -16,6 +18,15 @@ namespace {
 
 constexpr std::size_t Big = 2 << 20;
 constexpr int KillsPerOperation = 45;
+
+// The seed of the kill moments: QUILPIK_KILL_SEED when set, to replay a run; a new one
+// otherwise.
+unsigned KillSeed()
+{
+    if (const char* given = std::getenv("QUILPIK_KILL_SEED"))
+        return static_cast<unsigned>(std::stoul(given));
+    return std::random_device{}();
+}
 
 struct KillCase {
     const char* name;
@@ -116,19 +127,20 @@ TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
     const Snapshot after = TakeSnapshot(whole);
     ASSERT_NE(before, after);
 
-    std::random_device seeds;
-    const unsigned seed = seeds();
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    const unsigned seed = KillSeed();
+    std::cout << "kill moments from seed " << seed << " (QUILPIK_KILL_SEED=" << seed << " replays them)\n";
+    SCOPED_TRACE("QUILPIK_KILL_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
     // Runs vary in speed (more so under sanitizers): the kills go into the first three
-    // quarters of the reference run, so that most of them land before the end.
-    std::uniform_int_distribution<long long> moment(0, duration.count() * 3 / 4);
+    // quarters of the reference run, so that most of them land before the end. They are
+    // drawn as shares of the run, so that a seed replays the same moments on a slower run.
+    std::uniform_real_distribution<double> share(0.0, 0.75);
     int killed = 0;
     for (int attempt = 0; attempt < KillsPerOperation; ++attempt) {
         TempFolder folder;
         const Layout at(folder.Path());
         operation.setUp(at);
-        const std::chrono::microseconds delay(moment(random));
+        const std::chrono::microseconds delay(static_cast<long long>(share(random) * static_cast<double>(duration.count())));
         killed += RunDriver(at, operation.arguments(at), delay).killed;
         at.WaitForGameEnd();
 

@@ -449,7 +449,8 @@ private slots:
         AnswerNewFolder(QStringLiteral("New"), &boxText);
 
         form2_->Button1->click();
-        QVERIFY2(boxText.startsWith(QStringLiteral("フォルダの作成に失敗しました。")), qPrintable(boxText));
+        QCOMPARE(boxText, QStringLiteral("フォルダの作成に失敗しました。\nフォルダ ") + Q(Path("Sets/New")) +
+                              QStringLiteral(" を作れませんでした。フォルダのあるべき場所にファイルがあります。"));
         QCOMPARE(form2_->ChosenFolder, Path("Sets"));
     }
 

@@ -16,6 +16,8 @@
 #include "platform/Registry.h"
 #include "platform/TopLevelWindows.h"
 #include "platform/win32/LocaleWin32.h"
+#include "platform/win32/Wide.h"
+#include "support/ErrorCheck.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -198,9 +200,9 @@ TEST(ProcessWin32, StartsExactlyThePathGivenEvenWithADecoyAtTheFirstSpace)
     ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, decoy, nullptr));
     ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game, nullptr));
 
-    std::string error;
+    platform::Error error;
     auto process = platform::StartProgram(game, &error);
-    ASSERT_TRUE(process) << error;
+    ASSERT_TRUE(process) << error.systemText;
     EXPECT_NE(process->WaitHandle(), 0);
     process->WaitUntilEnded();
     EXPECT_TRUE(process->HasEnded());
@@ -227,11 +229,12 @@ TEST(ProcessWin32, TheHandleIsSignalledWhenTheProgramEnds)
 TEST(ProcessWin32, AMissingProgramIsReported)
 {
     TempFolder folder;
-    std::string error;
+    platform::Error error;
     EXPECT_FALSE(platform::StartProgram(folder / "Game Dir/JPvard.exe", &error));
-    EXPECT_FALSE(error.empty());
-    EXPECT_NE(error.find("JPvard.exe"), std::string::npos) << error;
+    EXPECT_TRUE(IsError(error, platform::Action::Start, folder / "Game Dir/JPvard.exe",
+                        platform::ErrorCode::NotFound));
     EXPECT_FALSE(platform::StartProgram("", &error));
+    EXPECT_TRUE(IsError(error, platform::Action::Start, "", platform::ErrorCode::NotFound));
 }
 
 // --- Files ----------------------------------------------------------------------------------
@@ -244,8 +247,8 @@ TEST(FilesWin32, CopyReplacesTheTargetAndKeepsTheLastWriteTimeUnderJapaneseNames
     WriteFile(source, "セーブ");
     WriteFile(target, "an older and longer save");
     SetLastWriteTime(source, 1700000000, 123456700);
-    std::string error;
-    ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error;
+    platform::Error error;
+    ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error.systemText;
     EXPECT_EQ(ReadFile(target), "セーブ");
     EXPECT_EQ(platform::LastWriteStamp(target), (FileStamp{1700000000, 123456700}));
     EXPECT_TRUE(platform::SameContent(source, target));
@@ -267,13 +270,23 @@ TEST(FilesWin32, ForwardSlashesWorkAsSeparators)
     EXPECT_TRUE(platform::RemoveFile(path + "/a.dat", nullptr));
 }
 
-TEST(FilesWin32, ErrorsCarryTheSystemsMessage)
+TEST(FilesWin32, ErrorsCarryTheCauseAndTheSystemsNumberAndMessage)
 {
     TempFolder folder;
-    std::string error;
+    platform::Error error;
     EXPECT_FALSE(platform::ReadWholeFile(folder / "ない.dat", &error).has_value());
-    EXPECT_NE(error.find("ない.dat"), std::string::npos) << error;
-    EXPECT_GT(error.size(), (folder / "ない.dat").size() + 15) << error;
+    EXPECT_TRUE(IsError(error, platform::Action::Open, folder / "ない.dat", platform::ErrorCode::NotFound));
+    EXPECT_EQ(error.systemCode, ERROR_FILE_NOT_FOUND);
+
+    // Another program holds the file open without sharing it.
+    WriteFile(folder / "使用中.dat", "x");
+    const HANDLE held = CreateFileW(platform::WideFromUtf8(folder / "使用中.dat").c_str(), GENERIC_READ, 0,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(platform::ReadWholeFile(folder / "使用中.dat", &error).has_value());
+    CloseHandle(held);
+    EXPECT_TRUE(IsError(error, platform::Action::Open, folder / "使用中.dat", platform::ErrorCode::InUse));
+    EXPECT_EQ(error.systemCode, ERROR_SHARING_VIOLATION);
 }
 
 TEST(FilesWin32, ExecutablePathIsThisProgram)
@@ -292,8 +305,8 @@ TEST(SettingsFileWin32, IsReadAndWrittenInCodePage932UnderAJapaneseFolder)
     const std::string path = folder / "クイル 表/QUILPIK.INI";
     const auto name = platform::Cp932FromUtf8("表ソ能");
     ASSERT_TRUE(name.has_value());
-    std::string error;
-    ASSERT_TRUE(platform::WriteProfileValue(path, "P1", "Name", *name, &error)) << error;
+    platform::Error error;
+    ASSERT_TRUE(platform::WriteProfileValue(path, "P1", "Name", *name, &error)) << error.systemText;
     EXPECT_EQ(ReadFile(path), "[P1]\r\nName=\x95\x5C\x83\x5C\x94\x5C\r\n");
     const auto read = platform::ReadProfileValue(path, "p1", "NAME");
     ASSERT_TRUE(read.has_value());

@@ -121,8 +121,8 @@ TEST_P(ProfileApiWrite, LeavesWhatWindowsLeaves)
         WriteFile(ours, c.content);
         WriteFile(theirs, c.content);
     }
-    std::string error;
-    ASSERT_TRUE(platform::WriteProfileValue(ours, c.section, c.key, c.value, &error)) << error;
+    platform::Error error;
+    ASSERT_TRUE(platform::WriteProfileValue(ours, c.section, c.key, c.value, &error)) << error.systemText;
     ASSERT_TRUE(WritePrivateProfileStringA(c.section.c_str(), c.key.c_str(), c.value.c_str(),
                                            theirs.c_str()));
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, theirs.c_str());  // flush the cache

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+// A failure of the system, as the platform functions report it. The program turns it into
+// the text the user reads in one place; systemText is for the developer and never shown.
+namespace platform {
+
+// What was being done when the system refused.
+enum class Action {
+    Open,             // opening a file to read it
+    Read,
+    Write,
+    CreateTemporary,  // making the temporary file beside a file that is being replaced
+    CreateFolder,
+    Remove,
+    Replace,          // putting a new file in the place of the old one
+    Flush,            // writing the file's data out to the disk
+    SetTime,          // setting the last-write time
+    Copy,             // copying a file's data into the new file
+    Start,            // starting a program
+};
+
+// The cause, the same on every system.
+enum class ErrorCode {
+    DiskFull,            // no space left, or the user's quota is used up
+    AccessDenied,
+    NotFound,            // the file, or a folder on its path, is missing
+    NameTooLong,
+    InUse,               // in use by another program, or busy
+    ReadOnlyFileSystem,
+    IsFolder,            // a folder is where a file belongs
+    NotAFolder,          // a file is where a folder belongs
+    NotAProgram,         // a file that the system cannot run
+    Other,
+};
+
+struct Error {
+    Action action = Action::Open;
+    std::string path;  // UTF-8; the file or folder the action was on
+    ErrorCode code = ErrorCode::Other;
+    long systemCode = 0;     // errno, or GetLastError() on Windows
+    std::string systemText;  // the system's own text for systemCode
+};
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "platform/Error.h"
+
+// How the backends make their errors.
+namespace platform::detail {
+
+// The error for a number of the system: errno on POSIX, GetLastError() on Windows.
+Error SystemError(Action action, const std::string& path, long systemCode);
+
+// The same for an error of the standard library, which carries errno or, on Windows,
+// GetLastError() as its category says.
+Error SystemError(Action action, const std::string& path, const std::error_code& failure);
+
+// The cause for an errno value; the C runtime of Windows sets errno as well.
+ErrorCode ErrorCodeFromErrno(int number);
+
+// Puts the error into *out; out may be null.
+inline void Report(Error* out, Error error)
+{
+    if (out)
+        *out = std::move(error);
+}
+
+}  // namespace platform::detail
