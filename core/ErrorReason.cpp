@@ -53,6 +53,12 @@ static std::string Why(const platform::Error& error)
         return "フォルダのあるべき場所にファイルがあります。";
     case ErrorCode::NotAProgram:
         return "実行できるプログラムではありません。";
+    case ErrorCode::SameFile:
+        return "コピー元と同じファイルです。";
+    case ErrorCode::NotAFile:
+        return "通常のファイルではありません。";
+    case ErrorCode::TooLarge:
+        return "ファイルが大きすぎます。";
     case ErrorCode::Other:
         break;
     }

@@ -18,6 +18,15 @@ void SlotKeeper::Launch(int row)
         ui_.ShowError(messages::QuitGameFirst);
         return;
     }
+    // The copy back would copy the save onto itself and then delete the only copy.
+    if (const int slot = SlotThatIsTheGameFolder()) {
+        ui_.ShowError(messages::GameFolderIsASlot(slot));
+        return;
+    }
+    if (table_[row].damaged) {
+        ui_.ShowError(messages::DamagedSlot(row));
+        return;
+    }
     if (!SaveLastFile(row))
         return;
 

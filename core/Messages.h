@@ -40,6 +40,14 @@ inline std::string BringBackFailed(int slot)
     return "ゲームのセーブファイルを " + Slot(slot) + "番に保存できませんでした。\n"
            "セーブファイルはゲームのフォルダに残っています。";
 }
+inline std::string DamagedSlot(int slot)
+{
+    return "セーブファイル " + Slot(slot) + "番のフォルダが壊れているため使えません。";
+}
+inline std::string GameFolderIsASlot(int slot)
+{
+    return "ゲームのフォルダがセーブファイル " + Slot(slot) + "番のフォルダと同じです。";
+}
 inline std::string DeleteFailed(int slot) { return "セーブファイル " + Slot(slot) + "番を削除できませんでした。"; }
 inline std::string PasteFailed(int from, int to)
 {

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "core/ErrorReason.h"
 #include "core/Messages.h"
 #include "core/SlotKeeper.h"
@@ -11,24 +13,36 @@ bool SlotKeeper::SaveLastFile(int LaunchSlot)
         return true;
 
     const std::string gameTime = SaveTimeText(gameSave);
-    int freeSlot = 0;
+    std::vector<int> freeSlots;
     for (int slot = 1; slot <= SlotCount; ++slot) {
         const SlotRow& row = table_[slot];
         // Two saves made within the same minute show the same time: only the same bytes
         // prove that the slot holds this save.
         if (row.saveTime == gameTime && platform::SameContent(gameSave, places_.SlotFile(slot)))
             return true;
-        if (!row.Occupied() && slot != LaunchSlot && freeSlot == 0)
-            freeSlot = slot;
+        if (row.Free() && slot != LaunchSlot)
+            freeSlots.push_back(slot);
     }
-    if (freeSlot == 0) {
+    if (freeSlots.empty()) {
         ui_.ShowPlain(messages::NoFreeSlot);
         return false;
     }
 
-    platform::Error error;
-    if (!platform::CopyFileReplacing(gameSave, places_.SlotFile(freeSlot), &error)) {
-        ui_.ShowError(messages::WithReason(messages::RescueFailed(freeSlot), ErrorReason(error)));
+    // A free slot that cannot take the save gives way to the next one; when none can, the
+    // first one's failure is shown.
+    int freeSlot = 0;
+    platform::Error firstError;
+    for (const int slot : freeSlots) {
+        platform::Error error;
+        if (platform::CopyFileReplacing(gameSave, places_.SlotFile(slot), &error)) {
+            freeSlot = slot;
+            break;
+        }
+        if (slot == freeSlots.front())
+            firstError = error;
+    }
+    if (freeSlot == 0) {
+        ui_.ShowError(messages::WithReason(messages::RescueFailed(freeSlots.front()), ErrorReason(firstError)));
         return false;
     }
     SlotRow& row = table_[freeSlot];

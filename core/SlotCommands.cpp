@@ -8,6 +8,10 @@ void SlotKeeper::DeleteSlot(int row)
 {
     if (row < 1 || row > SlotCount || busy_)
         return;
+    if (table_[row].damaged) {
+        ui_.ShowError(messages::DamagedSlot(row));
+        return;
+    }
     const std::string slotSave = places_.SlotFile(row);
     if (!platform::FileExists(slotSave) || !ui_.Confirm(messages::DeleteSlotQuestion(row)))
         return;
@@ -35,7 +39,7 @@ void SlotKeeper::DeleteSlot(int row)
 
 void SlotKeeper::CopySlot(int row)
 {
-    if (row < 1 || row > SlotCount || !platform::FileExists(places_.SlotFile(row))) {
+    if (row < 1 || row > SlotCount || table_[row].damaged || !platform::FileExists(places_.SlotFile(row))) {
         clipboard_.CopiedSlot = 0;
         return;
     }
@@ -50,6 +54,10 @@ void SlotKeeper::PasteSlot(int row)
     if (row < 1 || row > SlotCount || busy_ || source == 0 || source == row ||
         !platform::FileExists(places_.SlotFile(source)))
         return;
+    if (table_[row].damaged || table_[source].damaged) {
+        ui_.ShowError(messages::DamagedSlot(table_[row].damaged ? row : source));
+        return;
+    }
 
     platform::Error error;
     if (!platform::CopyFileReplacing(places_.SlotFile(source), places_.SlotFile(row), &error)) {

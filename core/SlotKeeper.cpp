@@ -56,6 +56,10 @@ void SlotKeeper::ReadIniFile()
     exportEnabled_ = false;
     for (int slot = 1; slot <= SlotCount; ++slot) {
         const std::string file = places_.SlotFile(slot);
+        if (SlotDamaged(slot)) {
+            table_.MarkDamaged(slot);
+            continue;
+        }
         if (!platform::FileExists(file)) {
             table_.MarkEmpty(slot);
             continue;

@@ -95,6 +95,9 @@ private:
     };
 
     bool WriteIniFile(const SettingsFile& file, std::string* error) const;
+    bool SlotDamaged(int slot) const;
+    // The slot whose folder is the game's folder; 0 for none.
+    int SlotThatIsTheGameFolder() const;
     // Reads a slot's name and comment from a settings file into its row.
     void ReadTexts(const SettingsFile& file, int slot);
     // The names and comments as a store writes them, slot by slot.

@@ -15,6 +15,12 @@ void SlotTable::MarkEmpty(int slot)
     (*this)[slot] = SlotRow{EmptyMark, {}, {}};
 }
 
+void SlotTable::MarkDamaged(int slot)
+{
+    (*this)[slot] = SlotRow{DamagedMark, {}, {}};
+    (*this)[slot].damaged = true;
+}
+
 bool SlotTable::AnyOccupied() const
 {
     return std::any_of(rows_.begin(), rows_.end(), [](const SlotRow& row) { return row.Occupied(); });

@@ -8,6 +8,10 @@
 
 // The mark that the name column shows for a slot without a save. Never stored.
 inline constexpr const char* EmptyMark = "（空き）";
+// The mark for a slot that cannot hold a save: its folder or its save is something else
+// (a link, a file where the folder belongs, a folder where the save belongs, the game's
+// own folder). Never stored; the slot is neither free nor occupied.
+inline constexpr const char* DamagedMark = "（破損）";
 
 // A name or comment as the settings file held it. Bytes that do not come back the same
 // from the text shown (bytes that are not code page 932, written by another tool or a
@@ -35,8 +39,11 @@ struct SlotRow {
     // cannot give them back (see StoredText).
     std::optional<std::string> nameAsRead;
     std::optional<std::string> commentAsRead;
+    bool damaged = false;
 
     bool Occupied() const { return !saveTime.empty(); }
+    // A slot that can take a save and holds none.
+    bool Free() const { return !Occupied() && !damaged; }
     void SetName(StoredText stored)
     {
         name = std::move(stored.text);
@@ -59,6 +66,7 @@ public:
     const SlotRow& operator[](int slot) const { return rows_.at(slot - 1); }
 
     void MarkEmpty(int slot);
+    void MarkDamaged(int slot);
     bool AnyOccupied() const;
 
 private:

@@ -32,6 +32,9 @@ enum class ErrorCode {
     IsFolder,            // a folder is where a file belongs
     NotAFolder,          // a file is where a folder belongs
     NotAProgram,         // a file that the system cannot run
+    SameFile,            // a copy onto the very file it copies, through a link or another name
+    NotAFile,            // a FIFO, a device or a socket where a file belongs
+    TooLarge,            // larger than any file the program reads whole
     Other,
 };
 

@@ -34,6 +34,19 @@ struct LocalTime {
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 
+// What a path names, a link at its end not followed.
+enum class EntryKind {
+    Missing,
+    File,    // a regular file
+    Folder,
+    Link,    // a symbolic link (or, on Windows, a reparse point)
+    Other,   // a FIFO, a device, a socket
+};
+EntryKind KindOf(const std::string& path);
+
+// True when both paths lead, through links or other names, to the very same file or folder.
+bool SameEntry(const std::string& first, const std::string& second);
+
 // Creates the folder and its missing parents; true when the folder exists afterwards.
 bool CreateFolders(const std::string& path, Error* error);
 
@@ -62,6 +75,7 @@ private:
 // written to a temporary file in target's folder, flushed to disk, stamped, and renamed
 // over target, so target is either its old content or the whole new one, and a link at
 // target is replaced, never written through. No temporary file is left behind on failure.
+// A target that is the source itself (through a link or another name) is refused.
 // The rename is flushed at once, or with the batch when one is given.
 bool CopyFileReplacing(const std::string& source, const std::string& target, Error* error,
                        FolderFlushes* batch = nullptr);
@@ -75,6 +89,9 @@ std::optional<LocalTime> LastWriteLocalTime(const std::string& path);
 // True when both files can be read and hold the same bytes.
 bool SameContent(const std::string& first, const std::string& second);
 
+// Reads a regular file of at most MaxWholeFileBytes. Anything else (a FIFO, a device, a link
+// to one) is refused at once, never waited on.
+inline constexpr std::size_t MaxWholeFileBytes = 64 * 1024 * 1024;
 std::optional<std::string> ReadWholeFile(const std::string& path, Error* error);
 
 // Replaces the file's content as CopyFileReplacing replaces a target: whole or not at all.

@@ -47,13 +47,27 @@ private:
     int fd_;
 };
 
+// Without blocking: a FIFO without a writer would hold the program before any window. Only
+// a regular file is read, where the flag makes no difference.
 int OpenForReading(const std::string& path)
 {
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     return fd;
+}
+
+// A folder, a FIFO, a device or a socket is no file to read.
+bool IsRegularFile(const struct stat& info, const std::string& path, Error* error)
+{
+    if (S_ISREG(info.st_mode))
+        return true;
+    if (S_ISDIR(info.st_mode))
+        Report(error, SystemError(Action::Read, path, EISDIR));
+    else
+        Report(error, Error{Action::Read, path, ErrorCode::NotAFile, 0, {}});
+    return false;
 }
 
 // Writes all of data; false with errno set on failure.
@@ -278,8 +292,11 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, Err
         Report(error, SystemError(Action::Read, source, errno));
         return false;
     }
-    if (S_ISDIR(info.st_mode)) {
-        Report(error, SystemError(Action::Read, source, EISDIR));
+    if (!IsRegularFile(info, source, error))
+        return false;
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) == 0 && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino) {
+        Report(error, Error{Action::Copy, target, ErrorCode::SameFile, 0, {}});
         return false;
     }
     if (!TargetIsAcceptable(target, error))
@@ -356,13 +373,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path, Error* error)
         Report(error, SystemError(Action::Read, path, errno));
         return std::nullopt;
     }
-    if (S_ISDIR(info.st_mode)) {
-        Report(error, SystemError(Action::Read, path, EISDIR));
+    if (!IsRegularFile(info, path, error))
+        return std::nullopt;
+    if (static_cast<std::uintmax_t>(info.st_size) > MaxWholeFileBytes) {
+        Report(error, Error{Action::Read, path, ErrorCode::TooLarge, 0, {}});
         return std::nullopt;
     }
     std::string content;
-    if (S_ISREG(info.st_mode) && info.st_size > 0)
-        content.reserve(static_cast<std::size_t>(info.st_size));
+    content.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ReadSome(in.Get(), buffer, sizeof buffer);
@@ -373,6 +391,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path, Error* error)
         if (got == 0)
             break;
         content.append(buffer, static_cast<std::size_t>(got));
+        if (content.size() > MaxWholeFileBytes) {  // it grew while being read
+            Report(error, Error{Action::Read, path, ErrorCode::TooLarge, 0, {}});
+            return std::nullopt;
+        }
     }
     return content;
 }

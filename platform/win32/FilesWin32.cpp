@@ -240,6 +240,11 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, Err
         SetFolderError(error, Action::Read, source);
         return false;
     }
+    if (SameEntry(source, target)) {
+        if (error)
+            *error = Error{Action::Copy, target, ErrorCode::SameFile, 0, {}};
+        return false;
+    }
     if (!TargetIsAcceptable(target, error))
         return false;
 
@@ -327,9 +332,20 @@ std::optional<std::string> ReadWholeFile(const std::string& path, Error* error)
         SetError(error, Action::Open, path, ::GetLastError());
         return std::nullopt;
     }
+    // A device or a pipe is no file to read.
+    if (::GetFileType(in.Get()) != FILE_TYPE_DISK) {
+        if (error)
+            *error = Error{Action::Read, path, ErrorCode::NotAFile, 0, {}};
+        return std::nullopt;
+    }
     std::string content;
-    LARGE_INTEGER size;
-    if (::GetFileSizeEx(in.Get(), &size) && size.QuadPart > 0)
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(in.Get(), &size) && static_cast<std::uint64_t>(size.QuadPart) > MaxWholeFileBytes) {
+        if (error)
+            *error = Error{Action::Read, path, ErrorCode::TooLarge, 0, {}};
+        return std::nullopt;
+    }
+    if (size.QuadPart > 0)
         content.reserve(static_cast<std::size_t>(size.QuadPart));
     std::vector<char> buffer(64 * 1024);
     for (;;) {
@@ -341,6 +357,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path, Error* error)
         if (got == 0)
             break;
         content.append(buffer.data(), got);
+        if (content.size() > MaxWholeFileBytes) {  // it grew while being read
+            if (error)
+                *error = Error{Action::Read, path, ErrorCode::TooLarge, 0, {}};
+            return std::nullopt;
+        }
     }
     return content;
 }

@@ -68,7 +68,8 @@ TEST_F(FailureBoxesTest, RescueCopyFails)
 {
     Start();
     PutGameSave("progress", At(2024, 6, 1, 22, 40));
-    MakeFileWhereFolderBelongs(SlotFolder(1));
+    for (int slot : {1, 2, 4, 5, 6, 7, 8})
+        MakeFileWhereFolderBelongs(SlotFolder(slot));
     EXPECT_FALSE(keeper.SaveLastFile(3));
     ExpectBox("error", messages::RescueFailed(1), SlotFolder(1));
 }

@@ -83,16 +83,65 @@ TEST_F(RescueTest, WithoutAFreeSlotTheCallerStops)
                                        "Quilの世界に入る前にどれかを削除して下さい。"});
 }
 
-TEST_F(RescueTest, ACopyThatFailsIsReportedAndStopsTheCaller)
+// A free slot that cannot take the save since the table was read gives way to the next.
+TEST_F(RescueTest, ASlotThatCannotTakeTheSaveGivesWayToTheNextFreeOne)
 {
     PutGameSave("progress", At(2024, 6, 1, 22, 40));
     fs::remove_all(FsPath(appDir + "1"));
     WriteFile(appDir + "1", "a file where the slot folder belongs");
 
+    EXPECT_TRUE(keeper.SaveLastFile(3));
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: 最新ファイルを 2番に保存しました。\n"
+                                                           "セーブファイル 3番でゲームを始めます。"});
+    EXPECT_EQ(ReadFile(SlotFile(2)), "progress");
+    EXPECT_EQ(ReadFile(appDir + "1"), "a file where the slot folder belongs");
+}
+
+// When no free slot can take it, the first one's failure is shown and the caller stops.
+TEST_F(RescueTest, ACopyThatFailsEverywhereIsReportedAndStopsTheCaller)
+{
+    PutGameSave("progress", At(2024, 6, 1, 22, 40));
+    for (int slot = 1; slot <= 8; ++slot) {
+        fs::remove_all(FsPath(appDir + std::to_string(slot)));
+        WriteFile(appDir + std::to_string(slot), "a file where the slot folder belongs");
+    }
+
     EXPECT_FALSE(keeper.SaveLastFile(3));
     ASSERT_EQ(windows.Messages().size(), 1u);
-    EXPECT_TRUE(windows.Messages()[0].starts_with("error: 最新ファイルを 1番に保存できませんでした。"))
+    EXPECT_TRUE(windows.Messages()[0].starts_with("error: 最新ファイルを 1番に保存できませんでした。\nフォルダ " + appDir + "1 "))
         << windows.Messages()[0];
-    EXPECT_EQ(keeper.Table()[1].name, "（空き）");
     EXPECT_EQ(ReadFile(GameSave()), "progress");
+}
+
+// Slots that cannot hold a save show so, are never taken for free ones, and refuse every
+// command with their number.
+TEST_F(RescueTest, DamagedSlotsAreShownAndSkipped)
+{
+    fs::remove_all(FsPath(appDir + "1"));
+    fs::create_directories(FsPath(temp / "elsewhere"));
+    fs::create_directory_symlink(FsPath(temp / "elsewhere"), FsPath(appDir + "1"));  // a link
+    fs::create_directories(FsPath(SlotFile(2)));                                       // a folder as the save
+    fs::remove_all(FsPath(appDir + "3"));
+    WriteFile(appDir + "3", "a file where the slot folder belongs");
+    PutGameSave("progress", At(2024, 6, 1, 22, 40));
+    Start();
+
+    for (int slot : {1, 2, 3}) {
+        EXPECT_EQ(keeper.Table()[slot].name, "（破損）") << slot;
+        EXPECT_FALSE(keeper.Occupied(slot)) << slot;
+    }
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: 最新ファイルを 4番に保存しました。"});
+    EXPECT_EQ(ReadFile(SlotFile(4)), "progress");
+    EXPECT_TRUE(fs::is_empty(FsPath(temp / "elsewhere")));
+
+    windows.Clear();
+    keeper.Launch(1);
+    keeper.DeleteSlot(2);
+    keeper.CopySlot(4);
+    keeper.PasteSlot(3);
+    EXPECT_EQ(windows.Messages(), (std::vector<std::string>{
+                                      "error: セーブファイル 1番のフォルダが壊れているため使えません。",
+                                      "error: セーブファイル 2番のフォルダが壊れているため使えません。",
+                                      "error: セーブファイル 3番のフォルダが壊れているため使えません。"}));
+    EXPECT_TRUE(fs::is_empty(FsPath(temp / "elsewhere")));
 }

@@ -177,10 +177,10 @@ TEST_F(SettingsFileTest, ExportStateFollowsTheSlotsOnLoad)
     PutSlot(8, "eight", At(2024, 3, 4, 5, 6));
     keeper.ReadIniFile();
     EXPECT_TRUE(keeper.ExportEnabled());
-    // A folder named like a save is not a save.
+    // A folder named like a save is not a save, and the slot is not free either.
     fs::remove(FsPath(SlotFile(8)));
     fs::create_directory(FsPath(SlotFile(8)));
     keeper.ReadIniFile();
     EXPECT_FALSE(keeper.ExportEnabled());
-    EXPECT_EQ(keeper.Table()[8].name, "（空き）");
+    EXPECT_EQ(keeper.Table()[8].name, "（破損）");
 }

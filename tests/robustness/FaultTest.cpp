@@ -245,7 +245,7 @@ const FaultCase DeniedCases[] = {
          at.Put(at.SlotFile(1), "slot 1");
          fs::create_directories(FsPath(at.SlotFile(2)));
      },
-     [](const Layout&) { return Op({"paste", "1", "2"}); }, [](const Layout&) { return messages::PasteFailed(1, 2); }},
+     [](const Layout&) { return Op({"paste", "1", "2"}); }, [](const Layout&) { return messages::DamagedSlot(2); }},
     {"import_of_a_set_whose_save_is_a_folder",
      [](const Layout& at) {
          at.Put(at.SlotFile(2), "slot 2");

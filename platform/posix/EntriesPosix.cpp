@@ -1,0 +1,29 @@
+#include <sys/stat.h>
+
+#include "platform/Files.h"
+
+namespace platform {
+
+EntryKind KindOf(const std::string& path)
+{
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0)
+        return EntryKind::Missing;
+    if (S_ISREG(info.st_mode))
+        return EntryKind::File;
+    if (S_ISDIR(info.st_mode))
+        return EntryKind::Folder;
+    if (S_ISLNK(info.st_mode))
+        return EntryKind::Link;
+    return EntryKind::Other;
+}
+
+bool SameEntry(const std::string& first, const std::string& second)
+{
+    struct stat a;
+    struct stat b;
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+}  // namespace platform
