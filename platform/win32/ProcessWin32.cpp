@@ -39,8 +39,17 @@ void ChildProcess::WaitUntilEnded()
     ::WaitForSingleObject(native_->process, INFINITE);
 }
 
-std::unique_ptr<ChildProcess> StartProgram(const std::string& path, std::string* error)
+// Windows runs the game itself: there is no Wine to fail.
+StartTrouble ChildProcess::TroubleAtStart()
 {
+    return StartTrouble::None;
+}
+
+std::unique_ptr<ChildProcess> StartProgram(const std::string& path, std::string* error,
+                                           StartTrouble* trouble)
+{
+    if (trouble)
+        *trouble = StartTrouble::None;
     if (path.empty()) {
         if (error)
             *error = "Cannot start a program with no name: " + SystemErrorText(ERROR_FILE_NOT_FOUND);
