@@ -8,7 +8,7 @@ struct DataPlace {
     std::string settingsFile;
 };
 
-// Beside the executable, with the settings file named after it, while the executable's
-// folder is writable; otherwise, as for an installed program, the user's data folder (made
+// Beside the executable, with the settings file named after it, unless the system refuses
+// writes to the executable's folder; then, as for an installed program, the user's data folder (made
 // when missing) with QUILPIK.INI in it.
 DataPlace DataPlaceFor(const std::string& executablePath);

@@ -1,5 +1,6 @@
 #include "platform/DataFolder.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -7,10 +8,12 @@
 
 namespace platform {
 
-// access() also knows a read-only mount, where permission bits say nothing.
-bool FolderWritable(const std::string& folder)
+// access() also knows a read-only mount, where permission bits say nothing (to root).
+bool FolderRefusesWrites(const std::string& folder)
 {
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+    if (::access(folder.c_str(), W_OK | X_OK) == 0)
+        return false;
+    return errno == EACCES || errno == EROFS || errno == EPERM;
 }
 
 std::string UserDataFolder()

@@ -3,9 +3,9 @@
 namespace platform {
 
 // The program keeps its slots beside itself on Windows, as it always has.
-bool FolderWritable(const std::string&)
+bool FolderRefusesWrites(const std::string&)
 {
-    return true;
+    return false;
 }
 
 std::string UserDataFolder()
