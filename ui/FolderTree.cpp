@@ -19,6 +19,7 @@
 
 #include "core/Places.h"
 #include "platform/Files.h"
+#include "platform/FolderRoots.h"
 #include "ui/ShortenedPath.h"
 
 namespace {
@@ -74,21 +75,23 @@ public:
         if (path.empty())
             return ComputerIndex();
         const QString wanted = ToQt(path);
+        // A folder inside the home folder or a Wine drive opens below that, not below "/".
+        Folder* top = nullptr;
         for (const auto& drive : computer_->children) {
-            const QString root = ToQt(drive->path);
-            if (!wanted.startsWith(root, FileNameCase))
-                continue;
-            Folder* folder = drive.get();
-            const QStringList names =
-                wanted.mid(root.size()).split(QLatin1Char(platform::PathSeparator), Qt::SkipEmptyParts);
-            for (const QString& name : names) {
-                folder = Child(*folder, name);
-                if (!folder)
-                    return {};
-            }
-            return IndexOf(folder);
+            if (Holds(*drive, wanted) && (!top || drive->path.size() > top->path.size()))
+                top = drive.get();
         }
-        return {};
+        if (!top)
+            return {};
+        Folder* folder = top;
+        const QStringList names =
+            wanted.mid(ToQt(top->path).size()).split(QLatin1Char(platform::PathSeparator), Qt::SkipEmptyParts);
+        for (const QString& name : names) {
+            folder = Child(*folder, name);
+            if (!folder)
+                return {};
+        }
+        return IndexOf(folder);
     }
 
     static const std::string& PathOf(const QModelIndex& index) { return FolderAt(index)->path; }
@@ -163,17 +166,36 @@ private:
         return createIndex(folder->row, 0, const_cast<Folder*>(folder));
     }
 
+    // Is the path the folder or inside it?
+    static bool Holds(const Folder& folder, const QString& path)
+    {
+        const QString top = ToQt(folder.path);
+        if (!path.startsWith(top, FileNameCase))
+            return false;
+        return path.size() == top.size() || top.endsWith(QLatin1Char(platform::PathSeparator)) ||
+               path.at(top.size()) == QLatin1Char(platform::PathSeparator);
+    }
+
+    void AddDrive(const QString& caption, const std::string& path)
+    {
+        auto folder = std::make_unique<Folder>();
+        folder->caption = caption;
+        folder->path = path;
+        folder->parent = computer_;
+        folder->row = static_cast<int>(computer_->children.size());
+        computer_->children.push_back(std::move(folder));
+    }
+
+    // The system's drives, then the places a user of Wine keeps sets in: home and the
+    // prefix's drives.
     void ReadDrives()
     {
         for (const QFileInfo& drive : QDir::drives()) {
             const QString root = QDir::toNativeSeparators(drive.absoluteFilePath());
-            auto folder = std::make_unique<Folder>();
-            folder->caption = root;
-            folder->path = root.toStdString();
-            folder->parent = computer_;
-            folder->row = static_cast<int>(computer_->children.size());
-            computer_->children.push_back(std::move(folder));
+            AddDrive(root, root.toStdString());
         }
+        for (const platform::FolderRoot& root : platform::UserFolderRoots())
+            AddDrive(ToQt(root.caption), root.path);
         computer_->read = true;
     }
 
