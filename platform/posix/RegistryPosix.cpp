@@ -1,7 +1,6 @@
 #include "platform/Registry.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 #include <filesystem>
