@@ -1,8 +1,8 @@
 #include <QApplication>
 
+#include "core/DataPlace.h"
 #include "core/SlotKeeper.h"
 #include "core/Startup.h"
-#include "core/Places.h"
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
 #include "ui/MessageBoxes.h"
@@ -30,7 +30,8 @@ int main(int argc, char* argv[])
     TForm6 Form6;
     QtUserInterface ui(Form6);
     const std::string executablePath = platform::ExecutablePath();
-    platform::InstanceLock lock(FolderOf(executablePath));
+    // Held in the folder of the slots, where a copy of the program works.
+    platform::InstanceLock lock(DataPlaceFor(executablePath).folder);
     if (!EntryChecksPass(ui, lock))
         return 0;
 

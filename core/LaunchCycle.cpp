@@ -48,15 +48,34 @@ void SlotKeeper::Launch(int row)
     BringSaveBack(row);
 }
 
+static const char* WineTroubleText(platform::StartTrouble trouble)
+{
+    switch (trouble) {
+    case platform::StartTrouble::NoWine: return messages::NoWine;
+    case platform::StartTrouble::No32BitWine: return messages::No32BitWine;
+    case platform::StartTrouble::WineFailed: return messages::WineFailed;
+    case platform::StartTrouble::None: break;
+    }
+    return "";
+}
+
 void SlotKeeper::LaunchGame()
 {
     platform::Error error;
-    const auto game = platform::StartProgram(places_.GameExe(), &error);
+    auto trouble = platform::StartTrouble::None;
+    const std::string gameSave = places_.GameSaveFile();
+    const auto saveBefore = platform::LastWriteStamp(gameSave);
+    const auto game = platform::StartProgram(places_.GameExe(), &error, &trouble);
     if (!game) {
-        ui_.ShowError(messages::WithReason(messages::GameDidNotStart, ErrorReason(error)));
+        const std::string reason = trouble == platform::StartTrouble::None ? ErrorReason(error) : WineTroubleText(trouble);
+        ui_.ShowError(messages::WithReason(messages::GameDidNotStart, reason));
         return;
     }
     ui_.WaitForExit(*game);
+    // Wine that gave up at once wrote no save: the user learns why instead of seeing nothing.
+    trouble = game->TroubleAtStart();
+    if (trouble != platform::StartTrouble::None && platform::LastWriteStamp(gameSave) == saveBefore)
+        ui_.ShowError(messages::WithReason(messages::GameDidNotStart, WineTroubleText(trouble)));
 }
 
 // Without a save in the game folder the player did not save: the slot keeps what it had.

@@ -35,6 +35,16 @@ inline std::string PutInPlaceFailed(int slot)
 }
 inline constexpr const char* ClearGameSaveFailed = "ゲームのフォルダのセーブファイルを削除できませんでした。";
 inline constexpr const char* GameDidNotStart = "Vardo Quilを起動できませんでした。";
+// Why Wine could not run the game, and what the user can do about it.
+inline constexpr const char* NoWine =
+    "Wineが見つかりません。Wineをインストールして下さい（Debian: apt-get install wine）。\n"
+    "別の場所にあるWineを使うときは、環境変数WINEにそのパスを設定して下さい。";
+inline constexpr const char* No32BitWine =
+    "32ビット版のWineがありません。32ビット版のWineをインストールして下さい"
+    "（Debian: dpkg --add-architecture i386 && apt-get update && apt-get install wine32:i386）。";
+inline constexpr const char* WineFailed =
+    "Wineがゲームを起動できずにすぐに終了しました。\n"
+    "Wineのインストールとプレフィックスを確認して下さい（ターミナルから起動するとWineのメッセージが見られます）。";
 inline std::string BringBackFailed(int slot)
 {
     return "ゲームのセーブファイルを " + Slot(slot) + "番に保存できませんでした。\n"

@@ -1,5 +1,6 @@
 #include "core/SlotKeeper.h"
 
+#include "core/DataPlace.h"
 #include "core/SaveTime.h"
 #include "core/Startup.h"
 #include "core/UserInterface.h"
@@ -20,8 +21,9 @@ bool SlotKeeper::FormCreate(const std::string& executablePath)
         return false;
     }
     places_.GameDir = *gameDir;
-    places_.AppDir = WithSlash(FolderOf(executablePath));
-    settings_.Open(SettingsPathFor(executablePath));
+    const DataPlace data = DataPlaceFor(executablePath);
+    places_.AppDir = data.folder;
+    settings_.Open(data.settingsFile);
 
     // A folder that cannot be made shows up later, when a copy into it fails.
     for (int slot = 1; slot <= SlotCount; ++slot)

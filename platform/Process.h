@@ -8,6 +8,14 @@
 
 namespace platform {
 
+// Why a Windows program started through Wine did not run.
+enum class StartTrouble {
+    None,
+    NoWine,       // there is no Wine to start it with
+    No32BitWine,  // Wine ended at once for want of its 32-bit part
+    WineFailed,   // Wine ended at once with a failure of its own
+};
+
 // A program started by StartProgram. Destroying it does not stop the program.
 class ChildProcess {
 public:
@@ -28,14 +36,21 @@ public:
     // Blocks until the program has ended.
     void WaitUntilEnded();
 
+    // Once it has ended: how Wine failed when it ended within moments of its start with a
+    // failure status. None for a program that ran, or that did not go through Wine.
+    StartTrouble TroubleAtStart();
+
 private:
     std::unique_ptr<Native> native_;
 };
 
 // Starts the executable at path, exactly that file, with no arguments, no shell, the
 // program's environment and current folder. A Windows executable is started through Wine
-// on POSIX. Returns null and sets *error when it cannot be started, or when its end could
-// not be watched (the program is then stopped at once).
-std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error);
+// on POSIX: $WINE when set, else the wine that the prefix's manager runs it with, else
+// `wine` from the PATH, with WINEPREFIX set to the prefix in use. Returns null and sets
+// *error when it cannot be started, or when its end could not be watched (the program is
+// then stopped at once); *trouble is NoWine when Wine is missing.
+std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error,
+                                           StartTrouble* trouble = nullptr);
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 
 #include "core/Places.h"
+#include "core/SystemPlaces.h"
 #include "ui/ShortenedPath.h"
 
 namespace {
@@ -78,21 +79,23 @@ public:
         if (path.empty())
             return ComputerIndex();
         const QString wanted = ToQt(path);
+        // A folder inside the home folder or a Wine drive opens below that, not below "/".
+        Folder* top = nullptr;
         for (const auto& drive : computer_->children) {
-            const QString root = ToQt(drive->path);
-            if (!wanted.startsWith(root, FileNameCase))
-                continue;
-            Folder* folder = drive.get();
-            const QStringList names =
-                wanted.mid(root.size()).split(QDir::separator(), Qt::SkipEmptyParts);
-            for (const QString& name : names) {
-                folder = Child(*folder, name);
-                if (!folder)
-                    return {};
-            }
-            return IndexOf(folder);
+            if (Holds(*drive, wanted) && (!top || drive->path.size() > top->path.size()))
+                top = drive.get();
         }
-        return {};
+        if (!top)
+            return {};
+        Folder* folder = top;
+        const QStringList names =
+            wanted.mid(ToQt(top->path).size()).split(QDir::separator(), Qt::SkipEmptyParts);
+        for (const QString& name : names) {
+            folder = Child(*folder, name);
+            if (!folder)
+                return {};
+        }
+        return IndexOf(folder);
     }
 
     static const std::string& PathOf(const QModelIndex& index) { return FolderAt(index)->path; }
@@ -167,17 +170,36 @@ private:
         return createIndex(folder->row, 0, const_cast<Folder*>(folder));
     }
 
+    // Is the path the folder or inside it?
+    static bool Holds(const Folder& folder, const QString& path)
+    {
+        const QString top = ToQt(folder.path);
+        if (!path.startsWith(top, FileNameCase))
+            return false;
+        return path.size() == top.size() || top.endsWith(QDir::separator()) ||
+               path.at(top.size()) == QDir::separator();
+    }
+
+    void AddDrive(const QString& caption, const std::string& path)
+    {
+        auto folder = std::make_unique<Folder>();
+        folder->caption = caption;
+        folder->path = path;
+        folder->parent = computer_;
+        folder->row = static_cast<int>(computer_->children.size());
+        computer_->children.push_back(std::move(folder));
+    }
+
+    // The system's drives, then the places a user of Wine keeps sets in: home and the
+    // prefix's drives.
     void ReadDrives()
     {
         for (const QFileInfo& drive : QDir::drives()) {
             const QString root = QDir::toNativeSeparators(drive.absoluteFilePath());
-            auto folder = std::make_unique<Folder>();
-            folder->caption = root;
-            folder->path = root.toStdString();
-            folder->parent = computer_;
-            folder->row = static_cast<int>(computer_->children.size());
-            computer_->children.push_back(std::move(folder));
+            AddDrive(root, root.toStdString());
         }
+        for (const FolderRoot& root : UserFolderRoots())
+            AddDrive(ToQt(root.caption), root.path);
         computer_->read = true;
     }
 

@@ -10,7 +10,7 @@ class QLabel;
 class QPushButton;
 
 // The folders of the computer as a tree: one computer node on top, opened, with the drives
-// (the root "/" on Linux) below it and their folders, hidden ones included, sorted by name.
+// (on Linux the root "/", the home folder and the Wine prefix's drives) below it and their folders, hidden ones included, sorted by name.
 // Folders are read when they are first opened or named and again on Refresh.
 class FolderTree : public QTreeView {
     Q_OBJECT

@@ -5,9 +5,14 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "core/SystemPlaces.h"
 #include "ui/ProgramIcon.h"
+#include "ui/ShortenedPath.h"
 
 namespace {
+
+constexpr int PrefixLeft = 8;
+constexpr int PrefixTop = 140;
 
 QLabel* NewLabel(const char* name, const QString& text, QWidget* parent, QPoint place)
 {
@@ -54,6 +59,8 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent)
     Comments = NewLabel("Comments", QStringLiteral("このプログラムはフリーソフトウェアです。"),
                         Panel1, {25, 120});
 
+    WinePrefix = NewLabel("WinePrefix", QString(), Panel1, {PrefixLeft, PrefixTop});
+
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setGeometry(111, 180, 75, 25);
@@ -61,4 +68,22 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent)
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
     move(screen()->availableGeometry().center() - rect().center());
+}
+
+void TForm5::ShowWinePrefix()
+{
+    const QString prefix = QString::fromStdString(WinePrefixInUse());
+    WinePrefix->setVisible(!prefix.isEmpty());
+    const QString caption = QStringLiteral("Wineプレフィックス: ");
+    const QFontMetrics metrics = WinePrefix->fontMetrics();
+    const int room = Panel1->width() - 2 * PrefixLeft - metrics.horizontalAdvance(caption);
+    WinePrefix->setText(caption + ShortenedPath(prefix, metrics, room));
+    WinePrefix->setToolTip(prefix);
+    WinePrefix->adjustSize();
+}
+
+void TForm5::showEvent(QShowEvent* event)
+{
+    ShowWinePrefix();
+    QDialog::showEvent(event);
 }

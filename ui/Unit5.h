@@ -6,7 +6,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-// The About box, opened from the Help menu: the program's name, version and author.
+// The About box, opened from the Help menu: the program's name, version and author, and the
+// Wine prefix in use, for a user who has several.
 class TForm5 : public QDialog {
     Q_OBJECT
 public:
@@ -19,5 +20,12 @@ public:
     QLabel* Copyright;
     QLabel* Contact;
     QLabel* Comments;
+    QLabel* WinePrefix;  // which prefix the game is run in; hidden where there is none
     QPushButton* OKButton;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowWinePrefix();
 };

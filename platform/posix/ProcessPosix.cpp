@@ -2,8 +2,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -18,6 +23,7 @@
 
 #include "platform/common/SystemError.h"
 #include "platform/posix/PidfdSwitch.h"
+#include "platform/posix/WinePrefixes.h"
 
 extern char** environ;
 
@@ -25,9 +31,50 @@ namespace platform {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// Wine that ends within this time of its start with a failure has not run the game. A prefix
+// that Wine first brings up to date can keep it that long before it gives up.
+constexpr auto StartWindow = std::chrono::seconds(10);
+
 // Shared with the waiting thread of the fallback (no pidfd_open in the kernel).
 struct FallbackState {
     std::atomic<bool> ended{false};
+    std::atomic<int> status{0};
+    std::atomic<Clock::rep> endedAt{0};
+};
+
+// Wine's error output: passed on to ours as it comes, its beginning kept to tell why Wine
+// failed. A thread drains the pipe for as long as Wine (or its wineserver) holds it open.
+struct WineOutput {
+    std::mutex lock;
+    int fd = -1;  // non-blocking; -1 once the pipe has ended
+    std::string beginning;
+
+    // Takes what the pipe holds now; with the lock held. False at the pipe's end.
+    bool TakeAvailable()
+    {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return errno == EAGAIN;
+            if (n == 0)
+                return false;
+            if (beginning.size() < 16384)
+                beginning.append(buffer, static_cast<std::size_t>(n));
+            for (ssize_t written = 0; written < n;) {
+                const ssize_t w = ::write(STDERR_FILENO, buffer + written, static_cast<std::size_t>(n - written));
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0)
+                    break;
+                written += w;
+            }
+        }
+    }
 };
 
 }  // namespace
@@ -40,6 +87,11 @@ struct ChildProcess::Native {
     bool isPidfd = false;
     bool reaped = false;
     std::shared_ptr<FallbackState> fallback;
+    // Set for a program started through Wine.
+    std::shared_ptr<WineOutput> wineOutput;
+    Clock::time_point started;
+    std::optional<Clock::time_point> endedAt;
+    int status = 0;  // the exit status, or 128 + the signal that ended it
 };
 
 namespace {
@@ -90,9 +142,35 @@ int PidfdOpen(pid_t pid)
 #endif
 }
 
-// Spawns argv[0] (searched on PATH when searchPath) with our environment; 0 or an errno.
-int Spawn(const std::vector<std::string>& arguments, bool searchPath, pid_t* pid)
+int StatusOf(const siginfo_t& info)
 {
+    return info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
+}
+
+// Our environment with one variable set.
+std::vector<std::string> EnvironmentWith(const std::string& name, const std::string& value)
+{
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry) {
+        if (!std::string_view(*entry).starts_with(name + "="))
+            entries.emplace_back(*entry);
+    }
+    entries.push_back(name + "=" + value);
+    return entries;
+}
+
+// Spawns argv[0] (searched on PATH when searchPath) with the environment (ours when none is
+// given) and standard error to errorFd when it is not -1; 0 or an errno.
+int Spawn(const std::vector<std::string>& arguments, bool searchPath, pid_t* pid,
+          const std::vector<std::string>* environment = nullptr, int errorFd = -1)
+{
+    std::vector<char*> envp;
+    if (environment) {
+        for (const std::string& entry : *environment)
+            envp.push_back(const_cast<char*>(entry.c_str()));
+        envp.push_back(nullptr);
+    }
+
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -117,14 +195,17 @@ int Spawn(const std::vector<std::string>& arguments, bool searchPath, pid_t* pid
         ::posix_spawnattr_destroy(&attributes);
         return code;
     }
+    if (errorFd >= 0)
+        ::posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
     // Only standard input, output and error go to the program.
     ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 #endif
 
+    char** const env = environment ? envp.data() : environ;
     const int code = searchPath
-        ? ::posix_spawnp(pid, argv[0], &actions, &attributes, argv.data(), environ)
-        : ::posix_spawn(pid, argv[0], &actions, &attributes, argv.data(), environ);
+        ? ::posix_spawnp(pid, argv[0], &actions, &attributes, argv.data(), env)
+        : ::posix_spawn(pid, argv[0], &actions, &attributes, argv.data(), env);
     ::posix_spawn_file_actions_destroy(&actions);
     ::posix_spawnattr_destroy(&attributes);
     return code;
@@ -141,9 +222,12 @@ bool StartWaitingThread(ChildProcess::Native& native)
     auto state = std::make_shared<FallbackState>();
     try {
         std::thread([pid = native.pid, writeEnd = ends[1], state] {
-            int status;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            siginfo_t info;
+            std::memset(&info, 0, sizeof info);
+            while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED) < 0 && errno == EINTR) {
             }
+            state->status = StatusOf(info);
+            state->endedAt = Clock::now().time_since_epoch().count();
             state->ended = true;
             // The reading end is gone when the ChildProcess was destroyed first: the write
             // then fails with EPIPE, its SIGPIPE blocked here rather than ending the program.
@@ -176,6 +260,56 @@ void StopAtOnce(pid_t pid)
     int status;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+}
+
+// Passes Wine's error output on through a thread; -1 or the write end for Wine.
+int StartPassingWineOutput(ChildProcess::Native& native)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return -1;
+    ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+    auto output = std::make_shared<WineOutput>();
+    output->fd = ends[0];
+    try {
+        std::thread([output] {
+            for (;;) {
+                pollfd watch{output->fd, POLLIN, 0};
+                if (::poll(&watch, 1, -1) < 0 && errno != EINTR)
+                    break;
+                const std::lock_guard guard(output->lock);
+                if (!output->TakeAvailable())
+                    break;
+            }
+            const std::lock_guard guard(output->lock);
+            ::close(output->fd);
+            output->fd = -1;
+        }).detach();
+    } catch (...) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return -1;
+    }
+    native.wineOutput = std::move(output);
+    return ends[1];
+}
+
+// $WINE, else the wine of the prefix's manager when it is there, else `wine` from the PATH.
+std::string WineProgram(const WinePrefixPlace& prefix)
+{
+    if (const char* wine = std::getenv("WINE"); wine && *wine)
+        return wine;
+    if (!prefix.managerWine.empty() && ::access(prefix.managerWine.c_str(), X_OK) == 0)
+        return prefix.managerWine;
+    return "wine";
+}
+
+void NoteEnd(ChildProcess::Native& native, const siginfo_t* info)
+{
+    native.reaped = true;
+    native.endedAt = Clock::now();
+    if (info)
+        native.status = StatusOf(*info);
 }
 
 }  // namespace
@@ -223,12 +357,12 @@ bool ChildProcess::HasEnded()
             if (errno == EINTR)
                 continue;
             // ECHILD: it is gone, reaped elsewhere (SIGCHLD ignored, for one).
-            native_->reaped = true;
+            NoteEnd(*native_, nullptr);
             return true;
         }
         if (info.si_pid == 0)
             return false;
-        native_->reaped = true;
+        NoteEnd(*native_, &info);
         return true;
     }
 }
@@ -246,14 +380,40 @@ void ChildProcess::WaitUntilEnded()
     while (!native_->reaped) {
         siginfo_t info;
         std::memset(&info, 0, sizeof info);
-        if (::waitid(P_PID, static_cast<id_t>(native_->pid), &info, WEXITED) == 0 ||
-            errno != EINTR)
-            native_->reaped = true;
+        if (::waitid(P_PID, static_cast<id_t>(native_->pid), &info, WEXITED) == 0)
+            NoteEnd(*native_, &info);
+        else if (errno != EINTR)
+            NoteEnd(*native_, nullptr);
     }
 }
 
-std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error)
+StartTrouble ChildProcess::TroubleAtStart()
 {
+    if (!native_->wineOutput || !HasEnded())
+        return StartTrouble::None;
+    int status = native_->status;
+    Clock::time_point endedAt = native_->endedAt.value_or(Clock::now());
+    if (native_->fallback) {
+        status = native_->fallback->status;
+        endedAt = Clock::time_point(Clock::duration(native_->fallback->endedAt));
+    }
+    if (status == 0 || endedAt - native_->started > StartWindow)
+        return StartTrouble::None;
+
+    WineOutput& output = *native_->wineOutput;
+    const std::lock_guard guard(output.lock);
+    if (output.fd >= 0)
+        output.TakeAvailable();
+    // Debian's wine says so when only its 64-bit part is installed.
+    return output.beginning.find("wine32") != std::string::npos ? StartTrouble::No32BitWine
+                                                                 : StartTrouble::WineFailed;
+}
+
+std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error,
+                                           StartTrouble* trouble)
+{
+    if (trouble)
+        *trouble = StartTrouble::None;
     if (path.empty()) {
         Report(error, SystemError(Action::Start, path, ENOENT));
         return nullptr;
@@ -270,9 +430,18 @@ std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error
     if (windows) {
         // A path beginning with "-" must not be taken for an option of wine.
         const std::string program = path[0] == '-' ? "./" + path : path;
-        code = Spawn({"wine", program}, true, &native->pid);
+        const WinePrefixPlace prefix = WinePrefixUsed();
+        const std::string wine = WineProgram(prefix);
+        const auto environment = EnvironmentWith("WINEPREFIX", prefix.folder);
+        const int errorFd = StartPassingWineOutput(*native);
+        native->started = Clock::now();
+        code = Spawn({wine, program}, true, &native->pid, &environment, errorFd);
+        if (errorFd >= 0)
+            ::close(errorFd);
         if (code != 0) {
-            Report(error, SystemError(Action::Start, "wine", code));
+            Report(error, SystemError(Action::Start, wine, code));
+            if (trouble && (code == ENOENT || code == EACCES || code == ENOEXEC))
+                *trouble = StartTrouble::NoWine;
             return nullptr;
         }
     } else {

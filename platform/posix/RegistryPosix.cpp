@@ -1,22 +1,21 @@
 #include "platform/Registry.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 #include <filesystem>
 #include <locale.h>
 #include <optional>
-#include <pwd.h>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/Files.h"
 #include "platform/common/TextAndPaths.h"
+#include "platform/posix/WinePrefixes.h"
 #include "platform/posix/WineRegistry.h"
 
-// The registry of the Wine prefix the game runs in: $WINEPREFIX, or ~/.wine as Wine takes it.
+// The registry of the Wine prefix the game runs in: $WINEPREFIX, or the user's prefix that
+// holds the key read (~/.wine when none does).
 namespace platform {
 
 namespace {
@@ -26,24 +25,6 @@ using detail::AsciiLower;
 using detail::FsPath;
 using detail::StartsWithNoCase;
 using detail::Utf8;
-
-std::string WinePrefix()
-{
-    std::string prefix;
-    if (const char* fromEnvironment = std::getenv("WINEPREFIX"); fromEnvironment && *fromEnvironment) {
-        prefix = fromEnvironment;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd* user = ::getpwuid(::getuid());
-            home = user ? user->pw_dir : "";
-        }
-        prefix = std::string(home) + "/.wine";
-    }
-    while (prefix.size() > 1 && prefix.back() == '/')
-        prefix.pop_back();
-    return prefix;
-}
 
 // A file name as Windows compares it: every character upper-cased. Bytes that are not
 // UTF-8 stay distinct from every character.
@@ -95,14 +76,15 @@ bool IsWindowsSeparator(char c) { return c == '\\' || c == '/'; }
 
 RegistryString ReadLocalMachineString(const std::string& subkey, const std::string& valueName)
 {
-    const std::string text = ReadWholeFile(WinePrefix() + "/system.reg", nullptr).value_or(std::string());
-
     // The game is a 32-bit program: in a 64-bit prefix its key lives in the 32-bit view.
     std::vector<std::string> keys;
     constexpr std::string_view software = "SOFTWARE\\";
     if (subkey.size() > software.size() && StartsWithNoCase(subkey, software))
         keys.push_back("Software\\Wow6432Node\\" + subkey.substr(software.size()));
     keys.push_back(subkey);
+
+    const std::string prefix = ChooseWinePrefix(keys).folder;
+    const std::string text = ReadWholeFile(prefix + "/system.reg", nullptr).value_or(std::string());
 
     RegistryString result;
     for (const std::string& key : keys) {
@@ -131,7 +113,7 @@ std::string NativePathFromWindowsPath(const std::string& windowsPath)
                           IsWindowsSeparator(windowsPath[2]);
     if (!hasDrive)
         return {};
-    std::string path = WinePrefix() + "/dosdevices/" + AsciiLower(windowsPath[0]) + ':';
+    std::string path = WinePrefixUsed().folder + "/dosdevices/" + AsciiLower(windowsPath[0]) + ':';
     std::error_code error;
     if (!fs::is_directory(FsPath(path), error))
         return {};

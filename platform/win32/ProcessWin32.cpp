@@ -40,8 +40,17 @@ void ChildProcess::WaitUntilEnded()
     ::WaitForSingleObject(native_->process, INFINITE);
 }
 
-std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error)
+// Windows runs the game itself: there is no Wine to fail.
+StartTrouble ChildProcess::TroubleAtStart()
 {
+    return StartTrouble::None;
+}
+
+std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error,
+                                           StartTrouble* trouble)
+{
+    if (trouble)
+        *trouble = StartTrouble::None;
     if (path.empty()) {
         detail::Report(error, detail::SystemError(Action::Start, path, ERROR_FILE_NOT_FOUND));
         return nullptr;

@@ -18,6 +18,7 @@
 #include "ProgramWindows.h"
 #include "platform/Files.h"
 #include "support/GamePrefix.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 #include "ui/FolderTree.h"
 #include "ui/MessageBoxes.h"
@@ -62,6 +63,8 @@ class ChoosersTest : public QObject {
 
 private:
     std::unique_ptr<TempFolder> temp_;
+    std::unique_ptr<ScopedVariable> home_;
+    std::unique_ptr<ScopedVariable> winePrefix_;
     std::string appDir_;
     std::unique_ptr<ProgramWindows> program_;
     TForm2* form2_ = nullptr;
@@ -109,9 +112,20 @@ private slots:
     void init()
     {
         temp_ = std::make_unique<TempFolder>();
+        // A home folder and a Wine prefix with the game, as Wine lays it out: c: inside it,
+        // d: elsewhere, z: the root, and devices that are no drives.
+        MakeFolder("home");
+        MakeGamePrefix(Path("prefix"));
+        MakeFolder("elsewhere");
+        namespace fs = std::filesystem;
+        fs::create_directory_symlink(FsPath(Path("elsewhere")), FsPath(Path("prefix/dosdevices/d:")));
+        fs::create_directory_symlink("/", FsPath(Path("prefix/dosdevices/z:")));
+        fs::create_symlink("/dev/null", FsPath(Path("prefix/dosdevices/c::")));
+        fs::create_symlink("/dev/ttyS0", FsPath(Path("prefix/dosdevices/com1")));
+        home_ = std::make_unique<ScopedVariable>("HOME", Path("home"));
+        winePrefix_ = std::make_unique<ScopedVariable>("WINEPREFIX", Path("prefix"));
         appDir_ = Path("Prog/");
         MakeFolder("Prog");
-        qputenv("WINEPREFIX", QByteArray::fromStdString(MakeGamePrefix(Path("prefix")).prefix));
         program_ = std::make_unique<ProgramWindows>();
         QVERIFY(program_->Form1.FormCreate(appDir_ + "QUILPIK"));
         form2_ = &program_->Form2;
@@ -125,6 +139,8 @@ private slots:
             delete timer.data();
         answers_.clear();
         program_.reset();
+        winePrefix_.reset();
+        home_.reset();
         temp_.reset();
     }
 
@@ -170,11 +186,49 @@ private slots:
         QCOMPARE(Captions(model, {}), QStringList{QStringLiteral("コンピュータ")});
         const QModelIndex computer = model.index(0, 0);
         QVERIFY(form2_->FTVEx1->isExpanded(computer));
-        QCOMPARE(Captions(model, computer), QStringList{QStringLiteral("/")});
+        QCOMPARE(Captions(model, computer),
+                 (QStringList{QStringLiteral("/"), Q(Path("home")), QStringLiteral("C:\\"), QStringLiteral("D:\\")}));
         QVERIFY(!form2_->FTVEx1->selectionModel()->hasSelection());
         QVERIFY(form2_->ChosenFolder.empty());
         QVERIFY(!form2_->Button2->isEnabled());
         QVERIFY(!form4_->Button1->isEnabled());
+    }
+
+    // A set kept at home or in the prefix's drives is below that place, one step from the
+    // computer, and the choosers' rules hold there as anywhere.
+    void HomeAndWineDrivesAreOneStepAway_data()
+    {
+        QTest::addColumn<QString>("set");  // below the temporary folder
+        QTest::addColumn<QString>("place");  // the caption of the place, "~" for home
+        QTest::newRow("home") << "home/QuilPik sets/Mine" << "~";
+        QTest::newRow("C:") << "prefix/drive_c/users/mai/Sets/Mine" << QStringLiteral("C:\\");
+        QTest::newRow("D:") << "elsewhere/Mine" << QStringLiteral("D:\\");
+    }
+
+    void HomeAndWineDrivesAreOneStepAway()
+    {
+        QFETCH(QString, set);
+        QFETCH(QString, place);
+        if (place == QStringLiteral("~"))
+            place = Q(Path("home"));
+        const std::string path = Path(set.toStdString());
+        WriteFile(path + "/QUILPIK.INI", "");
+        for (FolderChooser* form : std::initializer_list<FolderChooser*>{form2_, form4_}) {
+            FolderTree& tree = *form->FTVEx1;
+            QVERIFY(tree.SelectFolder(path));
+            QModelIndex top = tree.currentIndex();
+            while (top.parent().isValid() && top.parent().parent().isValid())
+                top = top.parent();
+            QCOMPARE(top.data().toString(), place);
+            QCOMPARE(form->ChosenFolder, path);
+
+            QTest::keyClick(form, Qt::Key_F5);
+            QCOMPARE(form->ChosenFolder, path);
+            QCOMPARE(SelectedCaption(tree), QStringLiteral("Mine"));
+        }
+        QVERIFY(form2_->Button2->isEnabled());
+        QVERIFY(form4_->Button1->isEnabled());
+        QVERIFY(form2_->Label2->text().endsWith(QStringLiteral("/Mine")));
     }
 
     void TreeShowsEveryFolderSortedAndNoFiles()

@@ -10,12 +10,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "core/SlotKeeper.h"
 #include "core/Startup.h"
 #include "platform/Files.h"
 #include "platform/TopLevelWindows.h"
-#include "core/SlotKeeper.h"
 #include "support/ChildEnvironment.h"
 #include "support/QuietWindows.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
@@ -188,6 +189,30 @@ TEST_F(EntryTest, ALaunchIsRefusedWhileAGameStartedByHandRuns)
     EXPECT_EQ(ReadFile(gameSave), "the game's own");
     EXPECT_EQ(ReadFile(slotSave), "slot three");
     EXPECT_FALSE(keeper.Busy());
+}
+
+TEST_F(EntryTest, InstalledCopiesKeepTheirSlotsInTheDataFolderAndASecondOneEndsSilently)
+{
+    // Two copies in folders that refuse writes, as under /usr/bin.
+    const std::string first = InstallProgram("first");
+    const std::string second = InstallProgram("second");
+    const ReadOnlyFolder firstReadOnly(temp / "first");
+    const ReadOnlyFolder secondReadOnly(temp / "second");
+    if (!firstReadOnly.Ok() || !secondReadOnly.Ok())
+        GTEST_SKIP() << firstReadOnly.Why() << secondReadOnly.Why();
+    auto environment = Environment();
+    environment.push_back({"XDG_DATA_HOME", temp / "data"});
+
+    Program running(first, environment);
+    ASSERT_TRUE(WindowAppears(MainWindowTitle));
+    EXPECT_TRUE(platform::FolderExists(temp / "data/quilpik/8"));
+
+    Program again(second, environment);
+    EXPECT_TRUE(again.EndsCleanlyWithin(15s));
+    EXPECT_FALSE(platform::TopLevelWindowExists("エラー"));
+    EXPECT_TRUE(platform::TopLevelWindowExists(MainWindowTitle));
+    EXPECT_FALSE(platform::FolderExists(temp / "first/1"));
+    EXPECT_FALSE(platform::FolderExists(temp / "second/1"));
 }
 
 }  // namespace

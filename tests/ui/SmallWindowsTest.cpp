@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/ScopedVariable.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ProgramIcon.h"
 #include "ui/Unit5.h"
@@ -193,6 +194,32 @@ private slots:
         QTimer::singleShot(5000, &form, &QDialog::reject);
         QCOMPARE(form.exec(), int(QDialog::Accepted));
         QVERIFY(!form.isVisible());
+    }
+
+    // A user with several prefixes can tell which one the game runs in.
+    void AboutBoxShowsTheWinePrefix_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << "/home/mai/.wine" << "/home/mai/.wine";
+        QTest::newRow("long, cut from the left")
+            << "/home/mai/.var/app/com.usebottles.bottles/data/bottles/bottles/Vardo Quil"
+            << "/.../bottles/Vardo Quil";
+    }
+
+    void AboutBoxShowsTheWinePrefix()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, shown);
+        ScopedVariable winePrefix("WINEPREFIX", prefix.toStdString());
+        TForm5& form = *form5_;
+        form.show();
+        QVERIFY(form.WinePrefix->isVisible());
+        QCOMPARE(form.WinePrefix->parentWidget(), form.Panel1);
+        QCOMPARE(form.WinePrefix->text(), QStringLiteral("Wineプレフィックス: ") + shown);
+        QCOMPARE(form.WinePrefix->toolTip(), prefix);
+        CheckTextsFitAndNothingOverlaps(form);
+        form.hide();
     }
 
     void IconIsA16ColourStone()

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/FolderRoots.h"
+#include "platform/WinePrefix.h"
+
+// The places of the user's system that the windows show: where the game's Wine prefix is,
+// and the folders the choosers offer beside the system's drives.
+using FolderRoot = platform::FolderRoot;
+
+inline std::vector<FolderRoot> UserFolderRoots()
+{
+    return platform::UserFolderRoots();
+}
+
+inline std::string WinePrefixInUse()
+{
+    return platform::WinePrefixInUse();
+}

@@ -1,0 +1,52 @@
+#include "platform/FolderRoots.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/WinePrefix.h"
+#include "platform/common/TextAndPaths.h"
+#include "platform/posix/WinePrefixes.h"
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+using detail::FsPath;
+using detail::Utf8;
+
+// The folder a path names, links resolved; empty when it is no folder.
+std::string RealFolder(const std::string& path)
+{
+    std::error_code error;
+    const fs::path real = fs::canonical(FsPath(path), error);
+    if (error || !fs::is_directory(real, error))
+        return {};
+    return Utf8(real);
+}
+
+}  // namespace
+
+std::vector<FolderRoot> UserFolderRoots()
+{
+    std::vector<FolderRoot> roots;
+    const auto add = [&roots](const std::string& caption, const std::string& path) {
+        const bool known = path.empty() || path == "/" ||
+                           std::any_of(roots.begin(), roots.end(), [&](const FolderRoot& root) { return root.path == path; });
+        if (!known)
+            roots.push_back({caption, path});
+    };
+    const std::string home = HomeFolder();
+    if (!home.empty())
+        add(home, RealFolder(home));
+
+    // Wine names its drives "a:" to "z:" in dosdevices; "c::" and the like are raw devices.
+    const std::string dosdevices = WinePrefixInUse() + "/dosdevices/";
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        const std::string drive = std::string(1, letter) + ':';
+        add(std::string(1, static_cast<char>(letter - 'a' + 'A')) + ":\\", RealFolder(dosdevices + drive));
+    }
+    return roots;
+}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+// The launch cycle when Wine cannot run the game: the user reads why and what to do, and
+// every save stays where it was. A fake `wine` on the PATH plays Wine.
+#include <cstdlib>
+#include <filesystem>
+
+#include "SlotsFixture.h"
+#include "core/Messages.h"
+#include "platform/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WineLaunch : public SlotsTest {
+protected:
+    void SetUp() override
+    {
+        WriteFile(gameDir + "JPvard.exe", std::string("MZ\x90\0\x03\0\0\0", 8));
+        unsetenv("WINE");
+        const char* path = std::getenv("PATH");
+        oldPath = path ? path : "";
+        // Only the fake wine: none of the machine's own.
+        setenv("PATH", (temp / "bin").c_str(), 1);
+        PutSlot(3, "chapter two", At(2024, 1, 1, 10, 0));
+        Start();
+    }
+    void TearDown() override { setenv("PATH", oldPath.c_str(), 1); }
+
+    // The fake wine runs `body` (shell built-ins only) with the game's path in $1.
+    void FakeWine(const std::string& body)
+    {
+        WriteFile(temp / "bin/wine", "#!/bin/sh\n" + body);
+        fs::permissions(FsPath(temp / "bin/wine"), fs::perms(0755));
+    }
+
+    void ExpectNothingLost()
+    {
+        EXPECT_EQ(ReadFile(SlotFile(3)), "chapter two");
+        EXPECT_EQ(keeper.Table()[3].saveTime, "2024/01/01 10:00");
+    }
+
+    std::string oldPath;
+};
+
+TEST_F(WineLaunch, WineEndingAtOnceIsExplained)
+{
+    struct Case {
+        const char* name;
+        std::string wine;  // the fake wine's body; empty: no wine at all
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"no wine", "", messages::NoWine},
+        {"no 32-bit Wine", "echo 'it looks like wine32 is missing, you should install it.' >&2\nexit 1\n",
+         messages::No32BitWine},
+        {"Wine fails otherwise", "echo 'wine: could not load kernel32.dll, status c0000135' >&2\nexit 1\n",
+         messages::WineFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(FsPath(temp / "bin/wine"));
+        if (!c.wine.empty())
+            FakeWine(c.wine);
+        windows.Clear();
+
+        keeper.Launch(3);
+
+        EXPECT_EQ(windows.Messages(),
+                  std::vector<std::string>{"error: " + messages::WithReason(messages::GameDidNotStart, c.reason)});
+        ExpectNothingLost();
+    }
+}
+
+TEST_F(WineLaunch, AGameThatSavedBeforeFailingIsNoStartFailure)
+{
+    // The player saved, then the game ended with a failure: the save comes back, and the
+    // user is not told that the game never started.
+    FakeWine("printf 'chapter three' > \"${1%/*}/Vardsave.dat\"\nexit 1\n");
+    keeper.Launch(3);
+    EXPECT_TRUE(windows.Messages().empty());
+    EXPECT_EQ(ReadFile(SlotFile(3)), "chapter three");
+}
+
+TEST_F(WineLaunch, WineThatRanAndEndedWellSaysNothing)
+{
+    FakeWine("echo 'fixme:ver:GetCurrentPackageId stub' >&2\nexit 0\n");
+    keeper.Launch(3);
+    EXPECT_TRUE(windows.Messages().empty());
+    ExpectNothingLost();
+}
+
+}  // namespace
