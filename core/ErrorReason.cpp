@@ -57,6 +57,8 @@ static std::string Why(const platform::Error& error)
         return "コピー元と同じファイルです。";
     case ErrorCode::NotAFile:
         return "通常のファイルではありません。";
+    case ErrorCode::IsLink:
+        return "シンボリックリンクです。";
     case ErrorCode::TooLarge:
         return "ファイルが大きすぎます。";
     case ErrorCode::Other:

@@ -56,6 +56,10 @@ void SlotKeeper::ExportSet(const std::string& chosenFolder)
     ui_.DispatchPendingMessages();
     const std::string setDir = WithSlash(chosenFolder);
     const std::string setSettings = setDir + SetSettingsName;
+    if (const auto damage = CheckSet(places_.AppDir, setDir)) {
+        ShowSetDamage(messages::ExportFailed, *damage);
+        return;
+    }
     if (platform::FileExists(setSettings) &&
         !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::SetExistsOverwrite))
         return;
@@ -91,6 +95,15 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
         return;
     ui_.DispatchPendingMessages();
     const std::string setDir = WithSlash(chosenFolder);
+    if (const auto damage = CheckSet(setDir, places_.AppDir)) {
+        ShowSetDamage(messages::ImportFailed, *damage);
+        return;
+    }
+    if (platform::KindOf(setDir + SetSettingsName) != platform::EntryKind::File) {
+        ShowSetDamage(messages::ImportFailed,
+                      {0, Damage(platform::Action::Read, setDir + SetSettingsName, platform::ErrorCode::NotAFile)});
+        return;
+    }
     if (exportEnabled_ && !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::ImportOverwrite))
         return;
 
@@ -160,6 +173,12 @@ void SlotKeeper::EndSetWork()
     ui_.DispatchPendingMessages();
     ui_.Pause(SettlePause);
     ui_.HideProgress();
+}
+
+void SlotKeeper::ShowSetDamage(const char* failure, const SetDamage& damage)
+{
+    const std::string reason = ErrorReason(damage.error);
+    ui_.ShowError(messages::WithReason(failure, damage.slot ? messages::InSlot(damage.slot, reason) : reason));
 }
 
 // Makes the eight slots under `to` hold what those under `from` hold, one slot a step.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,13 @@ private:
 
     bool WriteIniFile(const SettingsFile& file, std::string* error) const;
     bool SlotDamaged(int slot) const;
+    // Why a set cannot be copied from `from` to `to` as it stands; slot 0 for the whole set.
+    struct SetDamage {
+        int slot;
+        platform::Error error;
+    };
+    std::optional<SetDamage> CheckSet(const std::string& from, const std::string& to) const;
+    void ShowSetDamage(const char* failure, const SetDamage& damage);
     // The slot whose folder is the game's folder; 0 for none.
     int SlotThatIsTheGameFolder() const;
     // Reads a slot's name and comment from a settings file into its row.

@@ -34,6 +34,7 @@ enum class ErrorCode {
     NotAProgram,         // a file that the system cannot run
     SameFile,            // a copy onto the very file it copies, through a link or another name
     NotAFile,            // a FIFO, a device or a socket where a file belongs
+    IsLink,              // a symbolic link where a real file or folder belongs
     TooLarge,            // larger than any file the program reads whole
     Other,
 };

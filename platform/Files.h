@@ -44,6 +44,11 @@ enum class EntryKind {
 };
 EntryKind KindOf(const std::string& path);
 
+// The size of a file; none when it cannot be read.
+std::optional<std::uint64_t> FileSize(const std::string& path);
+// The bytes this user may still write on the folder's file system; none when unknown.
+std::optional<std::uint64_t> FreeSpace(const std::string& folder);
+
 // True when both paths lead, through links or other names, to the very same file or folder.
 bool SameEntry(const std::string& first, const std::string& second);
 

@@ -39,6 +39,20 @@ void FolderFlushes::FlushAll()
     folders_.clear();
 }
 
+std::optional<std::uint64_t> FileSize(const std::string& path)
+{
+    std::error_code failure;
+    const auto size = fs::file_size(FsPath(path), failure);
+    return failure ? std::nullopt : std::optional<std::uint64_t>(size);
+}
+
+std::optional<std::uint64_t> FreeSpace(const std::string& folder)
+{
+    std::error_code failure;
+    const auto space = fs::space(FsPath(folder), failure);
+    return failure ? std::nullopt : std::optional<std::uint64_t>(space.available);
+}
+
 bool SameContent(const std::string& first, const std::string& second)
 {
     if (!FileExists(first) || !FileExists(second))

@@ -1,4 +1,9 @@
 #include <filesystem>
+#include <functional>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "SlotsFixture.h"
 #include "platform/Files.h"
@@ -91,20 +96,21 @@ TEST_F(SaveFileSetsTest, ExportAsksBeforeOverwritingASet)
     EXPECT_FALSE(platform::FileExists(SetFile(2)));
 }
 
-TEST_F(SaveFileSetsTest, AFailedExportIsReportedBeforeTheCleanUp)
+// Damage anywhere in the set is found before anything is copied: the set and the program
+// stay as they were, and the message names the slot and why.
+TEST_F(SaveFileSetsTest, ADamagedSetIsRefusedBeforeAnythingIsCopied)
 {
     fs::create_directories(FsPath(SetFile(3)));  // a folder where slot 3's save goes
     keeper.ExportSet(setDir);
 
-    std::vector<std::string> expected{"cursor wait", "progress 0", "progress show", "pause 200",
-                                      "progress 1", "pause 100", "progress 2", "pause 100",
-                                      "error: セーブファイルセットの書き出しに失敗しました。\nセーブファイル 3番：" + setDir +
-                                          platform::PathSeparator + "3" + platform::PathSeparator +
-                                          "Vardsave.dat を置き換えられませんでした。ファイルではなくフォルダです。",
-                                      "cursor restore", "pause 200", "progress hide"};
-    EXPECT_EQ(ProgressOf(windows.log), expected);
+    const std::vector<std::string> expected{
+        "dispatch", "error: セーブファイルセットの書き出しに失敗しました。\nセーブファイル 3番：" + setDir +
+                        platform::PathSeparator + "3" + platform::PathSeparator +
+                        "Vardsave.dat を置き換えられませんでした。ファイルではなくフォルダです。"};
+    EXPECT_EQ(windows.log, expected);
+    EXPECT_FALSE(platform::FileExists(SetFile(1)));
     EXPECT_FALSE(platform::FileExists(setDir + "/QUILPIK.INI"));
-    EXPECT_EQ(keeper.Settings().Path(), appDir + "QUILPIK.INI");
+    EXPECT_EQ(keeper.Settings().Path(), exePath + ".INI");
     EXPECT_EQ(ReadFile(SlotFile(3)), "three");
 }
 
@@ -152,35 +158,82 @@ TEST_F(SaveFileSetsTest, AnsweringNoToTheImportChangesNothing)
     EXPECT_EQ(keeper.Settings().Path(), exePath + ".INI");
 }
 
-// The slots before the failure hold the set's saves, the others their own, and the table
-// shows exactly that; the program's settings file keeps its names and comments.
-TEST_F(SaveFileSetsTest, AFailedImportShowsTheSlotsAsTheyAreNow)
+// An import that would find damage halfway changes nothing: every slot, name and comment
+// is as it was, and the message names the slot and why.
+TEST_F(SaveFileSetsTest, AnImportOntoADamagedSlotChangesNothing)
 {
     WriteFile(setDir + "/QUILPIK.INI", "[P1]\r\nName=theirs\r\nComment=set\r\n");
     WriteFile(SetFile(1), "set one");
-    SetLastWriteTime(SetFile(1), At(2023, 7, 8, 9, 10));
     WriteFile(SetFile(5), "set five");
     PutSlot(6, "six", At(2024, 1, 6, 8, 0));
     keeper.ReadIniFile();
-    keeper.SetName(1, "Quil");
     keeper.SetName(6, "typed");
-    keeper.CopySlot(1);
+    const std::vector<SlotRow> before = {keeper.Table()[1], keeper.Table()[3], keeper.Table()[6]};
     fs::create_directories(FsPath(SlotFile(5)));  // a folder where slot 5's save goes
-    windows.answers = {true};
 
     keeper.ImportSet(setDir);
 
-    EXPECT_EQ(windows.Messages().back(), "error: セーブファイルセットの取り込みに失敗しました。\nセーブファイル 5番：" +
-                                             SlotFile(5) + " を置き換えられませんでした。ファイルではなくフォルダです。");
-    EXPECT_EQ(ReadFile(SlotFile(1)), "set one");
-    EXPECT_EQ(keeper.Table()[1], (SlotRow{"theirs", "2023/07/08 09:10", "set"}));
-    EXPECT_FALSE(platform::FileExists(SlotFile(3)));
-    EXPECT_EQ(keeper.Table()[3].name, "（空き）");
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"error: セーブファイルセットの取り込みに失敗しました。\n"
+                                                           "セーブファイル 5番：" + SlotFile(5) +
+                                                           " を置き換えられませんでした。ファイルではなくフォルダです。"});
+    EXPECT_EQ(ReadFile(SlotFile(1)), "one");
+    EXPECT_EQ(ReadFile(SlotFile(3)), "three");
     EXPECT_EQ(ReadFile(SlotFile(6)), "six");
-    EXPECT_EQ(keeper.Table()[6], (SlotRow{"typed", "2024/01/06 08:00", ""}));
-    EXPECT_EQ(keeper.Clipboard().CopiedSlot, 0);
-    EXPECT_TRUE(keeper.ExportEnabled());
-    EXPECT_EQ(ReadFile(appDir + "QUILPIK.INI").find("theirs"), std::string::npos);
+    EXPECT_EQ((std::vector<SlotRow>{keeper.Table()[1], keeper.Table()[3], keeper.Table()[6]}), before);
+    EXPECT_EQ(keeper.Settings().Path(), exePath + ".INI");
+}
+
+// What a set may hold where a save or a slot folder belongs: each kind of damage in the set
+// stops the import (and an export into that set) before anything changes, naming the slot.
+TEST_F(SaveFileSetsTest, SetsWithLinksAndOddFilesAreRefusedWhole)
+{
+#ifndef _WIN32
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& set)> damage;
+        bool exportRefused;
+    };
+    const Case cases[] = {
+        {"a FIFO as slot 2's save", [](const std::string& set) { ASSERT_EQ(mkfifo((set + "/2/Vardsave.dat").c_str(), 0600), 0); }, true},
+        {"a dangling link as slot 2's save",
+         [](const std::string& set) { fs::create_symlink(FsPath(set + "/nowhere"), FsPath(set + "/2/Vardsave.dat")); }, false},
+        {"a link as slot 2's folder",
+         [this](const std::string& set) {
+             fs::remove_all(FsPath(set + "/2"));
+             fs::create_directory_symlink(FsPath(appDir + "5"), FsPath(set + "/2"));
+         },
+         true},
+        {"a file as slot 2's folder",
+         [](const std::string& set) {
+             fs::remove_all(FsPath(set + "/2"));
+             WriteFile(set + "/2", "not a folder");
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        const std::string set = temp / (std::string("cases/") + c.what);
+        WriteFile(set + "/QUILPIK.INI", "[P1]\r\nName=theirs\r\n");
+        WriteFile(set + "/1/Vardsave.dat", "set one");
+        fs::create_directories(FsPath(set + "/2"));
+        c.damage(set);
+        windows.Clear();
+        windows.answers = {true};
+        keeper.ImportSet(set);
+        ASSERT_EQ(windows.Messages().size(), 1u) << c.what;
+        EXPECT_TRUE(windows.Messages()[0].starts_with("error: セーブファイルセットの取り込みに失敗しました。\n"
+                                                      "セーブファイル 2番："))
+            << c.what << ": " << windows.Messages()[0];
+        EXPECT_EQ(ReadFile(SlotFile(1)), "one") << c.what;
+        EXPECT_EQ(ReadFile(SlotFile(3)), "three") << c.what;
+
+        windows.Clear();
+        windows.answers = {true};
+        keeper.ExportSet(set);
+        EXPECT_EQ(!windows.Messages().empty() && windows.Messages().back().starts_with("error: "), c.exportRefused)
+            << c.what;
+        EXPECT_FALSE(platform::FileExists(appDir + "5/Vardsave.dat")) << c.what;
+    }
+#endif
 }
 
 // Which folders the choosers may take: any folder but the program's own for an export, and
