@@ -59,6 +59,8 @@ static std::string Why(const platform::Error& error)
         return "通常のファイルではありません。";
     case ErrorCode::IsLink:
         return "シンボリックリンクです。";
+    case ErrorCode::BadFormat:
+        return "形式が正しくないか、途中で切れています。";
     case ErrorCode::TooLarge:
         return "ファイルが大きすぎます。";
     case ErrorCode::Other:

@@ -6,6 +6,7 @@
 namespace messages {
 
 inline constexpr const char* GameNotInstalled = "Vardo Quilがインストールされていません。";
+inline constexpr const char* RegistryUnreadable = "Wineのレジストリファイルを読み込めません。";
 inline constexpr const char* QuitGameFirst = "Vardo Quilを終了してから実行して下さい。";
 inline constexpr const char* NoFreeSlot =
     "最新ファイルを保存しようとしましたが空きがありません。\nQuilの世界に入る前にどれかを削除して下さい。";

@@ -27,7 +27,7 @@ bool SettingsFile::ReadsWhole() const
 {
     const auto content = platform::ReadWholeFile(path_, nullptr);
     if (!content)
-        return !platform::FileExists(path_);
+        return platform::KindOf(path_) == platform::EntryKind::Missing;
     if (content->find('\0') != std::string::npos ||
         platform::Utf8FromCp932(*content).find("\xEF\xBF\xBD") != std::string::npos)
         return false;
@@ -60,7 +60,7 @@ static std::optional<std::string> CurrentContent(const std::string& path, platfo
 {
     if (auto content = platform::ReadWholeFile(path, error))
         return content;
-    if (platform::FileExists(path))
+    if (platform::KindOf(path) != platform::EntryKind::Missing)
         return std::nullopt;
     return std::string();
 }

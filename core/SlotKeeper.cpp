@@ -1,6 +1,7 @@
 #include "core/SlotKeeper.h"
 
 #include "core/DataPlace.h"
+#include "core/ErrorReason.h"
 #include "core/SaveTime.h"
 #include "core/Startup.h"
 #include "core/UserInterface.h"
@@ -17,13 +18,19 @@ bool SlotKeeper::FormCreate(const std::string& executablePath)
 
     const auto gameDir = InstalledGameDir();
     if (!gameDir) {
-        ui_.ShowError(messages::GameNotInstalled);
+        ui_.ShowError(GameNotInstalledText());
         return false;
     }
     places_.GameDir = *gameDir;
     const DataPlace data = DataPlaceFor(executablePath);
     places_.AppDir = data.folder;
     settings_.Open(data.settingsFile);
+    // A settings file that is there but cannot be read (a folder, a FIFO, a device) is
+    // reported; its names and comments show empty, and it is not replaced unasked.
+    platform::Error unreadable;
+    if (platform::KindOf(data.settingsFile) != platform::EntryKind::Missing &&
+        !platform::ReadWholeFile(data.settingsFile, &unreadable))
+        ui_.ShowError(ErrorReason(unreadable));
 
     // A folder that cannot be made shows up later, when a copy into it fails.
     for (int slot = 1; slot <= SlotCount; ++slot)

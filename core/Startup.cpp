@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 
+#include "core/ErrorReason.h"
 #include "core/Messages.h"
 #include "core/Places.h"
 #include "core/UserInterface.h"
@@ -18,10 +19,18 @@ std::optional<std::string> InstalledGameDir()
     return WithSlash(native);
 }
 
+std::string GameNotInstalledText()
+{
+    const auto folder = platform::ReadLocalMachineString(GameRegistryKey, GameFolderValue);
+    if (folder.unreadable)
+        return messages::WithReason(messages::RegistryUnreadable, ErrorReason(*folder.unreadable));
+    return messages::GameNotInstalled;
+}
+
 bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock)
 {
     if (!InstalledGameDir()) {
-        ui.ShowError(messages::GameNotInstalled);
+        ui.ShowError(GameNotInstalledText());
         return false;
     }
     if (platform::TopLevelWindowExists(GameWindowTitle)) {

@@ -18,6 +18,9 @@ inline constexpr const char* GameFolderValue = "FilePathToHDD";
 // is not installed: no key, or a folder value that is missing, empty, not a string, or
 // out of this program's reach.
 std::optional<std::string> InstalledGameDir();
+// Why the game counts as not installed, in the user's words: its key is not there, or the
+// registry that would hold it cannot be read.
+std::string GameNotInstalledText();
 
 // The checks made before any window exists and before anything is read, in this order: the
 // game is installed, the game is not running, no other copy of this program runs (this copy

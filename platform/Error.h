@@ -35,6 +35,7 @@ enum class ErrorCode {
     SameFile,            // a copy onto the very file it copies, through a link or another name
     NotAFile,            // a FIFO, a device or a socket where a file belongs
     IsLink,              // a symbolic link where a real file or folder belongs
+    BadFormat,           // not in the format the file should have, or cut short
     TooLarge,            // larger than any file the program reads whole
     Other,
 };

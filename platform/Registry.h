@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/Error.h"
 
 // The Windows registry, read only, in the 32-bit view (the game is a 32-bit program).
 namespace platform {
@@ -10,6 +13,9 @@ struct RegistryString {
     bool keyExists = false;
     State state = State::Missing;
     std::string value;  // UTF-8; set when state is Found
+    // Set when the key was not found because the registry could not be read whole (a damaged
+    // or unreadable registry file of a Wine prefix), as opposed to a key that is not there.
+    std::optional<Error> unreadable;
 };
 
 // Reads a string value of a key under HKEY_LOCAL_MACHINE, e.g. "SOFTWARE\\vardo quil".

@@ -83,10 +83,18 @@ RegistryString ReadLocalMachineString(const std::string& subkey, const std::stri
         keys.push_back("Software\\Wow6432Node\\" + subkey.substr(software.size()));
     keys.push_back(subkey);
 
-    const std::string prefix = ChooseWinePrefix(keys).folder;
-    const std::string text = ReadWholeFile(prefix + "/system.reg", nullptr).value_or(std::string());
-
+    const std::string path = ChooseWinePrefix(keys).folder + "/system.reg";
     RegistryString result;
+    Error readError;
+    const auto read = ReadWholeFile(path, &readError);
+    if (!read) {
+        // A prefix without a registry file has no game; one that cannot be read may well.
+        if (KindOf(path) != EntryKind::Missing)
+            result.unreadable = readError;
+        return result;
+    }
+    const std::string& text = *read;
+
     for (const std::string& key : keys) {
         if (!WineRegistryKeyExists(text, key))
             continue;
@@ -102,6 +110,10 @@ RegistryString ReadLocalMachineString(const std::string& subkey, const std::stri
         }
         break;
     }
+    // Wine writes its header first and ends every line: anything else is not its registry
+    // file, or one cut short, where the key may have been lost.
+    if (!result.keyExists && (!text.starts_with("WINE REGISTRY Version 2") || !text.ends_with('\n')))
+        result.unreadable = Error{Action::Read, path, ErrorCode::BadFormat, 0, {}};
     return result;
 }
 

@@ -182,6 +182,7 @@ TEST_F(FailureBoxesTest, StoringTheSettingsFails)
     PutSlot(1, "one", At(2024, 3, 4, 5, 6));
     MakeFolderWhereFileBelongs(SettingsPath());
     Start();
+    windows.Clear();  // the start-up's own box about the file that cannot be read
     keeper.SetName(1, "Quil");
     keeper.FormDestroy();
     ExpectBox("plain", messages::CannotWrite(SettingsPath()), SettingsPath());

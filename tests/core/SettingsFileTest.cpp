@@ -152,10 +152,11 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenIsReportedWithItsPath)
     PutSlot(1, "one", At(2024, 3, 4, 5, 6));
     fs::create_directories(FsPath(exePath + ".INI"));  // a folder where the file should be
     Start();
+    windows.Clear();  // the start-up's own box about the file that cannot be read
     keeper.SetName(1, "Quil");
     keeper.FormDestroy();
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: " + exePath + ".INI に書き込めません\n" + exePath +
-                                                           ".INI を置き換えられませんでした。ファイルではなくフォルダです。"});
+                                                           ".INI を読み込めませんでした。ファイルではなくフォルダです。"});
 }
 
 TEST_F(SettingsFileTest, LoadingClearsAPendingCopy)

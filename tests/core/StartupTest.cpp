@@ -1,4 +1,7 @@
 #include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "SlotsFixture.h"
 #include "core/Messages.h"
@@ -82,6 +85,34 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return name;
     });
+
+// A registry file that cannot be read whole is no proof that the game is missing: the
+// message says which file could not be read, and nothing waits on a FIFO.
+TEST_F(StartupTest, AnUnreadableRegistryFileIsReportedWithItsPath)
+{
+    const std::string registry = prefix + "/system.reg";
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"not Wine's format", [&] { WriteFile(registry, "<html>not a registry</html>\n"); }},
+        {"cut short", [&] { WriteFile(registry, "WINE REGISTRY Version 2\n\n[Software\\\\Wow6432Node\\\\vardo q"); }},
+        {"a folder", [&] { fs::create_directories(FsPath(registry)); }},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(registry.c_str(), 0600), 0); }},
+        {"a link to a device", [&] { fs::create_symlink("/dev/zero", FsPath(registry)); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(FsPath(registry));
+        c.damage();
+        windows.Clear();
+        platform::InstanceLock lock(appDir);
+        EXPECT_FALSE(EntryChecksPass(windows, lock)) << c.what;
+        ASSERT_EQ(windows.Messages().size(), 1u) << c.what;
+        EXPECT_TRUE(windows.Messages()[0].starts_with("error: Wineのレジストリファイルを読み込めません。\n" + registry))
+            << c.what << ": " << windows.Messages()[0];
+    }
+}
 
 TEST_F(StartupTest, TheKeyOfTheSixtyFourBitViewCountsToo)
 {

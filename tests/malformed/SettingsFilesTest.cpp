@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "core/SlotsFixture.h"
 #include "platform/Files.h"
 
@@ -170,7 +174,9 @@ TEST_F(DamagedSettingsFile, StoringAnEditedCommentKeepsTheRestOfTheFile)
     EXPECT_TRUE(windows.Messages().empty());
 }
 
-TEST_F(DamagedSettingsFile, OneThatCannotBeReadShowsEmptyNamesAndIsNotReplaced)
+// A settings file that is there but is no file to read is reported at start-up, never
+// waited on (a FIFO), and not replaced at the end.
+TEST_F(DamagedSettingsFile, OneThatCannotBeReadIsReportedAndNotReplaced)
 {
     PutSlot(1, "one", At(2024, 5, 6, 9, 5));
     ASSERT_TRUE(platform::CreateFolders(SettingsPath(), nullptr));
@@ -180,8 +186,25 @@ TEST_F(DamagedSettingsFile, OneThatCannotBeReadShowsEmptyNamesAndIsNotReplaced)
     EXPECT_EQ(keeper.Table()[1], (SlotRow{"", "2024/05/06 09:05", ""}));
     keeper.FormDestroy();
 
-    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: " + SettingsPath() + " に書き込めません\n" +
-                                                           SettingsPath() +
-                                                           " を置き換えられませんでした。ファイルではなくフォルダです。"});
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"error: " + SettingsPath() +
+                                                           " を読み込めませんでした。ファイルではなくフォルダです。"});
     EXPECT_EQ(ReadFile(SettingsPath() + "/kept"), "kept");
 }
+
+#ifndef _WIN32
+TEST_F(DamagedSettingsFile, AFifoIsNeitherWaitedOnNorReplaced)
+{
+    PutSlot(1, "one", At(2024, 5, 6, 9, 5));
+    ASSERT_EQ(mkfifo(SettingsPath().c_str(), 0600), 0);
+    Start();  // a read that waited for a writer would never come back
+
+    EXPECT_EQ(keeper.Table()[1], (SlotRow{"", "2024/05/06 09:05", ""}));
+    keeper.SetName(1, "typed");
+    keeper.FormDestroy();
+
+    ASSERT_EQ(windows.Messages().size(), 2u);
+    EXPECT_EQ(windows.Messages()[0], "error: " + SettingsPath() + " を読み込めませんでした。通常のファイルではありません。");
+    EXPECT_TRUE(windows.Messages()[1].starts_with("plain: " + SettingsPath() + " に書き込めません")) << windows.Messages()[1];
+    EXPECT_EQ(platform::KindOf(SettingsPath()), platform::EntryKind::Other);
+}
+#endif
