@@ -18,8 +18,12 @@
 #include <QTimer>
 
 #include "core/SlotKeeper.h"
+#ifdef _WIN32
+#include "core/SlotsFixture.h"
+#endif
 #include "platform/Encoding.h"
 #include "platform/Files.h"
+#include "support/StandInGameCopy.h"
 #include "support/TempFolder.h"
 #include "ui/MessageBoxes.h"
 #include "ui/QtUserInterface.h"
@@ -151,7 +155,7 @@ private:
 
     void InstallStandInGame(const char* script)
     {
-        fs::copy_file(STAND_IN_GAME, FsPath(gameDir_ + "JPvard.exe"), fs::copy_options::overwrite_existing);
+        CopyStandInGame(gameDir_);
         qputenv("VARDO_QUIL_SCRIPT", script);
         qputenv("VARDO_QUIL_LOG", QByteArray::fromStdString(GameLog()));
     }
@@ -206,6 +210,9 @@ private slots:
     void init()
     {
         temp_ = std::make_unique<TempFolder>();
+#ifdef _WIN32
+        gameDir_ = game_install::Install(temp_->Path() + "/games").gameDir;
+#else
         const std::string prefix = temp_->Path() + "/prefix";
         WriteFile(prefix + "/system.reg",
                   "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=win64\n\n"
@@ -215,9 +222,10 @@ private slots:
         fs::create_directories(FsPath(prefix + "/dosdevices"));
         fs::create_directory_symlink("../drive_c", FsPath(prefix + "/dosdevices/c:"));
         gameDir_ = prefix + "/dosdevices/c:/Games/Vardo Quil/";
+        qputenv("WINEPREFIX", QByteArray::fromStdString(prefix));
+#endif
         appDir_ = temp_->Path() + "/app/";
         fs::create_directories(FsPath(appDir_));
-        qputenv("WINEPREFIX", QByteArray::fromStdString(prefix));
         qunsetenv("VARDO_QUIL_SCRIPT");
         qunsetenv("VARDO_QUIL_LOG");
     }
@@ -227,6 +235,9 @@ private slots:
         form_.reset();
         keeper_.reset();
         ui_.reset();
+#ifdef _WIN32
+        game_install::Uninstall();
+#endif
         grid_ = nullptr;
         temp_.reset();
     }

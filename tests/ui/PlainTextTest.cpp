@@ -8,6 +8,9 @@
 #include <QTimer>
 
 #include "core/SlotKeeper.h"
+#ifdef _WIN32
+#include "core/SlotsFixture.h"
+#endif
 #include "platform/Encoding.h"
 #include "platform/Files.h"
 #include "support/TempFolder.h"
@@ -49,6 +52,9 @@ private slots:
     void init()
     {
         temp_ = std::make_unique<TempFolder>();
+#ifdef _WIN32
+        game_install::Install(temp_->Path() + "/games");
+#else
         const std::string prefix = temp_->Path() + "/prefix";
         WriteFile(prefix + "/system.reg",
                   "WINE REGISTRY Version 2\n\n[Software\\\\Wow6432Node\\\\vardo quil] 1700000000\n"
@@ -57,10 +63,17 @@ private slots:
         fs::create_directories(FsPath(prefix + "/dosdevices"));
         fs::create_directory_symlink("../drive_c", FsPath(prefix + "/dosdevices/c:"));
         qputenv("WINEPREFIX", QByteArray::fromStdString(prefix));
+#endif
         appDir_ = temp_->Path() + "/app/";
     }
 
-    void cleanup() { temp_.reset(); }
+    void cleanup()
+    {
+#ifdef _WIN32
+        game_install::Uninstall();
+#endif
+        temp_.reset();
+    }
 
     void gridShowsNamesAndCommentsLiterally()
     {
