@@ -25,6 +25,13 @@
 
 namespace {
 
+// The separator the choosers show in paths: the system's own.
+#ifdef _WIN32
+const QString Separator = QStringLiteral("\\");
+#else
+const QString Separator = QStringLiteral("/");
+#endif
+
 QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -162,6 +169,9 @@ private slots:
 
     void TreeStartsWithTheComputerOpenAndNothingChosen()
     {
+#ifdef _WIN32
+        QSKIP("on Windows the computer holds the drives, which differ from machine to machine");
+#endif
         const QAbstractItemModel& model = *form2_->FTVEx1->model();
         QCOMPARE(Captions(model, {}), QStringList{QStringLiteral("コンピュータ")});
         const QModelIndex computer = model.index(0, 0);
@@ -204,6 +214,10 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(bool, exportOk);
         QFETCH(bool, importOk);
+#ifdef _WIN32
+        if (folder == QStringLiteral("PROG"))
+            QSKIP("Windows does not tell folder names apart by case");
+#endif
         WriteFile(Path("Prog/QUILPIK.INI"), "");
         WriteFile(Path("PROG/QUILPIK.INI"), "");
         WriteFile(Path("Set/QUILPIK.INI"), "");
@@ -240,7 +254,7 @@ private slots:
         QVERIFY(form2_->Button2->isEnabled());
         // The label shows the path shortened to its width, the name whole.
         const QString label = form2_->Label2->text();
-        QVERIFY(label.endsWith(QStringLiteral("/Other")));
+        QVERIFY(label.endsWith(Separator + QStringLiteral("Other")));
         QVERIFY(label.size() < Q(chosen).size());
         QVERIFY(form2_->Label2->fontMetrics().horizontalAdvance(label) <= form2_->Label2->width());
     }
@@ -372,7 +386,7 @@ private slots:
         QString boxText;
         bool resetShown = false;
         WhenModal<TForm3>([&](TForm3& form) {
-            resetShown = form.Label2->text().endsWith(QStringLiteral("/Sets")) && form.Edit1->text().isEmpty() &&
+            resetShown = form.Label2->text().endsWith(Separator + QStringLiteral("Sets")) && form.Edit1->text().isEmpty() &&
                          !form.Button1->isEnabled() && form.focusWidget() == form.Edit1;
             Type(form.Edit1, QStringLiteral("新しい"));
             form.Button1->click();
@@ -424,6 +438,9 @@ private slots:
     // already shows where the folder would go without making anything in "/".
     void ComputerNodeMakesTheFolderInTheRoot()
     {
+#ifdef _WIN32
+        QSKIP("on Windows the computer node holds drives, not a root folder");
+#endif
         const std::string top = Path("").substr(1, Path("").find('/', 1) - 1);
         QVERIFY(form2_->FTVEx1->SelectFolder(""));
         QString boxText;
