@@ -23,6 +23,7 @@
 #endif
 #include "platform/Encoding.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "support/StandInGameCopy.h"
 #include "support/TempFolder.h"
 #include "ui/MessageBoxes.h"
@@ -224,7 +225,8 @@ private slots:
         gameDir_ = prefix + "/dosdevices/c:/Games/Vardo Quil/";
         qputenv("WINEPREFIX", QByteArray::fromStdString(prefix));
 #endif
-        appDir_ = temp_->Path() + "/app/";
+        // With the system's separator, as the program's own path has it.
+        appDir_ = temp_->Path() + platform::PathSeparator + "app" + platform::PathSeparator;
         fs::create_directories(FsPath(appDir_));
         qunsetenv("VARDO_QUIL_SCRIPT");
         qunsetenv("VARDO_QUIL_LOG");

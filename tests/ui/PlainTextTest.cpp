@@ -13,6 +13,7 @@
 #endif
 #include "platform/Encoding.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "support/TempFolder.h"
 #include "ui/FolderTree.h"
 #include "ui/MessageBoxes.h"
@@ -64,7 +65,8 @@ private slots:
         fs::create_directory_symlink("../drive_c", FsPath(prefix + "/dosdevices/c:"));
         qputenv("WINEPREFIX", QByteArray::fromStdString(prefix));
 #endif
-        appDir_ = temp_->Path() + "/app/";
+        // With the system's separator, as the program's own path has it.
+        appDir_ = temp_->Path() + platform::PathSeparator + "app" + platform::PathSeparator;
     }
 
     void cleanup()
