@@ -124,6 +124,9 @@ private slots:
 
     void chooserShowsAFolderNameWithMarkupLiterally()
     {
+#ifdef _WIN32
+        QSKIP("Windows folder names cannot hold < > or control characters");
+#endif
         const QString name = QStringLiteral("<i>セット<br> &lt;<img src=x>\x01");
         const std::string folder = temp_->Path() + "/" + name.toStdString();
         QVERIFY(platform::CreateFolders(folder, nullptr));
