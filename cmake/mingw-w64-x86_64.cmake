@@ -3,6 +3,9 @@
 #
 #   cmake -S . -B build-windows -G Ninja -DQUILPIK_WITH_QT=OFF \
 #         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+#
+# With Qt for Windows (scripts/build-qt-windows) it is chain-loaded by Qt's toolchain file;
+# scripts/test-windows-gui shows how.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -19,10 +22,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Everything linked in, so that the executables run without the compiler's DLLs beside them
-# (libstdc++, libgcc and, with the posix thread model, winpthread).
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # CTest and gtest_discover_tests run the test executables through Wine.
 find_program(QUILPIK_WINE NAMES wine wine64)

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/Paths.h"
+#include "support/StandInGameCopy.h"
 
 namespace fs = std::filesystem;
 
@@ -75,9 +76,7 @@ bool SlotsTest::StandInGameBuilt()
 
 void SlotsTest::InstallStandInGame()
 {
-#ifdef STAND_IN_GAME
-    fs::copy_file(STAND_IN_GAME, FsPath(gameDir + "JPvard.exe"), fs::copy_options::overwrite_existing);
-#endif
+    CopyStandInGame(gameDir);
 }
 
 void SlotsTest::Start()

@@ -16,8 +16,12 @@
 
 #include "BoxText.h"
 #include "ProgramWindows.h"
+#include "core/SlotsFixture.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
+#ifndef _WIN32
 #include "support/GamePrefix.h"
+#endif
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 #include "ui/FolderTree.h"
@@ -28,6 +32,13 @@
 #include "ui/Unit4.h"
 
 namespace {
+
+// The separator the choosers show in paths: the system's own.
+#ifdef _WIN32
+const QString Separator = QStringLiteral("\\");
+#else
+const QString Separator = QStringLiteral("/");
+#endif
 
 QString Q(const std::string& text)
 {
@@ -112,6 +123,9 @@ private slots:
     void init()
     {
         temp_ = std::make_unique<TempFolder>();
+#ifdef _WIN32
+        game_install::Install(Path("games"));
+#else
         // A home folder and a Wine prefix with the game, as Wine lays it out: c: inside it,
         // d: elsewhere, z: the root, and devices that are no drives.
         MakeFolder("home");
@@ -124,7 +138,8 @@ private slots:
         fs::create_symlink("/dev/ttyS0", FsPath(Path("prefix/dosdevices/com1")));
         home_ = std::make_unique<ScopedVariable>("HOME", Path("home"));
         winePrefix_ = std::make_unique<ScopedVariable>("WINEPREFIX", Path("prefix"));
-        appDir_ = Path("Prog/");
+#endif
+        appDir_ = Path("Prog") + platform::PathSeparator;
         MakeFolder("Prog");
         program_ = std::make_unique<ProgramWindows>();
         QVERIFY(program_->Form1.FormCreate(appDir_ + "QUILPIK"));
@@ -139,6 +154,9 @@ private slots:
             delete timer.data();
         answers_.clear();
         program_.reset();
+#ifdef _WIN32
+        game_install::Uninstall();
+#endif
         winePrefix_.reset();
         home_.reset();
         temp_.reset();
@@ -182,6 +200,9 @@ private slots:
 
     void TreeStartsWithTheComputerOpenAndNothingChosen()
     {
+#ifdef _WIN32
+        QSKIP("on Windows the computer holds the drives, which differ from machine to machine");
+#endif
         const QAbstractItemModel& model = *form2_->FTVEx1->model();
         QCOMPARE(Captions(model, {}), QStringList{QStringLiteral("コンピュータ")});
         const QModelIndex computer = model.index(0, 0);
@@ -262,6 +283,10 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(bool, exportOk);
         QFETCH(bool, importOk);
+#ifdef _WIN32
+        if (folder == QStringLiteral("PROG"))
+            QSKIP("Windows does not tell folder names apart by case");
+#endif
         WriteFile(Path("Prog/QUILPIK.INI"), "");
         WriteFile(Path("PROG/QUILPIK.INI"), "");
         WriteFile(Path("Set/QUILPIK.INI"), "");
@@ -298,7 +323,7 @@ private slots:
         QVERIFY(form2_->Button2->isEnabled());
         // The label shows the path shortened to its width, the name whole.
         const QString label = form2_->Label2->text();
-        QVERIFY(label.endsWith(QStringLiteral("/Other")));
+        QVERIFY(label.endsWith(Separator + QStringLiteral("Other")));
         QVERIFY(label.size() < Q(chosen).size());
         QVERIFY(form2_->Label2->fontMetrics().horizontalAdvance(label) <= form2_->Label2->width());
     }
@@ -430,7 +455,7 @@ private slots:
         QString boxText;
         bool resetShown = false;
         WhenModal<TForm3>([&](TForm3& form) {
-            resetShown = form.Label2->text().endsWith(QStringLiteral("/Sets")) && form.Edit1->text().isEmpty() &&
+            resetShown = form.Label2->text().endsWith(Separator + QStringLiteral("Sets")) && form.Edit1->text().isEmpty() &&
                          !form.Button1->isEnabled() && form.focusWidget() == form.Edit1;
             Type(form.Edit1, QStringLiteral("新しい"));
             form.Button1->click();
@@ -482,6 +507,9 @@ private slots:
     // already shows where the folder would go without making anything in "/".
     void ComputerNodeMakesTheFolderInTheRoot()
     {
+#ifdef _WIN32
+        QSKIP("on Windows the computer node holds drives, not a root folder");
+#endif
         const std::string top = Path("").substr(1, Path("").find('/', 1) - 1);
         QVERIFY(form2_->FTVEx1->SelectFolder(""));
         QString boxText;

@@ -20,13 +20,20 @@
 #include <QTimer>
 
 #include "core/SlotKeeper.h"
+#ifdef _WIN32
+#include "core/SlotsFixture.h"
+#endif
 #include "platform/Encoding.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
+#include "support/StandInGameCopy.h"
 #include "support/TempFolder.h"
 #include "ui/MessageBoxes.h"
 #include "BoxText.h"
 #include "ProgramWindows.h"
+#ifndef _WIN32
 #include "support/GamePrefix.h"
+#endif
 #include "ui/SlotGrid.h"
 
 namespace fs = std::filesystem;
@@ -153,7 +160,7 @@ private:
 
     void InstallStandInGame(const char* script)
     {
-        fs::copy_file(STAND_IN_GAME, FsPath(gameDir_ + "JPvard.exe"), fs::copy_options::overwrite_existing);
+        CopyStandInGame(gameDir_);
         qputenv("VARDO_QUIL_SCRIPT", script);
         qputenv("VARDO_QUIL_LOG", QByteArray::fromStdString(GameLog()));
     }
@@ -209,11 +216,16 @@ private slots:
     void init()
     {
         temp_ = std::make_unique<TempFolder>();
+#ifdef _WIN32
+        gameDir_ = game_install::Install(temp_->Path() + "/games").gameDir;
+#else
         const GamePrefix game = MakeGamePrefix(temp_->Path() + "/prefix");
         gameDir_ = game.gameDir;
-        appDir_ = temp_->Path() + "/app/";
-        fs::create_directories(FsPath(appDir_));
         qputenv("WINEPREFIX", QByteArray::fromStdString(game.prefix));
+#endif
+        // With the system's separator, as the program's own path has it.
+        appDir_ = temp_->Path() + platform::PathSeparator + "app" + platform::PathSeparator;
+        fs::create_directories(FsPath(appDir_));
         qunsetenv("VARDO_QUIL_SCRIPT");
         qunsetenv("VARDO_QUIL_LOG");
     }
@@ -221,6 +233,9 @@ private slots:
     void cleanup()
     {
         program_.reset();
+#ifdef _WIN32
+        game_install::Uninstall();
+#endif
         grid_ = nullptr;
         temp_.reset();
     }

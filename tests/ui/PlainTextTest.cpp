@@ -9,14 +9,20 @@
 #include <QTimer>
 
 #include "core/SlotKeeper.h"
+#ifdef _WIN32
+#include "core/SlotsFixture.h"
+#endif
 #include "platform/Encoding.h"
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "support/TempFolder.h"
 #include "ui/FolderTree.h"
 #include "ui/MessageBoxes.h"
 #include "BoxText.h"
 #include "ProgramWindows.h"
+#ifndef _WIN32
 #include "support/GamePrefix.h"
+#endif
 #include "ui/SlotGrid.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -52,11 +58,22 @@ private slots:
     void init()
     {
         temp_ = std::make_unique<TempFolder>();
+#ifdef _WIN32
+        game_install::Install(temp_->Path() + "/games");
+#else
         qputenv("WINEPREFIX", QByteArray::fromStdString(MakeGamePrefix(temp_->Path() + "/prefix").prefix));
-        appDir_ = temp_->Path() + "/app/";
+#endif
+        // With the system's separator, as the program's own path has it.
+        appDir_ = temp_->Path() + platform::PathSeparator + "app" + platform::PathSeparator;
     }
 
-    void cleanup() { temp_.reset(); }
+    void cleanup()
+    {
+#ifdef _WIN32
+        game_install::Uninstall();
+#endif
+        temp_.reset();
+    }
 
     void gridShowsNamesAndCommentsLiterally()
     {
@@ -127,6 +144,9 @@ private slots:
 
     void chooserShowsAFolderNameWithMarkupLiterally()
     {
+#ifdef _WIN32
+        QSKIP("Windows folder names cannot hold < > or control characters");
+#endif
         const QString name = QStringLiteral("<i>セット<br> &lt;<img src=x>\x01");
         const std::string folder = temp_->Path() + "/" + name.toStdString();
         QVERIFY(platform::CreateFolders(folder, nullptr));

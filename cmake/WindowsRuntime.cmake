@@ -1,0 +1,37 @@
+# What the Windows executables load at run time, laid out beside them as windeployqt lays it
+# out: Qt's DLLs, the platform plugin in platforms/, the native style in styles/, and the
+# compiler's runtime (Qt's DLLs load libstdc++, libgcc and winpthread as DLLs). No image
+# format plugins: the program draws its images itself.
+find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+
+set(quilpik_runtime_dlls $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>)
+foreach(name libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${name}
+                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+        message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know where ${name} is")
+    endif()
+    file(REAL_PATH "${path}" path)
+    list(APPEND quilpik_runtime_dlls "${path}")
+endforeach()
+set(quilpik_platform_plugin $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>)
+set(quilpik_style_plugin $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>)
+
+# Into the build folder and its tests/ (Qt Test too, and the icon format the icon's test
+# reads), for the programs and the tests run there under Wine.
+foreach(folder ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/tests)
+    string(MD5 id "${folder}")
+    add_custom_target(windows_runtime_${id} ALL
+        COMMAND ${CMAKE_COMMAND} -E make_directory platforms styles imageformats
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${quilpik_runtime_dlls} $<TARGET_FILE:Qt6::Test> .
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${quilpik_platform_plugin} platforms
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${quilpik_style_plugin} styles
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Qt6::QICOPlugin> imageformats
+        WORKING_DIRECTORY ${folder}
+        VERBATIM)
+endforeach()
+
+# Into the release (cmake --install, cpack).
+install(FILES ${quilpik_runtime_dlls} DESTINATION .)
+install(FILES ${quilpik_platform_plugin} DESTINATION platforms)
+install(FILES ${quilpik_style_plugin} DESTINATION styles)

@@ -1,0 +1,114 @@
+#!/bin/sh
+# The launch cycle of the real QUILPIK.EXE under Wine, as a user goes through it: the game's
+# key written by Wine's own reg.exe, the stand-in game installed at that path, the program
+# installed as it is released (cmake --install) into a program folder and started there,
+# its start button clicked on the X screen. Checks that the game starts with slot 1's save,
+# that a second copy of the program is refused while the game's window is up, that the save
+# comes back into slot 1, and that the settings file is written in code page 932. Leaves a
+# screenshot of each window in SHOTS.
+#
+#   launch-cycle-under-wine.sh BUILD_DIR SHOTS
+#
+# Needs WINEPREFIX (a prefix whose server runs), DISPLAY, xdotool, xwininfo and import.
+set -eu
+build=$1
+shots=$2
+main_title="Vardo Quil セーブファイル選択"
+
+work=$(mktemp -d)
+pids=""
+cleanup() {
+    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+    wine reg delete 'HKLM\SOFTWARE\vardo quil' /reg:32 /f >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    import -window root "$shots/failure.png" 2>/dev/null || true
+    exit 1
+}
+# Polls a condition (a command) for up to SECONDS.
+within() {
+    seconds=$1
+    shift
+    end=$(($(date +%s) + seconds))
+    until "$@"; do
+        [ "$(date +%s)" -lt "$end" ] || return 1
+        sleep 0.3
+    done
+}
+window() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
+has_window() { [ -n "$(window "$1")" ]; }
+count_windows() { xdotool search --name "^$1\$" 2>/dev/null | wc -l; }
+shot() { import -window root "$shots/$1.png"; }
+file_is() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
+logged() { grep -qx "$1" "$log" 2>/dev/null; }
+mkdir -p "$shots"
+
+# The program as released: the executable and what it loads, in a folder of its own.
+app=$work/app
+cmake --install "$build" --prefix "$app" >/dev/null
+mkdir -p "$app/1"
+printf 'slot one' >"$app/1/Vardsave.dat"
+# A player name the program must keep, in code page 932 as the program stores it.
+printf '[P1]\r\nName=勇者の記録\r\n' | iconv -f UTF-8 -t CP932 >"$app/QUILPIK.INI"
+
+# The game: its key through Wine's reg.exe (32-bit view), the stand-in game with the same
+# DLLs at that path.
+game="$WINEPREFIX/drive_c/Games/Vardo Quil"
+rm -rf "$game"
+mkdir -p "$game"
+wine reg add 'HKLM\SOFTWARE\vardo quil' /v FilePathToHDD /t REG_SZ /d 'C:\Games\Vardo Quil' /reg:32 /f >/dev/null ||
+    fail "reg add"
+cp "$build/JPvard.exe" "$game/"
+cp "$app"/*.dll "$game/"
+cp -r "$app/platforms" "$game/"
+
+log=$work/game.log
+export VARDO_QUIL_LOG="$(winepath -w "$log")"
+# The game keeps its window up long enough for the second copy to be refused, then saves.
+export VARDO_QUIL_SCRIPT="wait=20000;save=played;quit"
+
+(cd "$app" && exec wine QUILPIK.EXE) &
+quilpik=$!
+pids="$quilpik"
+within 60 has_window "$main_title" || fail "the main window did not show"
+sleep 1
+shot main-window
+
+# The start button: the window keeps the size it was designed for (523 x 284), the button
+# sits at the left of the bottom row.
+xdotool mousemove --window "$(window "$main_title")" 161 258 click 1
+within 60 logged "start slot one" || fail "the game did not start with slot 1's save: $(cat "$log" 2>/dev/null)"
+within 30 has_window "vardo quil" || fail "the game's window did not show"
+sleep 1
+shot game-window
+
+# A second copy, from another folder, while the game's window is up.
+second=$work/second
+mkdir -p "$second"
+cp "$app/QUILPIK.EXE" "$app"/*.dll "$second/"
+cp -r "$app/platforms" "$second/"
+(cd "$second" && exec wine QUILPIK.EXE) &
+pids="$pids $!"
+within 60 has_window "エラー" || fail "the second copy showed no error while the game runs"
+sleep 1
+shot second-copy-refused
+[ "$(count_windows "$main_title")" -eq 1 ] || fail "the second copy opened a main window"
+[ ! -e "$second/1" ] || fail "the second copy made slots"
+logged quit && fail "the game had ended before the second copy was checked"
+
+within 60 logged quit || fail "the game did not end"
+within 30 file_is "$app/1/Vardsave.dat" played || fail "slot 1 did not get the game's save back"
+shot main-window-after-game
+
+# Closing the program ("現実に帰る", the right button) writes the settings file.
+xdotool mousemove --window "$(window "$main_title")" 371 258 click 1
+within 30 sh -c "! kill -0 $quilpik 2>/dev/null" || fail "the program did not end"
+iconv -f CP932 -t UTF-8 "$app/QUILPIK.INI" >"$work/settings.txt" || fail "QUILPIK.INI is not code page 932"
+grep -q '^Name=勇者の記録' "$work/settings.txt" || fail "QUILPIK.INI lost slot 1's name: $(cat "$work/settings.txt")"
+if iconv -f UTF-8 -t UTF-8 "$app/QUILPIK.INI" >/dev/null 2>&1; then
+    fail "QUILPIK.INI is UTF-8, not code page 932"
+fi
+echo "launch cycle under Wine: game started with slot 1, second copy refused, save back in slot 1, settings in code page 932"
