@@ -227,3 +227,27 @@ TEST_F(LaunchCycleTest, CommandsThatMoveSavesWaitUntilTheGameHasEnded)
     EXPECT_FALSE(platform::FolderExists(setDir));
     EXPECT_EQ(GameLog(), "start one\nquit\n");
 }
+
+#ifndef _WIN32
+// A slot folder that leads to the game's folder would have the copy back copy the save onto
+// itself and then delete it, the only copy: no launch happens while one does.
+TEST_F(LaunchCycleTest, NoLaunchWhileASlotFolderIsTheGameFolder)
+{
+    PutSlot(5, "five", At(2024, 1, 5, 8, 0));
+    PutGameSave("the game's own", At(2024, 1, 1, 8, 0));
+    PutSlot(3, "the game's own", At(2024, 1, 1, 8, 0));
+    fs::remove_all(FsPath(appDir + "3"));
+    fs::create_directory_symlink(FsPath(WithoutSlash(gameDir)), FsPath(appDir + "3"));
+    Start();
+    windows.Clear();
+
+    for (int row : {3, 5, 6})
+        keeper.Launch(row);
+
+    const std::string refusal = "error: ゲームのフォルダがセーブファイル 3番のフォルダと同じです。";
+    EXPECT_EQ(windows.Messages(), (std::vector<std::string>{refusal, refusal, refusal}));
+    EXPECT_EQ(ReadFile(GameSave()), "the game's own");
+    EXPECT_EQ(ReadFile(SlotFile(5)), "five");
+    EXPECT_EQ(keeper.Table()[3].name, "（破損）");
+}
+#endif

@@ -284,6 +284,60 @@ TEST(CopyFileReplacing, ReplacesASymbolicLinkAndLeavesItsTargetAlone)
     EXPECT_EQ(ReadFile(folder / "elsewhere/precious.dat"), "precious");
 }
 
+// A copy onto the very file it copies would leave nothing to copy back: refused before the
+// target is touched, whatever name leads to it.
+TEST(CopyFileReplacing, RefusesToCopyAFileOntoItself)
+{
+    TempFolder folder;
+    WriteFile(folder / "slot/Vardsave.dat", "the only copy");
+    std::vector<std::string> sameFile = {folder / "slot/Vardsave.dat", folder / "slot/../slot/Vardsave.dat"};
+#ifndef _WIN32
+    fs::create_directory_symlink(FsPath(folder / "slot"), FsPath(folder / "linked"));
+    fs::create_hard_link(FsPath(folder / "slot/Vardsave.dat"), FsPath(folder / "hard.dat"));
+    sameFile.push_back(folder / "linked/Vardsave.dat");
+    sameFile.push_back(folder / "hard.dat");
+#endif
+    for (const std::string& target : sameFile) {
+        platform::Error error;
+        EXPECT_FALSE(platform::CopyFileReplacing(folder / "slot/Vardsave.dat", target, &error)) << target;
+        EXPECT_EQ(error.code, ErrorCode::SameFile) << target;
+        EXPECT_EQ(ReadFile(folder / "slot/Vardsave.dat"), "the only copy");
+    }
+}
+
+#ifndef _WIN32
+// A FIFO or a device is no file: reading one is refused at once instead of waiting for a
+// writer that never comes, or reading without end.
+TEST(WholeFile, SpecialFilesAreRefusedAtOnce)
+{
+    TempFolder folder;
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", FsPath(folder / "zero"));
+    for (const std::string& path : {folder / "fifo", folder / "zero"}) {
+        platform::Error error;
+        EXPECT_FALSE(platform::ReadWholeFile(path, &error)) << path;
+        EXPECT_EQ(error.code, ErrorCode::NotAFile) << path;
+        EXPECT_FALSE(platform::CopyFileReplacing(path, folder / "copy", &error)) << path;
+        EXPECT_EQ(error.code, ErrorCode::NotAFile) << path;
+        EXPECT_FALSE(fs::exists(FsPath(folder / "copy")));
+    }
+}
+
+TEST(KindOf, TellsWhatAPathNamesWithoutFollowingALink)
+{
+    TempFolder folder;
+    WriteFile(folder / "file", "x");
+    fs::create_directories(FsPath(folder / "folder"));
+    fs::create_symlink(FsPath(folder / "file"), FsPath(folder / "link"));
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(platform::KindOf(folder / "file"), platform::EntryKind::File);
+    EXPECT_EQ(platform::KindOf(folder / "folder"), platform::EntryKind::Folder);
+    EXPECT_EQ(platform::KindOf(folder / "link"), platform::EntryKind::Link);
+    EXPECT_EQ(platform::KindOf(folder / "fifo"), platform::EntryKind::Other);
+    EXPECT_EQ(platform::KindOf(folder / "missing"), platform::EntryKind::Missing);
+}
+#endif
+
 TEST(CopyFileReplacing, CopiesThroughASymbolicLinkAsSource)
 {
     TempFolder folder;
