@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#ifdef _WIN32
+#if defined(_WIN32) && defined(STAND_IN_GAME)
 // Linked where the file system allows it: the DLLs are tens of megabytes, copied for each test.
 void LinkOrCopy(const fs::path& from, const fs::path& to)
 {
