@@ -9,6 +9,11 @@
 #include "core/Messages.h"
 #include "platform/Files.h"
 
+#ifndef _WIN32
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -17,6 +22,11 @@ class TrashedSavesTest : public SlotsTest {
 protected:
     void SetUp() override
     {
+#ifdef _WIN32
+        // Wine's Recycle Bin is the Unix desktop's trash, out of this process's reach; the
+        // platform tests check that the shell takes the file.
+        GTEST_SKIP() << "the trash is looked into on Linux only";
+#endif
         setDir = temp / "set";
         PutSlot(2, "two", At(2024, 1, 2, 8, 0));
         PutSlot(4, "four", At(2024, 1, 4, 8, 0));
@@ -118,18 +128,59 @@ TEST_F(TrashedSavesTest, WhatACommandRemovesOrReplacesCanBePutBackFromTheTrash)
     EXPECT_TRUE(keeper.Occupied(2));
 }
 
+#ifndef _WIN32
+// A slot folder on a disk of its own, as the program kept on a stick: the save goes to that
+// disk's trash at its top. The disk is a ramfs, since GIO keeps no trash on the system's own
+// file systems such as tmpfs.
+TEST_F(TrashedSavesTest, ASlotOnAnotherDiskGoesToThatDisksTrash)
+{
+    const std::string folder = appDir + "2";
+    struct Mount {
+        explicit Mount(const std::string& at) : at(at)
+        {
+            mounted = ::mount("quilpik-slot", at.c_str(), "ramfs", 0, nullptr) == 0;
+        }
+        ~Mount()
+        {
+            if (mounted)
+                ::umount2(at.c_str(), MNT_DETACH);
+        }
+        std::string at;
+        bool mounted;
+    } disk(folder);
+    if (!disk.mounted)
+        GTEST_SKIP() << "cannot mount a ramfs here (not root, or not allowed in this container): "
+                        "the trash of another disk is not tested";
+    PutSlot(2, "two on the stick", At(2024, 1, 2, 8, 0));
+    keeper.ReadIniFile();
+    windows.answers = {true};
+
+    keeper.DeleteSlot(2);
+
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"confirm: " + messages::DeleteSlotQuestion(2)});
+    EXPECT_FALSE(fs::exists(FsPath(SlotFile(2))));
+    const std::string trash = folder + "/.Trash-" + std::to_string(::getuid());
+    EXPECT_EQ(ReadFile(trash + "/files/Vardsave.dat"), "two on the stick");
+    EXPECT_NE(ReadFile(trash + "/info/Vardsave.dat.trashinfo").find("\nPath=Vardsave.dat\n"), std::string::npos);
+}
+#endif
+
 // The trash cannot be made: $XDG_DATA_HOME/Trash is a file for the length of the test.
 class RefusingTrashTest : public TrashedSavesTest {
 protected:
     void SetUp() override
     {
         TrashedSavesTest::SetUp();
+        if (IsSkipped())
+            return;
         fs::create_directories(FsPath(HomeTrash()));
         fs::rename(FsPath(HomeTrash()), FsPath(HomeTrash() + ".kept"));
         WriteFile(HomeTrash(), "not a folder");
     }
     void TearDown() override
     {
+        if (IsSkipped())
+            return;
         fs::remove(FsPath(HomeTrash()));
         fs::rename(FsPath(HomeTrash() + ".kept"), FsPath(HomeTrash()));
     }
