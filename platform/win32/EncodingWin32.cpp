@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/common/Cp932Homes.h"
 #include "platform/win32/Wide.h"
 
 namespace platform {
