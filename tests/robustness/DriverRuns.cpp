@@ -11,6 +11,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,12 +104,13 @@ bool Layout::GameStarted() const
     return Exists(notes + "/started");
 }
 
+// A game that a killed driver had just started may not have noted its start yet: the test
+// process adopts whatever the driver left running (RunDriver makes it a subreaper) and waits
+// for all of it.
 void Layout::WaitForGameEnd() const
 {
-    if (!GameStarted())
-        return;
-    for (int waited = 0; waited < 5000 && !Exists(notes + "/ended"); waited += 5)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (::waitpid(-1, nullptr, 0) > 0) {
+    }
 }
 
 std::string Layout::GameNotes() const
@@ -210,6 +212,7 @@ DriverRun Run(const Layout& layout, const std::vector<std::string>& arguments,
         envp.push_back(entry.data());
     envp.push_back(nullptr);
 
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     // In memory: a full file system must not cut the driver's report.
     const int output = ::memfd_create("driver-output", MFD_CLOEXEC);
     EXPECT_GE(output, 0);

@@ -34,7 +34,8 @@ public:
     // fills the file system after saving.
     void InstallGame(const std::string& save, bool fillDisk = false) const;
     bool GameStarted() const;
-    // The game outlives a killed driver: its save is checked once it has ended.
+    // The game outlives a killed driver: its save is checked once it has ended. Waits for
+    // every process that drivers left behind.
     void WaitForGameEnd() const;
     // What the game noted: its argument count and its own path, one a line.
     std::string GameNotes() const;
