@@ -150,6 +150,10 @@ int main(int argc, char* argv[])
     setenv("WINEPREFIX", fs::absolute(argv[2]).c_str(), 1);
     const int runs = std::atoi(argv[3]);
     fs::create_directories(work);
+    // The saves that each export and import replace go to a trash in the work folder, on
+    // its volume, not into the user's own (read once a process, so set before any use).
+    setenv("HOME", work.c_str(), 1);
+    setenv("XDG_DATA_HOME", (work + "/data").c_str(), 1);
 
     BenchLaunch(work, 1 << 20, "1 MB", runs);
     BenchLaunch(work, 64 << 20, "64 MB", runs);

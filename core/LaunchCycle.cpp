@@ -1,4 +1,5 @@
 #include "core/ErrorReason.h"
+#include "core/LaunchRecord.h"
 #include "core/Messages.h"
 #include "core/SlotKeeper.h"
 #include "core/Startup.h"
@@ -44,8 +45,16 @@ void SlotKeeper::Launch(int row)
         return;
     }
 
+    // Should this run end before the game does, the next start-up knows where its save
+    // belongs. Without the record the launch goes on as it always did.
+    const std::string record = places_.LaunchRecordFile();
+    if (const auto placed = DescribeGameSave(row, gameSave))
+        WriteLaunchRecord(record, *placed, nullptr);
+
     LaunchGame();
-    BringSaveBack(row);
+    // A save left in the game folder keeps its record: the next start-up offers it to the slot.
+    if (BringSaveBack(row))
+        platform::RemoveFile(record, nullptr);
 }
 
 static const char* WineTroubleText(platform::StartTrouble trouble)
@@ -79,18 +88,18 @@ void SlotKeeper::LaunchGame()
 }
 
 // Without a save in the game folder the player did not save: the slot keeps what it had.
-void SlotKeeper::BringSaveBack(int row)
+bool SlotKeeper::BringSaveBack(int row)
 {
     const std::string gameSave = places_.GameSaveFile();
     const std::string slotSave = places_.SlotFile(row);
     if (!platform::FileExists(gameSave))
-        return;
+        return true;
 
     platform::Error error;
     if (!platform::CopyFileReplacing(gameSave, slotSave, &error)) {
         // The game folder holds the only copy of the progress: it stays there.
         ui_.ShowError(messages::WithReason(messages::BringBackFailed(row), ErrorReason(error)));
-        return;
+        return false;
     }
     platform::RemoveFile(gameSave, nullptr);
 
@@ -100,4 +109,5 @@ void SlotKeeper::BringSaveBack(int row)
     slot.saveTime = SaveTimeText(slotSave);
     exportEnabled_ = true;
     ui_.SlotsChanged();
+    return true;
 }

@@ -19,6 +19,7 @@ inline constexpr const char* ImportOverwrite = "セーブファイルセット�
 inline constexpr const char* NewGameQuestion = "New Gameを始めますか？";
 inline constexpr const char* FolderExistsAlready = "既に同じ名前のフォルダがあります。";
 inline constexpr const char* CreateFolderFailed = "フォルダの作成に失敗しました。";
+inline constexpr const char* TrashRefused = "ゴミ箱に移せません。完全に削除しますか？";
 
 inline std::string Slot(int n) { return std::to_string(n); }
 
@@ -26,6 +27,10 @@ inline std::string RescuedInto(int slot) { return "最新ファイルを " + Slo
 inline std::string GameStartsWith(int slot) { return "セーブファイル " + Slot(slot) + "番でゲームを始めます。"; }
 inline std::string StartWithSlotQuestion(int slot) { return "セーブファイル " + Slot(slot) + "番で始めますか？"; }
 inline std::string DeleteSlotQuestion(int slot) { return "セーブファイル " + Slot(slot) + "番を消しますか？"; }
+inline std::string InterruptedLaunchQuestion(int slot)
+{
+    return "前回 " + Slot(slot) + "番で始めたゲームのセーブが戻されていません。" + Slot(slot) + "番に戻しますか？";
+}
 inline std::string CannotWrite(const std::string& path) { return path + " に書き込めません"; }
 
 // Failures that the program reports where it would otherwise lose track of a save.

@@ -8,6 +8,8 @@ inline constexpr int SlotCount = 8;
 inline constexpr const char* SaveFileName = "Vardsave.dat";
 inline constexpr const char* GameExeName = "JPvard.exe";
 inline constexpr const char* SetSettingsName = "QUILPIK.INI";
+// While the game runs: which slot its save belongs to (core/LaunchRecord.h).
+inline constexpr const char* LaunchRecordName = "QUILPIK.LAUNCH";
 
 // The path with exactly one separator at its end (an empty path gives a lone separator).
 std::string WithSlash(const std::string& path);
@@ -24,6 +26,7 @@ struct Places {
 
     std::string GameSaveFile() const { return GameDir + SaveFileName; }
     std::string GameExe() const { return GameDir + GameExeName; }
+    std::string LaunchRecordFile() const { return AppDir + LaunchRecordName; }
     std::string SlotFolder(int n) const;
     std::string SlotFile(int n) const;
 };

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "core/ErrorReason.h"
 #include "core/Messages.h"
 #include "core/Places.h"
@@ -19,8 +21,10 @@ static platform::Error Damage(platform::Action action, const std::string& path, 
 }
 
 // Makes one slot under `to` hold what the slot under `from` holds; false with the error.
+// The saves it replaces or removes under `to` go through putAside.
 static bool MirrorSlot(const std::string& from, const std::string& to, int slot,
-                       platform::FolderFlushes& flushes, platform::Error& error)
+                       platform::FolderFlushes& flushes, platform::Error& error,
+                       const std::function<bool(const std::string&, platform::Error*)>& putAside)
 {
     using platform::Action;
     using platform::ErrorCode;
@@ -45,8 +49,9 @@ static bool MirrorSlot(const std::string& from, const std::string& to, int slot,
         return false;
     }
     if (platform::FileExists(source))
-        return platform::CopyFileReplacing(source, target, &error, &flushes);
-    return !platform::FileExists(target) || platform::RemoveFile(target, &error);
+        return platform::CopyFileReplacing(source, target, &error, &flushes,
+                                           [&](platform::Error* failure) { return putAside(target, failure); });
+    return putAside(target, &error);
 }
 
 void SlotKeeper::ExportSet(const std::string& chosenFolder)
@@ -187,11 +192,14 @@ void SlotKeeper::ShowSetDamage(const char* failure, const SetDamage& damage)
 int SlotKeeper::MirrorSlots(const std::string& from, const std::string& to, const char* failure,
                             platform::FolderFlushes& flushes)
 {
+    declined_ = false;
+    const auto putAside = [this](const std::string& file, platform::Error* error) { return PutAside(file, error); };
     for (int slot = 1; slot <= SlotCount; ++slot) {
         ui_.DispatchPendingMessages();
         platform::Error error;
-        if (!MirrorSlot(from, to, slot, flushes, error)) {
-            ui_.ShowError(messages::WithReason(failure, messages::InSlot(slot, ErrorReason(error))));
+        if (!MirrorSlot(from, to, slot, flushes, error, putAside)) {
+            if (!declined_)
+                ui_.ShowError(messages::WithReason(failure, messages::InSlot(slot, ErrorReason(error))));
             return slot - 1;
         }
         ui_.SetProgress(slot);

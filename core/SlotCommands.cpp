@@ -23,10 +23,13 @@ void SlotKeeper::DeleteSlot(int row)
                              platform::LastWriteStamp(gameSave) == slotStamp;
 
     platform::Error error;
-    if (!platform::RemoveFile(slotSave, &error)) {
-        ui_.ShowError(messages::WithReason(messages::DeleteFailed(row), ErrorReason(error)));
+    declined_ = false;
+    if (!PutAside(slotSave, &error)) {
+        if (!declined_)
+            ui_.ShowError(messages::WithReason(messages::DeleteFailed(row), ErrorReason(error)));
         return;
     }
+    // The same bytes are in the trash already.
     if (gameHoldsIt)
         platform::RemoveFile(gameSave, nullptr);
 
@@ -60,8 +63,10 @@ void SlotKeeper::PasteSlot(int row)
     }
 
     platform::Error error;
-    if (!platform::CopyFileReplacing(places_.SlotFile(source), places_.SlotFile(row), &error)) {
-        ui_.ShowError(messages::WithReason(messages::PasteFailed(source, row), ErrorReason(error)));
+    declined_ = false;
+    if (!ReplaceSave(places_.SlotFile(source), places_.SlotFile(row), &error)) {
+        if (!declined_)
+            ui_.ShowError(messages::WithReason(messages::PasteFailed(source, row), ErrorReason(error)));
         return;
     }
     table_[row] = SlotRow{clipboard_.CopiedName, clipboard_.CopiedTime, clipboard_.CopiedComment,

@@ -42,6 +42,7 @@ bool SlotKeeper::FormCreate(const std::string& executablePath)
         platform::RemoveLeftoverTemporaries(places_.SlotFolder(slot));
 
     ReadIniFile();
+    FinishInterruptedLaunch();
     SaveLastFile(-1);
     return true;
 }

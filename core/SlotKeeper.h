@@ -111,7 +111,17 @@ private:
     // The names and comments as a store writes them, slot by slot.
     std::vector<SettingsFile::Entry> StoredTexts() const;
     void LaunchGame();
-    void BringSaveBack(int row);
+    // False when the game folder's save could not be brought back and stays there.
+    bool BringSaveBack(int row);
+    // A launch record left by a run that ended while the game ran: its save goes to its slot.
+    void FinishInterruptedLaunch();
+    // A save that the user's command removes or replaces goes to the trash first; when the
+    // trash cannot take it, the user is asked whether it goes for good. False when it stays
+    // (declined_ tells whether the user said so, or *error why it could not be removed).
+    bool PutAside(const std::string& file, platform::Error* error);
+    // CopyFileReplacing that puts the old target aside once the copy is whole on disk.
+    bool ReplaceSave(const std::string& source, const std::string& target, platform::Error* error,
+                     platform::FolderFlushes* batch = nullptr);
     void BeginSetWork();
     void EndSetWork();
     int MirrorSlots(const std::string& from, const std::string& to, const char* failure,
@@ -126,6 +136,8 @@ private:
     bool exportEnabled_ = false;
     SlotClipboard clipboard_;
     bool busy_ = false;
+    // The user kept a save that the trash would not take: the command stops without a failure.
+    bool declined_ = false;
     // A settings file that was not read whole is stored into at the end only when the
     // user changed names or comments since loading.
     bool settingsReadWhole_ = true;

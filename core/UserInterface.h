@@ -15,6 +15,8 @@ public:
     // Modal message boxes of the four kinds.
     virtual void ShowError(const std::string& text) = 0;        // "エラー", one button "中止(&A)"
     virtual bool Confirm(const std::string& text) = 0;          // "確認", true only for "はい(&Y)"
+    // The same box with "いいえ(&N)" as the default, for a question whose Yes cannot be undone.
+    virtual bool ConfirmDefaultNo(const std::string& text) = 0;
     virtual void ShowInformation(const std::string& text) = 0;  // "情報"
     virtual void ShowPlain(const std::string& text) = 0;        // titled with the application's title
 

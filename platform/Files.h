@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,8 +83,12 @@ private:
 // target is replaced, never written through. No temporary file is left behind on failure.
 // A target that is the source itself (through a link or another name) is refused.
 // The rename is flushed at once, or with the batch when one is given.
+// beforeRename, when given, runs once the copy is whole on disk, just before the rename
+// (to move the old target aside); when it returns false nothing is renamed, the temporary
+// file goes, and the copy fails with what it put into *error.
+using BeforeRename = std::function<bool(Error* error)>;
 bool CopyFileReplacing(const std::string& source, const std::string& target, Error* error,
-                       FolderFlushes* batch = nullptr);
+                       FolderFlushes* batch = nullptr, const BeforeRename& beforeRename = {});
 
 // True when the file is gone afterwards (also when there was none).
 bool RemoveFile(const std::string& path, Error* error);

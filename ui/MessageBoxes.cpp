@@ -87,12 +87,13 @@ bool Show(Kind kind, const QString& text)
         abort->setFocus();
         break;
     }
-    case Kind::Confirmation: {
+    case Kind::Confirmation:
+    case Kind::ConfirmationDefaultNo: {
         box.setWindowTitle(QStringLiteral("確認"));
         box.setIcon(QMessageBox::Question);
         yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        box.setDefaultButton(kind == Kind::Confirmation ? yes : no);
         box.setEscapeButton(no);
         break;
     }

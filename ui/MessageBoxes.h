@@ -6,7 +6,7 @@
 // The program's four kinds of message box and its window font.
 namespace MessageBoxes {
 
-enum class Kind { Error, Confirmation, Information, Plain };
+enum class Kind { Error, Confirmation, ConfirmationDefaultNo, Information, Plain };
 
 // Marks the places where a long path may wrap; it shows as nothing.
 inline constexpr QChar ZeroWidthSpace{0x200B};

@@ -25,6 +25,11 @@ bool QtUserInterface::Confirm(const std::string& text)
     return MessageBoxes::Show(MessageBoxes::Kind::Confirmation, FromUtf8(text));
 }
 
+bool QtUserInterface::ConfirmDefaultNo(const std::string& text)
+{
+    return MessageBoxes::Show(MessageBoxes::Kind::ConfirmationDefaultNo, FromUtf8(text));
+}
+
 void QtUserInterface::ShowInformation(const std::string& text)
 {
     MessageBoxes::Show(MessageBoxes::Kind::Information, FromUtf8(text));

@@ -15,6 +15,7 @@ public:
 
     void ShowError(const std::string& text) override;
     bool Confirm(const std::string& text) override;
+    bool ConfirmDefaultNo(const std::string& text) override;
     void ShowInformation(const std::string& text) override;
     void ShowPlain(const std::string& text) override;
 

@@ -280,7 +280,7 @@ void FlushFolder(const std::string& folder)
 }
 
 bool CopyFileReplacing(const std::string& source, const std::string& target, Error* error,
-                       FolderFlushes* batch)
+                       FolderFlushes* batch, const BeforeRename& beforeRename)
 {
     Fd in(OpenForReading(source));
     if (!in.Valid()) {
@@ -320,7 +320,7 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, Err
         Report(error, SystemError(Action::SetTime, target, errno));
         return false;
     }
-    if (!temporary.Finish(error))
+    if (!temporary.Finish(error) || (beforeRename && !beforeRename(error)))
         return false;
     return temporary.RenameOver(target, error, batch);
 }

@@ -224,7 +224,7 @@ bool FolderExists(const std::string& path)
 void FlushFolder(const std::string&) {}
 
 bool CopyFileReplacing(const std::string& source, const std::string& target, Error* error,
-                       FolderFlushes*)
+                       FolderFlushes*, const BeforeRename& beforeRename)
 {
     Handle in(OpenForReading(source));
     if (!in.Valid()) {
@@ -270,7 +270,7 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, Err
         SetError(error, Action::SetTime, target, ::GetLastError());
         return false;
     }
-    if (!temporary.Finish(error))
+    if (!temporary.Finish(error) || (beforeRename && !beforeRename(error)))
         return false;
     return temporary.RenameOver(target, error);
 }

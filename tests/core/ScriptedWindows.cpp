@@ -8,7 +8,7 @@ std::vector<std::string> ScriptedWindows::Messages() const
 {
     std::vector<std::string> boxes;
     for (const std::string& line : log) {
-        for (const char* kind : {"error: ", "confirm: ", "information: ", "plain: "}) {
+        for (const char* kind : {"error: ", "confirm: ", "confirm, no by default: ", "information: ", "plain: "}) {
             if (line.starts_with(kind))
                 boxes.push_back(line);
         }
@@ -20,11 +20,21 @@ void ScriptedWindows::ShowError(const std::string& text) { log.push_back("error:
 
 bool ScriptedWindows::Confirm(const std::string& text)
 {
-    log.push_back("confirm: " + text);
+    return Answer("confirm: " + text);
+}
+
+bool ScriptedWindows::ConfirmDefaultNo(const std::string& text)
+{
+    return Answer("confirm, no by default: " + text);
+}
+
+bool ScriptedWindows::Answer(const std::string& line)
+{
+    log.push_back(line);
     if (whileAsking)
         whileAsking();
     if (answers.empty()) {
-        ADD_FAILURE() << "unexpected question: " << text;
+        ADD_FAILURE() << "unexpected question: " << line;
         return false;
     }
     const bool answer = answers.front();

@@ -9,7 +9,7 @@
 
 // Stands in for the windows: records every request as a line of text and answers the
 // confirmation boxes from a script. Lines: "error: …", "confirm: …", "information: …",
-// "plain: …", "progress show", "progress N", "progress hide", "cursor wait",
+// "confirm, no by default: …", "plain: …", "progress show", "progress N", "progress hide", "cursor wait",
 // "cursor restore", "dispatch", "pause N", "wait", "slots changed".
 class ScriptedWindows : public UserInterface {
 public:
@@ -31,6 +31,7 @@ public:
 
     void ShowError(const std::string& text) override;
     bool Confirm(const std::string& text) override;
+    bool ConfirmDefaultNo(const std::string& text) override;
     void ShowInformation(const std::string& text) override;
     void ShowPlain(const std::string& text) override;
     void ShowProgress() override;
@@ -42,4 +43,7 @@ public:
     void Pause(int milliseconds) override;
     void WaitForExit(platform::ChildProcess& process) override;
     void SlotsChanged() override;
+
+private:
+    bool Answer(const std::string& line);
 };

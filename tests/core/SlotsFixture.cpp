@@ -9,8 +9,22 @@
 
 namespace fs = std::filesystem;
 
+const std::string& SlotsTest::TrashHome()
+{
+    static const TempFolder folder;
+    static const std::string path = [] {
+        fs::create_directories(FsPath(folder / "home"));
+        fs::create_directories(FsPath(folder / "data"));
+        game_install::SetVariable("HOME", (folder / "home").c_str());
+        game_install::SetVariable("XDG_DATA_HOME", (folder / "data").c_str());
+        return folder.Path();
+    }();
+    return path;
+}
+
 SlotsTest::SlotsTest()
 {
+    TrashHome();
     prefix = temp / "prefix";
     const game_install::Installation installation = game_install::Install(prefix);
     gameDir = installation.gameDir;

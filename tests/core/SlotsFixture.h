@@ -77,6 +77,12 @@ protected:
     void InstallStandInGame();
     // Runs the main window's creation steps.
     void Start();
+    // The trash that the program's commands put saves into: one for the whole test process
+    // (the system reads where it is once a process), in a folder of its own, never the
+    // user's. The folder that holds $HOME and $XDG_DATA_HOME.
+    static const std::string& TrashHome();
+    // The trash of files on the same volume as TrashHome().
+    static std::string HomeTrash() { return TrashHome() + "/data/Trash"; }
 
     TempFolder temp;
     std::string prefix;   // the Wine prefix on POSIX; unused on Windows

@@ -33,6 +33,11 @@ public:
         Print("confirm: " + text);
         return true;
     }
+    bool ConfirmDefaultNo(const std::string& text) override
+    {
+        Print("confirm, no by default: " + text);
+        return true;
+    }
     void ShowInformation(const std::string& text) override { Print("information: " + text); }
     void ShowPlain(const std::string& text) override { Print("plain: " + text); }
 };

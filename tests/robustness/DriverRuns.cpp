@@ -11,6 +11,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +56,7 @@ Layout::Layout(const std::string& rootFolder, const std::string& gameFolder)
         fs::create_directories(FsPath(appDir + std::to_string(n)));
     fs::create_directories(FsPath(setDir));
     fs::create_directories(FsPath(notes));
+    fs::create_directories(FsPath(TrashFiles()));
 }
 
 std::string Layout::SlotFile(int n) const
@@ -102,12 +104,13 @@ bool Layout::GameStarted() const
     return Exists(notes + "/started");
 }
 
+// A game that a killed driver had just started may not have noted its start yet: the test
+// process adopts whatever the driver left running (RunDriver makes it a subreaper) and waits
+// for all of it.
 void Layout::WaitForGameEnd() const
 {
-    if (!GameStarted())
-        return;
-    for (int waited = 0; waited < 5000 && !Exists(notes + "/ended"); waited += 5)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (::waitpid(-1, nullptr, 0) > 0) {
+    }
 }
 
 std::string Layout::GameNotes() const
@@ -137,7 +140,8 @@ Snapshot TakeSnapshot(const Layout& layout)
              it != fs::recursive_directory_iterator(); it.increment(ignored)) {
             const std::string path = it->path().string();
             if (!it->is_regular_file(ignored) || it->is_symlink(ignored) ||
-                path.find(".quilpik-") != std::string::npos || path == layout.gameDir + "JPvard.exe")
+                path.find(".quilpik-") != std::string::npos || path == layout.gameDir + "JPvard.exe" ||
+                path == layout.LaunchRecord())
                 continue;
             files[path.substr(layout.root.size())] = ReadFile(path);
         }
@@ -176,8 +180,11 @@ std::vector<int> DriverRun::ClaimedButMissing(const Layout& layout) const
     return missing;
 }
 
-DriverRun RunDriver(const Layout& layout, const std::vector<std::string>& arguments,
-                    std::optional<std::chrono::microseconds> killAfter, bool unprivileged)
+namespace {
+
+// Starts the driver; waitToKill, when given, returns when the driver is to be killed.
+DriverRun Run(const Layout& layout, const std::vector<std::string>& arguments,
+              const std::function<void()>& waitToKill, bool unprivileged)
 {
     std::vector<std::string> command;
     if (unprivileged && ::geteuid() == 0)
@@ -189,10 +196,13 @@ DriverRun RunDriver(const Layout& layout, const std::vector<std::string>& argume
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable) {
         const std::string entry = *variable;
-        if (!entry.starts_with("WINEPREFIX=") && !entry.starts_with("TZ=") && !entry.starts_with("LC_ALL="))
+        if (!entry.starts_with("WINEPREFIX=") && !entry.starts_with("TZ=") && !entry.starts_with("LC_ALL=") &&
+            !entry.starts_with("HOME=") && !entry.starts_with("XDG_DATA_HOME="))
             environment.push_back(entry);
     }
-    environment.insert(environment.end(), {"WINEPREFIX=" + layout.prefix, "TZ=UTC", "LC_ALL=C.UTF-8"});
+    // Saves that the commands replace go to a trash under the root, never the user's.
+    environment.insert(environment.end(), {"WINEPREFIX=" + layout.prefix, "TZ=UTC", "LC_ALL=C.UTF-8",
+                                           "HOME=" + layout.Home(), "XDG_DATA_HOME=" + layout.Home() + "/data"});
 
     std::vector<char*> argv, envp;
     for (std::string& part : command)
@@ -202,6 +212,7 @@ DriverRun RunDriver(const Layout& layout, const std::vector<std::string>& argume
         envp.push_back(entry.data());
     envp.push_back(nullptr);
 
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     // In memory: a full file system must not cut the driver's report.
     const int output = ::memfd_create("driver-output", MFD_CLOEXEC);
     EXPECT_GE(output, 0);
@@ -213,8 +224,8 @@ DriverRun RunDriver(const Layout& layout, const std::vector<std::string>& argume
     }
 
     DriverRun run;
-    if (killAfter) {
-        std::this_thread::sleep_for(*killAfter);
+    if (waitToKill) {
+        waitToKill();
         run.killed = ::kill(child, SIGKILL) == 0;
     }
     int status = 0;
@@ -230,6 +241,26 @@ DriverRun RunDriver(const Layout& layout, const std::vector<std::string>& argume
     }
     ::close(output);
     return run;
+}
+
+}  // namespace
+
+DriverRun RunDriver(const Layout& layout, const std::vector<std::string>& arguments,
+                    std::optional<std::chrono::microseconds> killAfter, bool unprivileged)
+{
+    std::function<void()> waitToKill;
+    if (killAfter)
+        waitToKill = [delay = *killAfter] { std::this_thread::sleep_for(delay); };
+    return Run(layout, arguments, waitToKill, unprivileged);
+}
+
+DriverRun RunDriverKilledWhen(const Layout& layout, const std::vector<std::string>& arguments,
+                              const std::function<bool()>& ready)
+{
+    return Run(layout, arguments, [&] {
+        for (int waited = 0; waited < 30000 && !ready(); waited += 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }, false);
 }
 
 std::string Content(const std::string& tag, std::size_t size)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ public:
     std::string GameSave() const { return gameDir + "Vardsave.dat"; }
     std::string Settings() const { return appDir + "QUILPIK.INI"; }
     std::string SetSettings() const { return setDir + "/QUILPIK.INI"; }
+    std::string LaunchRecord() const { return appDir + "QUILPIK.LAUNCH"; }
+    // The driver's home and its trash (the trashed files themselves).
+    std::string Home() const { return root + "/home"; }
+    std::string TrashFiles() const { return root + "/home/data/Trash/files"; }
 
     // Puts a file with a fixed last-write time, making its folders.
     void Put(const std::string& path, const std::string& content, long long writtenAt = 1700000000) const;
@@ -29,7 +34,8 @@ public:
     // fills the file system after saving.
     void InstallGame(const std::string& save, bool fillDisk = false) const;
     bool GameStarted() const;
-    // The game outlives a killed driver: its save is checked once it has ended.
+    // The game outlives a killed driver: its save is checked once it has ended. Waits for
+    // every process that drivers left behind.
     void WaitForGameEnd() const;
     // What the game noted: its argument count and its own path, one a line.
     std::string GameNotes() const;
@@ -47,7 +53,8 @@ public:
 };
 
 // Regular files under the program's, the game's and the set's folders, by path, without the
-// game itself and without temporary files left by a killed copy.
+// game itself, without temporary files left by a killed copy and without the launch record
+// (a killed launch leaves it on purpose; the tests about it look at it themselves).
 using Snapshot = std::map<std::string, std::string>;
 Snapshot TakeSnapshot(const Layout& layout);
 // Temporary files of copies anywhere under the root.
@@ -66,6 +73,11 @@ struct DriverRun {
 DriverRun RunDriver(const Layout& layout, const std::vector<std::string>& arguments,
                     std::optional<std::chrono::microseconds> killAfter = std::nullopt,
                     bool unprivileged = false);
+
+// Runs the driver on the layout and kills it with SIGKILL as soon as ready() is true (it is
+// asked every few milliseconds, for at most 30 seconds).
+DriverRun RunDriverKilledWhen(const Layout& layout, const std::vector<std::string>& arguments,
+                              const std::function<bool()>& ready);
 
 // Content that tells itself apart from every other: tag, then filler up to size bytes.
 std::string Content(const std::string& tag, std::size_t size);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "DriverRuns.h"
+#include "core/Messages.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -107,6 +109,27 @@ bool HoldsSomewhere(const Snapshot& files, const std::string& content)
     return false;
 }
 
+bool Holds(const std::vector<std::string>& contents, const std::string& content)
+{
+    return std::find(contents.begin(), contents.end(), content) != contents.end();
+}
+
+std::vector<std::string> TemporaryContents(const Layout& at)
+{
+    std::vector<std::string> contents;
+    for (const std::string& path : TemporaryFiles(at))
+        contents.push_back(ReadFile(path));
+    return contents;
+}
+
+std::vector<std::string> TrashedFiles(const Layout& at)
+{
+    std::vector<std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(FsPath(at.TrashFiles())))
+        contents.push_back(ReadFile(entry.path().string()));
+    return contents;
+}
+
 class KillTest : public ::testing::TestWithParam<KillCase> {};
 
 TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
@@ -160,9 +183,22 @@ TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
             const bool inPlaceForTheGame = !operation.progress.empty() &&
                                            path == at.GameSave().substr(at.root.size()) &&
                                            (current == Content("slot 1", Big) || current == operation.progress);
-            EXPECT_TRUE(current == state(before) || current == state(after) || inPlaceForTheGame)
+            // Between putting the old save into the trash and renaming its replacement into
+            // place, the old bytes are in the trash and the new ones whole in their temporary file.
+            const bool betweenTrashAndRename = current == "(none)" && Holds(TrashedFiles(at), state(before)) &&
+                                               Holds(TemporaryContents(at), state(after));
+            EXPECT_TRUE(current == state(before) || current == state(after) || inPlaceForTheGame ||
+                        betweenTrashAndRename)
                 << operation.name << ": " << path << " is neither its old nor its new content after a kill at "
                 << delay.count() << " µs: " << current.substr(0, 40) << " (" << current.size() << " bytes)";
+            // A save that a command took out of its place is in the trash (the launch's copy
+            // back, and the game folder's copy of a deleted save, replace for good).
+            const bool commandsSave = operation.progress.empty() && path.ends_with("/Vardsave.dat") &&
+                                      path != at.GameSave().substr(at.root.size());
+            if (commandsSave && state(before) != "(none)" && current != state(before)) {
+                EXPECT_TRUE(Holds(TrashedFiles(at), state(before)))
+                    << operation.name << ": the old " << path << " is neither in its place nor in the trash";
+            }
         }
         if (!operation.progress.empty() && at.GameStarted()) {
             EXPECT_TRUE(HoldsSomewhere(now, operation.progress))
@@ -181,5 +217,54 @@ INSTANTIATE_TEST_SUITE_P(Operations, KillTest, ::testing::ValuesIn(Cases),
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+// A launch killed at any step (before its record, while the game runs, during the copy
+// back, after it) and a start-up after the game has ended: the game's progress is in the
+// launched slot, and the start-up asks only when it was not there yet.
+TEST(LaunchKillTest, TheNextStartPutsTheProgressIntoTheLaunchedSlot)
+{
+    const KillCase& launch = Cases[0];
+    TempFolder reference;
+    const Layout whole(reference.Path());
+    launch.setUp(whole);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(RunDriver(whole, launch.arguments(whole)).Finished());
+    const auto duration = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+
+    const unsigned seed = KillSeed();
+    std::cout << "kill moments from seed " << seed << " (QUILPIK_KILL_SEED=" << seed << " replays them)\n";
+    SCOPED_TRACE("QUILPIK_KILL_SEED=" + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> share(0.0, 1.0);
+    int asked = 0;
+    for (int attempt = 0; attempt < KillsPerOperation; ++attempt) {
+        TempFolder folder;
+        const Layout at(folder.Path());
+        launch.setUp(at);
+        const std::chrono::microseconds delay(static_cast<long long>(share(random) * static_cast<double>(duration.count())));
+        RunDriver(at, launch.arguments(at), delay);
+        at.WaitForGameEnd();
+        const bool alreadyInSlot = ReadFile(at.SlotFile(1)) == launch.progress;
+
+        const DriverRun restart = RunDriver(at, {"start"});
+
+        ASSERT_TRUE(restart.Finished()) << restart.output;
+        const bool question = restart.output.find("confirm: " + messages::InterruptedLaunchQuestion(1)) != std::string::npos;
+        asked += question;
+        EXPECT_FALSE(question && alreadyInSlot) << "asked about a save already in its slot, kill at " << delay.count() << " µs";
+        EXPECT_EQ(restart.output.find("plain: "), std::string::npos)
+            << "a rescue after a kill at " << delay.count() << " µs:\n" << restart.output;
+        if (at.GameStarted())
+            EXPECT_EQ(ReadFile(at.SlotFile(1)), launch.progress) << "progress not in slot 1 after a kill at " << delay.count() << " µs";
+        else
+            EXPECT_EQ(ReadFile(at.SlotFile(1)), Content("slot 1", Big));
+        EXPECT_FALSE(std::filesystem::exists(FsPath(at.LaunchRecord())));
+        if (HasFailure())
+            break;
+    }
+    std::cout << asked << " of " << KillsPerOperation << " start-ups asked to bring a save back\n";
+    // Some kills must land while the game runs, or the test proves little.
+    EXPECT_GT(asked, 0);
+}
 
 }  // namespace

@@ -12,6 +12,7 @@ class QuietWindows : public UserInterface {
 public:
     void ShowError(const std::string&) override {}
     bool Confirm(const std::string&) override { return true; }
+    bool ConfirmDefaultNo(const std::string&) override { return true; }
     void ShowInformation(const std::string&) override {}
     void ShowPlain(const std::string&) override {}
     void ShowProgress() override {}

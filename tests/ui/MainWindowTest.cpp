@@ -283,6 +283,9 @@ private slots:
         QTest::newRow("confirmation, Esc says no")
             << MessageBoxes::Kind::Confirmation << "確認" << QMessageBox::Question << yesNo << "はい(&Y)"
             << "はい(&Y)" << int(Qt::Key_Escape) << true << false;
+        QTest::newRow("confirmation with No by default, Enter says no")
+            << MessageBoxes::Kind::ConfirmationDefaultNo << "確認" << QMessageBox::Question << yesNo << "いいえ(&N)"
+            << "いいえ(&N)" << int(Qt::Key_Return) << true << false;
         QTest::newRow("information, Esc closes")
             << MessageBoxes::Kind::Information << "情報" << QMessageBox::Information << QStringList{"OK"} << "OK"
             << "OK" << int(Qt::Key_Escape) << true << false;

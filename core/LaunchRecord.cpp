@@ -1,0 +1,96 @@
+#include "core/LaunchRecord.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "core/Places.h"
+
+namespace {
+
+constexpr const char* FirstLine = "QuilPik launch 1";
+
+// FNV-1a: with the size and the stamp it tells a save the game wrote from the one put in
+// place; it guards against no adversary.
+std::uint64_t Fnv1a(const std::string& bytes)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char byte : bytes) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+template <typename Number>
+bool ParseWhole(const std::string& text, Number& value, int base = 10)
+{
+    const char* end = text.data() + text.size();
+    const auto [at, failure] = std::from_chars(text.data(), end, value, base);
+    return failure == std::errc() && at == end && !text.empty();
+}
+
+}  // namespace
+
+std::optional<LaunchRecord> DescribeGameSave(int slot, const std::string& gameSave)
+{
+    LaunchRecord record;
+    record.slot = slot;
+    if (!platform::FileExists(gameSave)) {
+        record.newGame = true;
+        return record;
+    }
+    const auto stamp = platform::LastWriteStamp(gameSave);
+    const auto bytes = platform::ReadWholeFile(gameSave, nullptr);
+    if (!stamp || !bytes)
+        return std::nullopt;
+    record.size = bytes->size();
+    record.stamp = *stamp;
+    record.hash = Fnv1a(*bytes);
+    return record;
+}
+
+bool StillAsPlaced(const LaunchRecord& record, const std::string& gameSave)
+{
+    const auto now = DescribeGameSave(record.slot, gameSave);
+    return now && *now == record;
+}
+
+bool WriteLaunchRecord(const std::string& path, const LaunchRecord& record, platform::Error* error)
+{
+    std::ostringstream text;
+    text << FirstLine << "\nslot " << record.slot << "\n";
+    if (record.newGame)
+        text << "new game\n";
+    else
+        text << "save " << record.size << ' ' << record.stamp.seconds << ' ' << record.stamp.nanoseconds << ' '
+             << std::hex << record.hash << "\n";
+    return platform::WriteWholeFile(path, text.str(), error);
+}
+
+std::optional<LaunchRecord> ReadLaunchRecord(const std::string& path)
+{
+    const auto content = platform::ReadWholeFile(path, nullptr);
+    if (!content)
+        return std::nullopt;
+    std::istringstream lines(*content);
+    std::string first, slotLine, saveLine, rest;
+    if (!std::getline(lines, first) || first != FirstLine || !std::getline(lines, slotLine) ||
+        !std::getline(lines, saveLine) || std::getline(lines, rest))
+        return std::nullopt;
+
+    LaunchRecord record;
+    if (!slotLine.starts_with("slot ") || !ParseWhole(slotLine.substr(5), record.slot) || record.slot < 1 ||
+        record.slot > SlotCount)
+        return std::nullopt;
+    if (saveLine == "new game") {
+        record.newGame = true;
+        return record;
+    }
+    std::istringstream fields(saveLine);
+    std::string word, size, seconds, nanoseconds, hash;
+    if (!(fields >> word >> size >> seconds >> nanoseconds >> hash) || word != "save" || (fields >> rest) ||
+        !ParseWhole(size, record.size) || !ParseWhole(seconds, record.stamp.seconds) ||
+        !ParseWhole(nanoseconds, record.stamp.nanoseconds) || !ParseWhole(hash, record.hash, 16))
+        return std::nullopt;
+    return record;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Error.h"
+
+namespace platform {
+
+// Moves a file into the user's trash (the desktop's trash on Linux, the volume's own trash
+// on another file system; the Recycle Bin on Windows), from where the user can put it back.
+// False with the reason when the trash cannot take it: the file system has none, or the
+// user may not move the file.
+bool MoveToTrash(const std::string& path, Error* error);
+
+}  // namespace platform

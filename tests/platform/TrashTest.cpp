@@ -1,0 +1,133 @@
+#include "platform/Trash.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
+
+#ifndef _WIN32
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifndef _WIN32
+// GIO reads the home and data folders once a process: the trash lives in a folder of the
+// test's own, set before the first call. The trash on the home volume is the one under
+// $XDG_DATA_HOME for files on the same volume as $HOME.
+class TrashHome : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        folder = std::make_unique<TempFolder>();
+        ::setenv("HOME", (*folder / "home").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (*folder / "data").c_str(), 1);
+        fs::create_directories(FsPath(*folder / "home"));
+        fs::create_directories(FsPath(*folder / "data"));
+    }
+    void TearDown() override { folder.reset(); }
+    std::unique_ptr<TempFolder> folder;
+};
+
+TrashHome* home = static_cast<TrashHome*>(::testing::AddGlobalTestEnvironment(new TrashHome));
+
+// What the trash folder holds of a file trashed under its name.
+struct Trashed {
+    std::string bytes;
+    std::string info;
+};
+
+Trashed FindTrashed(const std::string& trash, const std::string& name)
+{
+    return {ReadFile(trash + "/files/" + name), ReadFile(trash + "/info/" + name + ".trashinfo")};
+}
+
+TEST(MoveToTrash, TheFileLeavesItsFolderForTheTrashAndCanBePutBack)
+{
+    const std::string save = *home->folder / "home/slots/3/Vardsave.dat";
+    WriteFile(save, "old save");
+
+    platform::Error error;
+    ASSERT_TRUE(platform::MoveToTrash(save, &error)) << error.systemText;
+
+    EXPECT_FALSE(fs::exists(FsPath(save)));
+    const Trashed trashed = FindTrashed(*home->folder / "data/Trash", "Vardsave.dat");
+    EXPECT_EQ(trashed.bytes, "old save");
+    EXPECT_NE(trashed.info.find("Path=" + save + "\n"), std::string::npos) << trashed.info;
+
+    // Putting it back is a move, as a file manager makes it.
+    fs::rename(FsPath(*home->folder / "data/Trash/files/Vardsave.dat"), FsPath(save));
+    EXPECT_EQ(ReadFile(save), "old save");
+}
+
+TEST(MoveToTrash, AMissingFileIsRefusedWithItsReason)
+{
+    platform::Error error;
+    EXPECT_FALSE(platform::MoveToTrash(*home->folder / "home/none.dat", &error));
+    EXPECT_EQ(error.code, platform::ErrorCode::NotFound);
+    EXPECT_EQ(error.path, *home->folder / "home/none.dat");
+}
+
+// A file system of its own, as a second disk or a stick: its trash is at its top. ramfs,
+// since GIO keeps no trash on file systems of the system's own such as tmpfs.
+class OtherVolume : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mountPoint = temp / "volume";
+        fs::create_directories(FsPath(mountPoint));
+        if (::mount("quilpik-trash-test", mountPoint.c_str(), "ramfs", 0, nullptr) != 0)
+            GTEST_SKIP() << "cannot mount a ramfs here (not root, or not allowed in this container): "
+                            "the other volume's trash is not tested";
+        mounted = true;
+        ::chmod(mountPoint.c_str(), 01777);  // as the top of a removable disk is
+    }
+    void TearDown() override
+    {
+        if (mounted)
+            ::umount2(mountPoint.c_str(), MNT_DETACH);
+    }
+    TempFolder temp;
+    std::string mountPoint;
+    bool mounted = false;
+};
+
+TEST_F(OtherVolume, UsesThatVolumesOwnTrash)
+{
+    const std::string save = mountPoint + "/3/Vardsave.dat";
+    WriteFile(save, "old save on the stick");
+
+    platform::Error error;
+    ASSERT_TRUE(platform::MoveToTrash(save, &error)) << error.systemText;
+
+    EXPECT_FALSE(fs::exists(FsPath(save)));
+    const std::string trash = mountPoint + "/.Trash-" + std::to_string(::getuid());
+    const Trashed trashed = FindTrashed(trash, "Vardsave.dat");
+    EXPECT_EQ(trashed.bytes, "old save on the stick");
+    // The volume's trash names the path from the volume's top.
+    EXPECT_NE(trashed.info.find("Path=3/Vardsave.dat\n"), std::string::npos) << trashed.info;
+}
+#else
+TEST(MoveToTrash, TheFileLeavesItsFolderThroughTheShell)
+{
+    TempFolder temp;
+    const std::string save = temp / "3/Vardsave.dat";
+    WriteFile(save, "old save");
+
+    platform::Error error;
+    ASSERT_TRUE(platform::MoveToTrash(save, &error)) << error.systemText;
+    EXPECT_FALSE(fs::exists(FsPath(save)));
+    EXPECT_TRUE(fs::exists(FsPath(temp / "3")));
+}
+#endif
+
+}  // namespace
