@@ -3,6 +3,8 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+
+#include "support/ScopedMount.h"
 #endif
 
 #include "SlotsFixture.h"
@@ -284,3 +286,27 @@ TEST_F(SaveFileSetsTest, MakingASetFolder)
     EXPECT_EQ(failed.error.code, platform::ErrorCode::NotAFolder);
     EXPECT_TRUE(windows.Messages().empty());
 }
+
+#ifndef _WIN32
+// A set that does not fit on the disk it goes to is refused before the first copy, instead
+// of stopping halfway with the set half old, half new.
+TEST_F(SaveFileSetsTest, AnExportThatDoesNotFitIsRefusedBeforeAnyCopy)
+{
+    const std::string small = temp / "small";
+    fs::create_directories(FsPath(small));
+    const ScopedMount disk(small, "tmpfs", "size=1m");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    for (int slot : {1, 3, 5})
+        PutSlot(slot, std::string(600 * 1024, 's'), At(2024, 1, 1, 8, slot));
+    keeper.ReadIniFile();
+
+    keeper.ExportSet(small);
+
+    ASSERT_EQ(windows.Messages().size(), 1u);
+    EXPECT_TRUE(windows.Messages()[0].starts_with("error: セーブファイルセットの書き出しに失敗しました。\n"))
+        << windows.Messages()[0];
+    EXPECT_NE(windows.Messages()[0].find("ディスクの空きが足りません。"), std::string::npos) << windows.Messages()[0];
+    EXPECT_TRUE(fs::is_empty(FsPath(small)));
+}
+#endif

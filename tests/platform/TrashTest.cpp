@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScopedMount.h"
 #include "support/TempFolder.h"
 
 #ifndef _WIN32
@@ -83,22 +84,15 @@ class OtherVolume : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mountPoint = temp / "volume";
         fs::create_directories(FsPath(mountPoint));
-        if (::mount("quilpik-trash-test", mountPoint.c_str(), "ramfs", 0, nullptr) != 0)
-            GTEST_SKIP() << "cannot mount a ramfs here (not root, or not allowed in this container): "
-                            "the other volume's trash is not tested";
-        mounted = true;
+        volume = std::make_unique<ScopedMount>(mountPoint, "ramfs", nullptr);
+        if (!volume->Mounted())
+            GTEST_SKIP() << volume->Why() << ": the other volume's trash is not tested";
         ::chmod(mountPoint.c_str(), 01777);  // as the top of a removable disk is
     }
-    void TearDown() override
-    {
-        if (mounted)
-            ::umount2(mountPoint.c_str(), MNT_DETACH);
-    }
     TempFolder temp;
-    std::string mountPoint;
-    bool mounted = false;
+    std::string mountPoint = temp / "volume";
+    std::unique_ptr<ScopedMount> volume;
 };
 
 TEST_F(OtherVolume, UsesThatVolumesOwnTrash)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include <sys/mount.h>
 #include <sys/statvfs.h>
@@ -17,6 +18,7 @@
 
 #include "DriverRuns.h"
 #include "core/Messages.h"
+#include "support/ScopedMount.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -141,21 +143,14 @@ class FullDiskTest : public ::testing::TestWithParam<FaultCase> {
 protected:
     void SetUp() override
     {
-        mountPoint = temp / "small";
         fs::create_directory(FsPath(mountPoint));
-        if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=4m,mode=0755") != 0)
-            GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
-                         << "); the full-disk cases need root or CAP_SYS_ADMIN";
-        mounted = true;
-    }
-    void TearDown() override
-    {
-        if (mounted)
-            ::umount2(mountPoint.c_str(), MNT_DETACH);
+        small = std::make_unique<ScopedMount>(mountPoint, "tmpfs", "size=4m,mode=0755");
+        if (!small->Mounted())
+            GTEST_SKIP() << small->Why() << "; the full-disk cases need root or CAP_SYS_ADMIN";
     }
     TempFolder temp;
-    std::string mountPoint;
-    bool mounted = false;
+    std::string mountPoint = temp / "small";
+    std::unique_ptr<ScopedMount> small;
 };
 
 TEST_P(FullDiskTest, StopsWithItsMessageAndLosesNothing)
