@@ -17,8 +17,8 @@ public:
     QLabel* Label1;
     QLabel* Label2;
     QLineEdit* Edit1;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    QPushButton* Button1;  // "ＯＫ": makes the folder
+    QPushButton* Button2;  // "ｷｬﾝｾﾙ"
 
 protected:
     void showEvent(QShowEvent* event) override;
