@@ -14,7 +14,7 @@ bool SlotKeeper::PutAside(const std::string& file, platform::Error* error)
         return true;
     if (platform::MoveToTrash(file, nullptr))
         return true;
-    if (!ui_.ConfirmDefaultNo(file + "\n\n" + messages::TrashRefused)) {
+    if (!removalAgreed_ && !ui_.ConfirmDefaultNo(file + "\n\n" + messages::TrashRefused)) {
         declined_ = true;
         return false;
     }
@@ -28,4 +28,21 @@ bool SlotKeeper::ReplaceSave(const std::string& source, const std::string& targe
 {
     return platform::CopyFileReplacing(source, target, error, batch,
                                        [&](platform::Error* failure) { return PutAside(target, failure); });
+}
+
+// Before a set is copied: where a save that the copy replaces cannot go to the trash, the
+// user is asked once, before anything changes, instead of halfway through the set.
+bool SlotKeeper::AgreeToRemovalsOutsideTheTrash(const std::string& to)
+{
+    removalAgreed_ = false;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        const std::string target = SlotFileIn(to, slot);
+        if (!platform::FileExists(target) || platform::TrashCanTake(target))
+            continue;
+        if (!ui_.ConfirmDefaultNo(target + "\n\n" + messages::TrashRefused))
+            return false;
+        removalAgreed_ = true;
+        break;
+    }
+    return true;
 }

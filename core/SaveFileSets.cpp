@@ -74,6 +74,8 @@ void SlotKeeper::ExportSet(const std::string& chosenFolder)
         ui_.ShowPlain(error);
         return;
     }
+    if (!AgreeToRemovalsOutsideTheTrash(setDir))
+        return;
     BusyScope busy(busy_);
     settings_.Close();
     BeginSetWork();
@@ -110,6 +112,8 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
         return;
     }
     if (exportEnabled_ && !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::ImportOverwrite))
+        return;
+    if (!AgreeToRemovalsOutsideTheTrash(places_.AppDir))
         return;
 
     BusyScope busy(busy_);
@@ -173,6 +177,7 @@ void SlotKeeper::BeginSetWork()
 // Runs after the work whether it succeeded or not.
 void SlotKeeper::EndSetWork()
 {
+    removalAgreed_ = false;
     settings_.Open(places_.AppDir + SetSettingsName);
     ui_.EndWaitCursor();
     ui_.DispatchPendingMessages();

@@ -119,6 +119,7 @@ private:
     // trash cannot take it, the user is asked whether it goes for good. False when it stays
     // (declined_ tells whether the user said so, or *error why it could not be removed).
     bool PutAside(const std::string& file, platform::Error* error);
+    bool AgreeToRemovalsOutsideTheTrash(const std::string& to);
     // CopyFileReplacing that puts the old target aside once the copy is whole on disk.
     bool ReplaceSave(const std::string& source, const std::string& target, platform::Error* error,
                      platform::FolderFlushes* batch = nullptr);
@@ -138,6 +139,8 @@ private:
     bool busy_ = false;
     // The user kept a save that the trash would not take: the command stops without a failure.
     bool declined_ = false;
+    // For the set being copied, the user agreed that saves the trash cannot take are removed.
+    bool removalAgreed_ = false;
     // A settings file that was not read whole is stored into at the end only when the
     // user changed names or comments since loading.
     bool settingsReadWhole_ = true;

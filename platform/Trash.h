@@ -12,4 +12,9 @@ namespace platform {
 // user may not move the file.
 bool MoveToTrash(const std::string& path, Error* error);
 
+// Whether the trash can take the file, as far as the system tells before trying: false on
+// a file system that keeps no trash. A trash that is there but refuses (no permission) shows
+// only when MoveToTrash is tried.
+bool TrashCanTake(const std::string& path);
+
 }  // namespace platform

@@ -38,4 +38,10 @@ bool MoveToTrash(const std::string& path, Error* error)
     return true;
 }
 
+// The shell tells nothing before it tries.
+bool TrashCanTake(const std::string&)
+{
+    return true;
+}
+
 }  // namespace platform

@@ -10,8 +10,9 @@
 #include "platform/Files.h"
 
 #ifndef _WIN32
-#include <sys/mount.h>
 #include <unistd.h>
+
+#include "support/ScopedMount.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -135,22 +136,9 @@ TEST_F(TrashedSavesTest, WhatACommandRemovesOrReplacesCanBePutBackFromTheTrash)
 TEST_F(TrashedSavesTest, ASlotOnAnotherDiskGoesToThatDisksTrash)
 {
     const std::string folder = appDir + "2";
-    struct Mount {
-        explicit Mount(const std::string& at) : at(at)
-        {
-            mounted = ::mount("quilpik-slot", at.c_str(), "ramfs", 0, nullptr) == 0;
-        }
-        ~Mount()
-        {
-            if (mounted)
-                ::umount2(at.c_str(), MNT_DETACH);
-        }
-        std::string at;
-        bool mounted;
-    } disk(folder);
-    if (!disk.mounted)
-        GTEST_SKIP() << "cannot mount a ramfs here (not root, or not allowed in this container): "
-                        "the trash of another disk is not tested";
+    const ScopedMount disk(folder, "ramfs", nullptr);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why() << ": the trash of another disk is not tested";
     PutSlot(2, "two on the stick", At(2024, 1, 2, 8, 0));
     keeper.ReadIniFile();
     windows.answers = {true};
@@ -162,6 +150,37 @@ TEST_F(TrashedSavesTest, ASlotOnAnotherDiskGoesToThatDisksTrash)
     const std::string trash = folder + "/.Trash-" + std::to_string(::getuid());
     EXPECT_EQ(ReadFile(trash + "/files/Vardsave.dat"), "two on the stick");
     EXPECT_NE(ReadFile(trash + "/info/Vardsave.dat.trashinfo").find("\nPath=Vardsave.dat\n"), std::string::npos);
+}
+
+// A set is not copied halfway before the question: where a save it would replace is on a
+// disk that keeps no trash (a tmpfs), the user is asked once, before anything changes.
+TEST_F(TrashedSavesTest, ASetAsksBeforeAnyCopyWhereTheTrashCannotTakeASave)
+{
+    const std::string folder = appDir + "4";
+    const ScopedMount disk(folder, "tmpfs", "size=1m");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    PutSlot(4, "four on a tmpfs", At(2024, 1, 4, 8, 0));
+    keeper.ReadIniFile();
+    WriteFile(setDir + "/QUILPIK.INI", "[P2]\r\nName=theirs\r\n");
+    WriteFile(SetFile(2), "set two");
+    WriteFile(SetFile(4), "set four");
+    const std::string question = "confirm, no by default: " + SlotFile(4) + "\n\n" + messages::TrashRefused;
+
+    windows.answers = {true, false};
+    keeper.ImportSet(setDir);
+    EXPECT_EQ(windows.Messages().back(), question);
+    EXPECT_EQ(ReadFile(SlotFile(2)), "two");
+    EXPECT_EQ(ReadFile(SlotFile(4)), "four on a tmpfs");
+
+    windows.Clear();
+    windows.answers = {true, true};
+    keeper.ImportSet(setDir);
+    EXPECT_EQ(windows.Messages(), (std::vector<std::string>{"confirm: " + setDir + "\n\n" + messages::ImportOverwrite,
+                                                            question, "information: " + std::string(messages::Imported)}));
+    EXPECT_EQ(ReadFile(SlotFile(2)), "set two");
+    EXPECT_EQ(ReadFile(SlotFile(4)), "set four");
+    EXPECT_EQ(ReadFile(TrashedFrom(SlotFile(2)).value_or("")), "two");  // the old slot 2 is in the trash
 }
 #endif
 
