@@ -8,13 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/ScopedMount.h"
 #include "support/TempFolder.h"
 
 #ifndef _WIN32
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "support/ScopedMount.h"
 #endif
 
 namespace fs = std::filesystem;
