@@ -209,6 +209,9 @@ private slots:
 
     void AboutBoxShowsTheWinePrefix()
     {
+#ifdef _WIN32
+        QSKIP("on Windows the game runs without Wine");
+#endif
         QFETCH(QString, prefix);
         QFETCH(QString, shown);
         ScopedVariable winePrefix("WINEPREFIX", prefix.toStdString());
