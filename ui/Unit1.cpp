@@ -133,6 +133,13 @@ TForm1::TForm1(SlotKeeper& keeper, QtUserInterface& ui, TForm2& form2, TForm4& f
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
 }
 
+// The grid goes after this window's own part: an edit that its end closes must not reach
+// handlers of a window that is gone.
+TForm1::~TForm1()
+{
+    disconnect(SG1, nullptr, this, nullptr);
+}
+
 bool TForm1::FormCreate(const std::string& executablePath)
 {
     const QStringList headers = {QString(), QStringLiteral("プレーヤ名"), QStringLiteral("保存時刻"),

@@ -29,6 +29,7 @@ class TForm1 : public QMainWindow {
 public:
     // The dialogs of the menu commands: the export and import choosers and the About box.
     TForm1(SlotKeeper& keeper, QtUserInterface& ui, TForm2& form2, TForm4& form4, TForm5& form5);
+    ~TForm1() override;
 
     // The window's creation steps, with the executable's path beside which the slots live:
     // the grid's fixed texts, then the keeper's start-up. False when the program must end.

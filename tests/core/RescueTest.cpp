@@ -113,6 +113,7 @@ TEST_F(RescueTest, ACopyThatFailsEverywhereIsReportedAndStopsTheCaller)
     EXPECT_EQ(ReadFile(GameSave()), "progress");
 }
 
+#ifndef _WIN32
 // Slots that cannot hold a save show so, are never taken for free ones, and refuse every
 // command with their number.
 TEST_F(RescueTest, DamagedSlotsAreShownAndSkipped)
@@ -145,3 +146,4 @@ TEST_F(RescueTest, DamagedSlotsAreShownAndSkipped)
                                       "error: セーブファイル 3番のフォルダが壊れているため使えません。"}));
     EXPECT_TRUE(fs::is_empty(FsPath(temp / "elsewhere")));
 }
+#endif

@@ -10,6 +10,13 @@ static const std::string Hyou = "\x95\x5C";
 static const std::string HalfWidthAiu = "\xB1\xB2\xB3";
 static const std::string So = "\x83\x5C";
 
+// Why a folder cannot be read as a file, as each system puts it.
+#ifdef _WIN32
+static const std::string FolderUnreadable = ".INI を開けませんでした。アクセスが許可されていません。";
+#else
+static const std::string FolderUnreadable = ".INI を読み込めませんでした。ファイルではなくフォルダです。";
+#endif
+
 class SettingsFileTest : public SlotsTest {
 protected:
     std::string Settings() const { return ReadFile(exePath + ".INI"); }
@@ -155,8 +162,8 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenIsReportedWithItsPath)
     windows.Clear();  // the start-up's own box about the file that cannot be read
     keeper.SetName(1, "Quil");
     keeper.FormDestroy();
-    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: " + exePath + ".INI に書き込めません\n" + exePath +
-                                                           ".INI を読み込めませんでした。ファイルではなくフォルダです。"});
+    EXPECT_EQ(windows.Messages(),
+              std::vector<std::string>{"plain: " + exePath + ".INI に書き込めません\n" + exePath + FolderUnreadable});
 }
 
 TEST_F(SettingsFileTest, LoadingClearsAPendingCopy)

@@ -186,8 +186,12 @@ TEST_F(DamagedSettingsFile, OneThatCannotBeReadIsReportedAndNotReplaced)
     EXPECT_EQ(keeper.Table()[1], (SlotRow{"", "2024/05/06 09:05", ""}));
     keeper.FormDestroy();
 
-    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"error: " + SettingsPath() +
-                                                           " を読み込めませんでした。ファイルではなくフォルダです。"});
+#ifdef _WIN32
+    const std::string why = " を開けませんでした。アクセスが許可されていません。";  // as Windows reports a folder
+#else
+    const std::string why = " を読み込めませんでした。ファイルではなくフォルダです。";
+#endif
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"error: " + SettingsPath() + why});
     EXPECT_EQ(ReadFile(SettingsPath() + "/kept"), "kept");
 }
 
