@@ -392,8 +392,10 @@ TEST(StartProgram, StopsTheProgramAndReportsWhenItsEndCannotBeWatched)
         child = platform::StartProgram(folder / "game", &error);
     }
     ASSERT_NE(child, nullptr) << error.systemText;
-    EXPECT_FALSE(Readable(*child, 0));
+    // The game inherits the tight limit, under which its shell may give up at once; what
+    // counts here is that its end is watched.
     WriteFile(go, "");
+    EXPECT_TRUE(Readable(*child, 10000));
     child->WaitUntilEnded();
 }
 
