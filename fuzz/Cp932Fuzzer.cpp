@@ -7,6 +7,7 @@
 
 #include "Check.h"
 #include "platform/Encoding.h"
+#include "platform/common/Cp932Homes.h"
 
 namespace {
 
@@ -50,8 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(encoded->size() == bytes.size(), "encoding keeps every character's width");
     }
 
-    // The same bytes taken as UTF-8, as a name typed by the user.
+    // The same bytes taken as UTF-8, as a name typed by the user: it comes back as typed,
+    // or with the characters that the code page holds as their twins replaced by those.
     if (const std::optional<std::string> encoded = platform::Cp932FromUtf8(bytes))
-        Check(platform::Utf8FromCp932(*encoded) == bytes, "only text the code page holds encodes");
+        Check(platform::Utf8FromCp932(*encoded) == platform::detail::WithCp932Homes(bytes),
+              "only text the code page holds encodes");
     return 0;
 }
