@@ -228,6 +228,9 @@ private slots:
 
     void HomeAndWineDrivesAreOneStepAway()
     {
+#ifdef _WIN32
+        QSKIP("on Windows the computer holds the drives themselves, and no Wine prefix");
+#endif
         QFETCH(QString, set);
         QFETCH(QString, place);
         if (place == QStringLiteral("~"))
