@@ -10,16 +10,6 @@
 static constexpr int SettlePause = 200;  // before and after the work, so the window is seen
 static constexpr int SlotPause = 100;
 
-// A damage that no system call reported, named as the system would.
-static platform::Error Damage(platform::Action action, const std::string& path, platform::ErrorCode code)
-{
-    platform::Error error;
-    error.action = action;
-    error.path = path;
-    error.code = code;
-    return error;
-}
-
 // Makes one slot under `to` hold what the slot under `from` holds; false with the error.
 // The saves it replaces or removes under `to` go through putAside.
 static bool MirrorSlot(const std::string& from, const std::string& to, int slot,
@@ -35,17 +25,17 @@ static bool MirrorSlot(const std::string& from, const std::string& to, int slot,
     // A file where a slot folder belongs or a folder where a save belongs is damage,
     // not an empty slot: taken for one, it would cost the other side its save.
     if (platform::FileExists(sourceFolder)) {
-        error = Damage(Action::Open, sourceFolder, ErrorCode::NotAFolder);
+        error = platform::FoundError(Action::Open, sourceFolder, ErrorCode::NotAFolder);
         return false;
     }
     if (!platform::CreateFolders(targetFolder, &error))
         return false;
     if (platform::FolderExists(source)) {
-        error = Damage(Action::Read, source, ErrorCode::IsFolder);
+        error = platform::FoundError(Action::Read, source, ErrorCode::IsFolder);
         return false;
     }
     if (platform::FolderExists(target)) {
-        error = Damage(Action::Replace, target, ErrorCode::IsFolder);
+        error = platform::FoundError(Action::Replace, target, ErrorCode::IsFolder);
         return false;
     }
     if (platform::FileExists(source))
@@ -108,7 +98,7 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
     }
     if (platform::KindOf(setDir + SetSettingsName) != platform::EntryKind::File) {
         ShowSetDamage(messages::ImportFailed,
-                      {0, Damage(platform::Action::Read, setDir + SetSettingsName, platform::ErrorCode::NotAFile)});
+                      {0, platform::FoundError(platform::Action::Read, setDir + SetSettingsName, platform::ErrorCode::NotAFile)});
         return;
     }
     if (exportEnabled_ && !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::ImportOverwrite))

@@ -9,15 +9,6 @@ using platform::ErrorCode;
 
 namespace {
 
-platform::Error Damage(Action action, const std::string& path, ErrorCode code)
-{
-    platform::Error error;
-    error.action = action;
-    error.path = path;
-    error.code = code;
-    return error;
-}
-
 // What stands where a slot folder belongs: nothing, or a real folder.
 std::optional<platform::Error> FolderDamage(const std::string& folder)
 {
@@ -26,9 +17,9 @@ std::optional<platform::Error> FolderDamage(const std::string& folder)
     case EntryKind::Folder:
         return std::nullopt;
     case EntryKind::Link:
-        return Damage(Action::Open, folder, ErrorCode::IsLink);
+        return platform::FoundError(Action::Open, folder, ErrorCode::IsLink);
     default:
-        return Damage(Action::Open, folder, ErrorCode::NotAFolder);
+        return platform::FoundError(Action::Open, folder, ErrorCode::NotAFolder);
     }
 }
 
@@ -41,13 +32,13 @@ std::optional<platform::Error> SaveDamage(const std::string& save, bool writtenT
     case EntryKind::File:
         return std::nullopt;
     case EntryKind::Folder:
-        return Damage(writtenTo ? Action::Replace : Action::Read, save, ErrorCode::IsFolder);
+        return platform::FoundError(writtenTo ? Action::Replace : Action::Read, save, ErrorCode::IsFolder);
     case EntryKind::Link:
         if (writtenTo)
             return std::nullopt;
-        return Damage(Action::Read, save, ErrorCode::IsLink);
+        return platform::FoundError(Action::Read, save, ErrorCode::IsLink);
     case EntryKind::Other:
-        return Damage(Action::Read, save, ErrorCode::NotAFile);
+        return platform::FoundError(Action::Read, save, ErrorCode::NotAFile);
     }
     return std::nullopt;
 }
@@ -74,11 +65,11 @@ std::optional<SlotKeeper::SetDamage> SlotKeeper::CheckSet(const std::string& fro
         }
         const std::string setFolder = SlotFolderIn(set, slot);
         if (platform::SameEntry(setFolder, places_.AppDir)) {
-            return SetDamage{slot, Damage(Action::Open, setFolder, ErrorCode::SameFile)};
+            return SetDamage{slot, platform::FoundError(Action::Open, setFolder, ErrorCode::SameFile)};
         }
         for (int own = 1; own <= SlotCount; ++own) {
             if (platform::SameEntry(setFolder, places_.SlotFolder(own)))
-                return SetDamage{slot, Damage(Action::Open, setFolder, ErrorCode::SameFile)};
+                return SetDamage{slot, platform::FoundError(Action::Open, setFolder, ErrorCode::SameFile)};
         }
         const std::uint64_t size = platform::FileSize(SlotFileIn(from, slot)).value_or(0);
         const std::uint64_t replaced = platform::FileSize(SlotFileIn(to, slot)).value_or(0);
@@ -88,6 +79,6 @@ std::optional<SlotKeeper::SetDamage> SlotKeeper::CheckSet(const std::string& fro
     // Each copy is whole beside its target before the old file goes.
     const auto free = platform::FreeSpace(to);
     if (free && *free < added + largest)
-        return SetDamage{0, Damage(Action::Copy, WithoutSlash(to), ErrorCode::DiskFull)};
+        return SetDamage{0, platform::FoundError(Action::Copy, WithoutSlash(to), ErrorCode::DiskFull)};
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 // A failure of the system, as the platform functions report it. The program turns it into
 // the text the user reads in one place; systemText is for the developer and never shown.
@@ -47,5 +48,12 @@ struct Error {
     long systemCode = 0;     // errno, or GetLastError() on Windows
     std::string systemText;  // the system's own text for systemCode
 };
+
+// A failure that the program finds itself (damage, a file onto itself) rather than one a
+// system call reports, named as the system would name it.
+inline Error FoundError(Action action, std::string path, ErrorCode code)
+{
+    return Error{action, std::move(path), code, 0, {}};
+}
 
 }  // namespace platform

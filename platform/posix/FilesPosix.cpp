@@ -66,7 +66,7 @@ bool IsRegularFile(const struct stat& info, const std::string& path, Error* erro
     if (S_ISDIR(info.st_mode))
         Report(error, SystemError(Action::Read, path, EISDIR));
     else
-        Report(error, Error{Action::Read, path, ErrorCode::NotAFile, 0, {}});
+        Report(error, FoundError(Action::Read, path, ErrorCode::NotAFile));
     return false;
 }
 
@@ -296,7 +296,7 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, Err
         return false;
     struct stat existing;
     if (::stat(target.c_str(), &existing) == 0 && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino) {
-        Report(error, Error{Action::Copy, target, ErrorCode::SameFile, 0, {}});
+        Report(error, FoundError(Action::Copy, target, ErrorCode::SameFile));
         return false;
     }
     if (!TargetIsAcceptable(target, error))
@@ -376,7 +376,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, Error* error)
     if (!IsRegularFile(info, path, error))
         return std::nullopt;
     if (static_cast<std::uintmax_t>(info.st_size) > MaxWholeFileBytes) {
-        Report(error, Error{Action::Read, path, ErrorCode::TooLarge, 0, {}});
+        Report(error, FoundError(Action::Read, path, ErrorCode::TooLarge));
         return std::nullopt;
     }
     std::string content;
@@ -392,7 +392,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, Error* error)
             break;
         content.append(buffer, static_cast<std::size_t>(got));
         if (content.size() > MaxWholeFileBytes) {  // it grew while being read
-            Report(error, Error{Action::Read, path, ErrorCode::TooLarge, 0, {}});
+            Report(error, FoundError(Action::Read, path, ErrorCode::TooLarge));
             return std::nullopt;
         }
     }

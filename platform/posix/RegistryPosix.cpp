@@ -113,7 +113,7 @@ RegistryString ReadLocalMachineString(const std::string& subkey, const std::stri
     // Wine writes its header first and ends every line: anything else is not its registry
     // file, or one cut short, where the key may have been lost.
     if (!result.keyExists && (!text.starts_with("WINE REGISTRY Version 2") || !text.ends_with('\n')))
-        result.unreadable = Error{Action::Read, path, ErrorCode::BadFormat, 0, {}};
+        result.unreadable = FoundError(Action::Read, path, ErrorCode::BadFormat);
     return result;
 }
 

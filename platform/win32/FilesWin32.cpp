@@ -242,7 +242,7 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, Err
     }
     if (SameEntry(source, target)) {
         if (error)
-            *error = Error{Action::Copy, target, ErrorCode::SameFile, 0, {}};
+            *error = FoundError(Action::Copy, target, ErrorCode::SameFile);
         return false;
     }
     if (!TargetIsAcceptable(target, error))
@@ -335,14 +335,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path, Error* error)
     // A device or a pipe is no file to read.
     if (::GetFileType(in.Get()) != FILE_TYPE_DISK) {
         if (error)
-            *error = Error{Action::Read, path, ErrorCode::NotAFile, 0, {}};
+            *error = FoundError(Action::Read, path, ErrorCode::NotAFile);
         return std::nullopt;
     }
     std::string content;
     LARGE_INTEGER size{};
     if (::GetFileSizeEx(in.Get(), &size) && static_cast<std::uint64_t>(size.QuadPart) > MaxWholeFileBytes) {
         if (error)
-            *error = Error{Action::Read, path, ErrorCode::TooLarge, 0, {}};
+            *error = FoundError(Action::Read, path, ErrorCode::TooLarge);
         return std::nullopt;
     }
     if (size.QuadPart > 0)
@@ -359,7 +359,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, Error* error)
         content.append(buffer.data(), got);
         if (content.size() > MaxWholeFileBytes) {  // it grew while being read
             if (error)
-                *error = Error{Action::Read, path, ErrorCode::TooLarge, 0, {}};
+                *error = FoundError(Action::Read, path, ErrorCode::TooLarge);
             return std::nullopt;
         }
     }

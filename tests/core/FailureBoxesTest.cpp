@@ -102,12 +102,8 @@ TEST_F(FailureBoxesTest, TheGameDoesNotStart)
 
 TEST_F(FailureBoxesTest, BringingTheSaveBackFails)
 {
-    if (!StandInGameBuilt())
-        GTEST_SKIP() << "this build has no stand-in game";
-#ifdef _WIN32
-    GTEST_SKIP() << "under Wine the cycles with the stand-in game do not end yet (windows_launch_cycle "
-                    "runs the real program's)";
-#endif
+    if (!StandInGamePlays())
+        GTEST_SKIP() << "this build's stand-in game cannot play a launch cycle";
     InstallStandInGame();
     PutSlot(3, "chapter two", At(2024, 1, 1, 10, 0));
     Start();

@@ -167,12 +167,8 @@ class LaunchRecordWhileGameRuns : public SlotsTest {
 protected:
     void SetUp() override
     {
-        if (!StandInGameBuilt())
-            GTEST_SKIP() << "this build has no stand-in game";
-#ifdef _WIN32
-        GTEST_SKIP() << "under Wine the cycles with the stand-in game do not end yet (windows_launch_cycle "
-                        "runs the real program's)";
-#endif
+        if (!StandInGamePlays())
+            GTEST_SKIP() << "this build's stand-in game cannot play a launch cycle";
         InstallStandInGame();
     }
     void TearDown() override { unsetenv("VARDO_QUIL_SCRIPT"); }

@@ -12,12 +12,8 @@ class LaunchCycleTest : public SlotsTest {
 protected:
     void SetUp() override
     {
-        if (!StandInGameBuilt())
-            GTEST_SKIP() << "this build has no stand-in game";
-#ifdef _WIN32
-        GTEST_SKIP() << "under Wine these cycles with the stand-in game do not end yet (windows_launch_cycle "
-                        "runs the real program's)";
-#endif
+        if (!StandInGamePlays())
+            GTEST_SKIP() << "this build's stand-in game cannot play a launch cycle";
         InstallStandInGame();
         gameLog = temp / "game.log";
         setenv("VARDO_QUIL_LOG", gameLog.c_str(), 1);
