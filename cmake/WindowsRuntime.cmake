@@ -17,14 +17,16 @@ endforeach()
 set(quilpik_platform_plugin $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>)
 set(quilpik_style_plugin $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>)
 
-# Into the build folder and its tests/ (Qt Test too, and the icon format the icon's test
-# reads), for the programs and the tests run there under Wine.
+# Into the build folder and its tests/ (Qt Test too, the icon format the icon's test reads,
+# and the offscreen platform the stand-in game runs on when the core's tests start it), for
+# the programs and the tests run there under Wine.
 foreach(folder ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/tests)
     string(MD5 id "${folder}")
     add_custom_target(windows_runtime_${id} ALL
         COMMAND ${CMAKE_COMMAND} -E make_directory platforms styles imageformats
         COMMAND ${CMAKE_COMMAND} -E copy_if_different ${quilpik_runtime_dlls} $<TARGET_FILE:Qt6::Test> .
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${quilpik_platform_plugin} platforms
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${quilpik_platform_plugin}
+                $<TARGET_FILE:Qt6::QOffscreenIntegrationPlugin> platforms
         COMMAND ${CMAKE_COMMAND} -E copy_if_different ${quilpik_style_plugin} styles
         COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Qt6::QICOPlugin> imageformats
         WORKING_DIRECTORY ${folder}

@@ -102,8 +102,8 @@ TEST_F(FailureBoxesTest, TheGameDoesNotStart)
 
 TEST_F(FailureBoxesTest, BringingTheSaveBackFails)
 {
-    if (!StandInGamePlays())
-        GTEST_SKIP() << "this build's stand-in game cannot play a launch cycle";
+    if (!StandInGameBuilt())
+        GTEST_SKIP() << "the stand-in game is built with Qt, which this build leaves out";
     InstallStandInGame();
     PutSlot(3, "chapter two", At(2024, 1, 1, 10, 0));
     Start();

@@ -167,8 +167,8 @@ class LaunchRecordWhileGameRuns : public SlotsTest {
 protected:
     void SetUp() override
     {
-        if (!StandInGamePlays())
-            GTEST_SKIP() << "this build's stand-in game cannot play a launch cycle";
+        if (!StandInGameBuilt())
+            GTEST_SKIP() << "the stand-in game is built with Qt, which this build leaves out";
         InstallStandInGame();
     }
     void TearDown() override { unsetenv("VARDO_QUIL_SCRIPT"); }

@@ -12,8 +12,8 @@ class LaunchCycleTest : public SlotsTest {
 protected:
     void SetUp() override
     {
-        if (!StandInGamePlays())
-            GTEST_SKIP() << "this build's stand-in game cannot play a launch cycle";
+        if (!StandInGameBuilt())
+            GTEST_SKIP() << "the stand-in game is built with Qt, which this build leaves out";
         InstallStandInGame();
         gameLog = temp / "game.log";
         setenv("VARDO_QUIL_LOG", gameLog.c_str(), 1);

@@ -79,15 +79,6 @@ void SlotsTest::PutGameSave(std::string_view content, long long writtenAt)
     SetLastWriteTime(GameSave(), writtenAt);
 }
 
-bool SlotsTest::StandInGamePlays()
-{
-#ifdef _WIN32
-    return false;
-#else
-    return StandInGameBuilt();
-#endif
-}
-
 bool SlotsTest::StandInGameBuilt()
 {
 #ifdef STAND_IN_GAME

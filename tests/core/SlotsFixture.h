@@ -73,9 +73,6 @@ protected:
     void PutGameSave(std::string_view content, long long writtenAt);
     // The stand-in game is built with Qt, which a build may leave out.
     static bool StandInGameBuilt();
-    // Whether this build's stand-in game can play a whole launch cycle: it must be built, and
-    // under Wine such cycles do not end yet (windows_launch_cycle runs the real program's).
-    static bool StandInGamePlays();
     // Copies the stand-in game into the game folder as JPvard.exe.
     void InstallStandInGame();
     // Runs the main window's creation steps.

@@ -34,7 +34,8 @@ void CopyStandInGame([[maybe_unused]] const std::string& gameDir)
             LinkOrCopy(entry.path(), game / entry.path().filename());
     }
     fs::create_directories(game / "platforms");
-    LinkOrCopy(built / "platforms" / "qwindows.dll", game / "platforms" / "qwindows.dll");
+    for (const char* plugin : {"qwindows.dll", "qoffscreen.dll"})
+        LinkOrCopy(built / "platforms" / plugin, game / "platforms" / plugin);
 #endif
 #endif
 }
