@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -97,10 +99,15 @@ ssize_t ReadSome(int fd, char* data, std::size_t size)
     }
 }
 
-// Copies everything from `in` (at its current offset) to `out`; false with errno set.
+// Copies everything from `in` (at its current offset, 0) to the empty `out`; false with
+// errno set.
 bool CopyData(int in, int out, off_t size)
 {
-    // The kernel copies without a trip through user space where it can.
+    // On a copy-on-write file system (Btrfs, XFS) the copy shares the data of the source,
+    // which takes no time and no space; the source's later changes never reach it.
+    if (::ioctl(out, FICLONE, in) == 0)
+        return true;
+    // Otherwise the kernel copies without a trip through user space where it can.
     off_t left = size;
     bool fast = true;
     while (fast && left > 0) {
