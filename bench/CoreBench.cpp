@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include <poll.h>
@@ -48,20 +49,35 @@ private:
     static void Unexpected(const std::string& text) { bench::Fail("the program said: " + text); }
 };
 
+// A plain copy that a figure is held against: cp with these options, and sync of the copy.
+struct PlainCopy {
+    std::string label;  // what the figure's name says of it, empty for plain cp
+    std::vector<std::string> options;
+    bench::Target target;
+};
+
 // Copies a file the plain way and makes it durable, onto a file of the same size where the
 // program also replaces one (the slot's old save), else into a new file (the game folder's).
-double TimeCopy(const std::string& source, const std::string& target, bool replacing)
+double TimeCopy(const std::string& source, const std::string& target, bool replacing,
+                const std::vector<std::string>& options = {})
 {
     fs::remove(target);
     if (replacing && (!fs::copy_file(source, target) || !bench::Run({"sync", target})))
         bench::Fail("cannot put a file to replace at " + target);
+    std::vector<std::string> cp = {"cp", "--preserve=timestamps"};
+    cp.insert(cp.end(), options.begin(), options.end());
+    cp.insert(cp.end(), {source, target});
     const auto start = Clock::now();
-    if (!bench::Run({"cp", "--preserve=timestamps", source, target}) || !bench::Run({"sync", target}))
+    if (!bench::Run(cp) || !bench::Run({"sync", target}))
         bench::Fail("cp or sync of " + source + " failed");
     return bench::Seconds(Clock::now() - start);
 }
 
-void BenchLaunch(const std::string& work, std::size_t size, const std::string& label, int runs)
+// The launch cycle with a save of the size in slot 1: the way to the game against a plain
+// copy into a new file (when a target is given), the way back against each plain copy over
+// the old file.
+void BenchLaunch(const std::string& work, std::size_t size, const std::string& label, int runs,
+                 std::optional<bench::Target> toGameTarget, const std::vector<PlainCopy>& copiesBack)
 {
     const std::string app = work + "/launch-" + label + "/";
     fs::remove_all(app);
@@ -75,7 +91,8 @@ void BenchLaunch(const std::string& work, std::size_t size, const std::string& l
     SlotKeeper keeper(windows);
     if (!keeper.FormCreate(app + "QUILPIK"))
         bench::Fail("the game is not installed in WINEPREFIX");
-    std::vector<double> toGame, fromGame, newCopies, replacingCopies;
+    std::vector<double> toGame, fromGame, newCopies;
+    std::vector<std::vector<double>> replacingCopies(copiesBack.size());
     for (int run = 0; run < runs; ++run) {
         const auto start = Clock::now();
         keeper.Launch(1);
@@ -84,13 +101,18 @@ void BenchLaunch(const std::string& work, std::size_t size, const std::string& l
             bench::Fail("the launch cycle did not bring the save back");
         toGame.push_back(bench::Seconds(windows.gameStarted - start));
         fromGame.push_back(bench::Seconds(end - windows.gameEnded));
-        newCopies.push_back(TimeCopy(SlotFileIn(app, 1), floorDir + SaveFileName, false));
-        replacingCopies.push_back(TimeCopy(SlotFileIn(app, 1), floorDir + SaveFileName, true));
+        if (toGameTarget)
+            newCopies.push_back(TimeCopy(SlotFileIn(app, 1), floorDir + SaveFileName, false));
+        for (std::size_t i = 0; i < copiesBack.size(); ++i)
+            replacingCopies[i].push_back(TimeCopy(SlotFileIn(app, 1), floorDir + SaveFileName, true, copiesBack[i].options));
     }
     keeper.FormDestroy();
-    bench::Report("launch " + label + ": to the game started", bench::Median(toGame), bench::Median(newCopies), "s");
-    bench::Report("launch " + label + ": game end to slot updated", bench::Median(fromGame),
-                  bench::Median(replacingCopies), "s");
+    if (toGameTarget)
+        bench::Report("launch " + label + ": to the game started", bench::Median(toGame), bench::Median(newCopies), "s",
+                      *toGameTarget);
+    for (std::size_t i = 0; i < copiesBack.size(); ++i)
+        bench::Report("launch " + label + ": game end to slot updated" + copiesBack[i].label, bench::Median(fromGame),
+                      bench::Median(replacingCopies[i]), "s", copiesBack[i].target);
 }
 
 void BenchSets(const std::string& work, int runs)
@@ -134,16 +156,24 @@ void BenchSets(const std::string& work, int runs)
     }
     keeper.FormDestroy();
     const double floor = bench::Median(floors);
-    bench::Report("export of 8 slots of 1 MB", bench::Median(exports), floor, "s");
-    bench::Report("import of 8 slots of 1 MB", bench::Median(imports), floor, "s");
+    bench::Report("export of 8 slots of 1 MB", bench::Median(exports), floor, "s", bench::Target::Ratio(1.5));
+    bench::Report("import of 8 slots of 1 MB", bench::Median(imports), floor, "s", bench::Target::Ratio(1.5));
 }
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    // "--copy-on-write NAME" times only the 64 MB way back, on a file system (NAME) that
+    // shares data between copies, against cp with and without such sharing.
+    std::string copyOnWrite;
+    if (argc == 6 && std::string(argv[1]) == "--copy-on-write") {
+        copyOnWrite = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 4) {
-        std::cerr << "usage: bench_core WORK_FOLDER PREFIX RUNS\n";
+        std::cerr << "usage: bench_core [--copy-on-write NAME] WORK_FOLDER PREFIX RUNS\n";
         return 2;
     }
     const std::string work = fs::absolute(argv[1]).string();
@@ -155,7 +185,14 @@ int main(int argc, char* argv[])
     setenv("HOME", work.c_str(), 1);
     setenv("XDG_DATA_HOME", (work + "/data").c_str(), 1);
 
-    BenchLaunch(work, 1 << 20, "1 MB", runs);
-    BenchLaunch(work, 64 << 20, "64 MB", runs);
+    using bench::Target;
+    if (!copyOnWrite.empty()) {
+        BenchLaunch(work, 64 << 20, "64 MB on " + copyOnWrite, runs, std::nullopt,
+                    {{" (cp --reflink=always)", {"--reflink=always"}, Target::Ratio(1.1)},
+                     {" (cp --reflink=never)", {"--reflink=never"}, Target::Ratio(0.2)}});
+        return 0;
+    }
+    BenchLaunch(work, 1 << 20, "1 MB", runs, Target::Ratio(1.5), {{"", {}, Target::Ratio(1.5)}});
+    BenchLaunch(work, 64 << 20, "64 MB", runs, Target::Ratio(1.5), {{"", {}, Target::Ratio(1.05)}});
     BenchSets(work, runs);
 }

@@ -81,9 +81,10 @@ void FillSlots(const std::string& appDir, std::size_t saveSize)
     WriteText(appDir + SetSettingsName, settings);
 }
 
-void Report(const std::string& name, double value, double floor, const std::string& unit)
+void Report(const std::string& name, double value, double floor, const std::string& unit, Target target)
 {
-    std::printf("%s\t%.6f\t%.6f\t%s\n", name.c_str(), value, floor, unit.c_str());
+    std::printf("%s\t%.6f\t%.6f\t%s\t%s%g\n", name.c_str(), value, floor, unit.c_str(), target.absolute ? "<" : "x",
+                target.limit);
     std::fflush(stdout);
 }
 

@@ -26,8 +26,17 @@ void WriteText(const std::string& path, const std::string& text);
 // and names and comments for them all in its settings file.
 void FillSlots(const std::string& appDir, std::size_t saveSize);
 
-// One measured figure and its floor, as bench/run reads them: "name<TAB>value<TAB>floor<TAB>unit".
-void Report(const std::string& name, double value, double floor, const std::string& unit);
+// What a figure must meet: at most a ratio to its floor, or below a value of its own.
+struct Target {
+    static Target Ratio(double most) { return {most, false}; }
+    static Target Below(double value) { return {value, true}; }
+    double limit;
+    bool absolute;
+};
+
+// One measured figure, its floor and its target, as bench/run reads them:
+// "name<TAB>value<TAB>floor<TAB>unit<TAB>target", the target "x1.5" or "<0.05".
+void Report(const std::string& name, double value, double floor, const std::string& unit, Target target);
 
 // Stops the program at the first failure of the measurement itself.
 [[noreturn]] void Fail(const std::string& what);

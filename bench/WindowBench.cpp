@@ -226,8 +226,10 @@ int main(int argc, char* argv[])
         startUpFloor.push_back(shown.seconds);
         peakFloor.push_back(shown.peakMb);
     }
-    bench::Report("start-up to the main window shown", bench::Median(startUp), bench::Median(startUpFloor), "s");
-    bench::Report("peak memory at start-up", bench::Median(peak), bench::Median(peakFloor), "MB");
+    bench::Report("start-up to the main window shown", bench::Median(startUp), bench::Median(startUpFloor), "s",
+                  bench::Target::Ratio(1.15));
+    bench::Report("peak memory at start-up", bench::Median(peak), bench::Median(peakFloor), "MB",
+                  bench::Target::Ratio(1.2));
 
     // The launch cycle with a game that waits 10 s; a process that only sleeps is watched
     // over the same span.
@@ -254,5 +256,6 @@ int main(int argc, char* argv[])
         Stop(sleeper);
         Stop(shown.pid);
     }
-    bench::Report("CPU while the game runs 10 s", bench::Median(cpu), bench::Median(cpuFloor), "s");
+    bench::Report("CPU while the game runs 10 s", bench::Median(cpu), bench::Median(cpuFloor), "s",
+                  bench::Target::Below(0.05));
 }
