@@ -4,8 +4,9 @@
 # installed as it is released (cmake --install) into a program folder and started there,
 # its start button clicked on the X screen. Checks that the game starts with slot 1's save,
 # that a second copy of the program is refused while the game's window is up, that the save
-# comes back into slot 1, and that the settings file is written in code page 932. Leaves a
-# screenshot of each window in SHOTS.
+# comes back into slot 1, that the other windows open from the menu and an export writes
+# the set, and that the settings file is written in code page 932. Leaves a screenshot of
+# each window in SHOTS.
 #
 #   launch-cycle-under-wine.sh BUILD_DIR SHOTS
 #
@@ -20,7 +21,7 @@ pids=""
 cleanup() {
     for pid in $pids; do kill "$pid" 2>/dev/null || true; done
     wine reg delete 'HKLM\SOFTWARE\vardo quil' /reg:32 /f >/dev/null 2>&1 || true
-    rm -rf "$work"
+    rm -rf "$work" "$WINEPREFIX/drive_c/quilpik-sets"
 }
 trap cleanup EXIT
 fail() {
@@ -103,6 +104,56 @@ within 60 logged quit || fail "the game did not end"
 within 30 file_is "$app/1/Vardsave.dat" played || fail "slot 1 did not get the game's save back"
 shot main-window-after-game
 
+# The other windows, opened from the menu as a user opens them: the About box, the import
+# chooser, the export chooser with its new-folder box, and the progress window of an export
+# into the folder made there.
+shown() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+is_shown() { [ -n "$(shown "$1")" ]; }
+open_from_menu() {
+    xdotool mousemove --window "$(window "$main_title")" 200 40 click 1
+    sleep 0.5
+    xdotool key "alt+$1"
+    sleep 0.5
+    xdotool key "$2"
+    within 30 is_shown "$3" || fail "$3 did not open from the menu"
+    sleep 1
+}
+open_from_menu h a "バージョン情報"
+shot about-box
+xdotool key Return
+within 10 sh -c "! xdotool search --onlyvisible --name '^バージョン情報\$' >/dev/null" || fail "the About box did not close"
+open_from_menu f i "ｾｰﾌﾞﾌｧｲﾙｾｯﾄ取り込みﾌｫﾙﾀﾞの選択"
+shot import-chooser
+# Its ｷｬﾝｾﾙ button, the right one of two along the bottom (292 x 393).
+xdotool mousemove --window "$(shown "ｾｰﾌﾞﾌｧｲﾙｾｯﾄ取り込みﾌｫﾙﾀﾞの選択")" 197 372 click 1
+within 10 sh -c "! xdotool search --onlyvisible --name '^ｾｰﾌﾞﾌｧｲﾙｾｯﾄ取り込みﾌｫﾙﾀﾞの選択\$' >/dev/null" ||
+    fail "the import chooser did not close"
+open_from_menu f e "ｾｰﾌﾞﾌｧｲﾙｾｯﾄ書き出しﾌｫﾙﾀﾞの選択"
+chooser=$(shown "ｾｰﾌﾞﾌｧｲﾙｾｯﾄ書き出しﾌｫﾙﾀﾞの選択")
+# C:\ chosen in the tree, then the buttons along the bottom (292 x 393): フォルダ作成, ＯＫ.
+xdotool key Down
+sleep 0.5
+xdotool mousemove --window "$chooser" 53 372 click 1
+within 30 is_shown "新規ﾌｫﾙﾀﾞ名の入力" || fail "the new-folder box did not open"
+sleep 1
+shot new-folder-box
+sets="$WINEPREFIX/drive_c/quilpik-sets"
+rm -rf "$sets"
+xdotool type quilpik-sets
+xdotool key Return
+within 10 test -d "$sets" || fail "the new folder was not made"
+sleep 1
+shot export-chooser
+xdotool mousemove --window "$chooser" 146 372 click 1
+within 10 is_shown "処理中" || fail "the progress window did not show during the export"
+shot progress-window
+within 30 file_is "$sets/1/Vardsave.dat" played || fail "the export did not write slot 1"
+within 30 is_shown "情報" || fail "the export did not say it was done"
+shot export-done
+# The X focus may still be on the progress window that went away: the box gets it first.
+xdotool windowfocus --sync "$(shown "情報")" key Return
+within 10 sh -c "! xdotool search --onlyvisible --name '^情報\$' >/dev/null" || fail "the box after the export did not close"
+
 # Closing the program ("現実に帰る", the right button) writes the settings file.
 xdotool mousemove --window "$(window "$main_title")" 371 258 click 1
 within 30 sh -c "! kill -0 $quilpik 2>/dev/null" || fail "the program did not end"
@@ -111,4 +162,5 @@ grep -q '^Name=勇者の記録' "$work/settings.txt" || fail "QUILPIK.INI lost s
 if iconv -f UTF-8 -t UTF-8 "$app/QUILPIK.INI" >/dev/null 2>&1; then
     fail "QUILPIK.INI is UTF-8, not code page 932"
 fi
-echo "launch cycle under Wine: game started with slot 1, second copy refused, save back in slot 1, settings in code page 932"
+echo "launch cycle under Wine: game started with slot 1, second copy refused, save back in slot 1," \
+     "every window opened, set exported, settings in code page 932"
