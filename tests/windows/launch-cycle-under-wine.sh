@@ -92,13 +92,17 @@ mkdir -p "$second"
 cp "$app/QUILPIK.EXE" "$app"/*.dll "$second/"
 cp -r "$app/platforms" "$second/"
 (cd "$second" && exec wine QUILPIK.EXE) &
-pids="$pids $!"
+refused=$!
+pids="$pids $refused"
 within 60 has_window "エラー" || fail "the second copy showed no error while the game runs"
 sleep 1
 shot second-copy-refused
 [ "$(count_windows "$main_title")" -eq 1 ] || fail "the second copy opened a main window"
 [ ! -e "$second/1" ] || fail "the second copy made slots"
 logged quit && fail "the game had ended before the second copy was checked"
+# Its box closed, the second copy ends.
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name "^エラー\$" | head -n 1)" key Return
+within 30 sh -c "! kill -0 $refused 2>/dev/null" || fail "the second copy did not end when its box was closed"
 
 within 60 logged quit || fail "the game did not end"
 within 30 file_is "$app/1/Vardsave.dat" played || fail "slot 1 did not get the game's save back"
