@@ -1,25 +1,18 @@
 #include "core/LaunchRecord.h"
 
 #include <charconv>
+#include <limits>
 #include <sstream>
+
+// Compiled in, so that the Windows build needs no library of its own.
+#define XXH_INLINE_ALL
+#include <xxhash.h>
 
 #include "core/Places.h"
 
 namespace {
 
 constexpr const char* FirstLine = "QuilPik launch 1";
-
-// FNV-1a: with the size and the stamp it tells a save the game wrote from the one put in
-// place; it guards against no adversary.
-std::uint64_t Fnv1a(const std::string& bytes)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char byte : bytes) {
-        hash ^= static_cast<unsigned char>(byte);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 template <typename Number>
 bool ParseWhole(const std::string& text, Number& value, int base = 10)
@@ -39,13 +32,21 @@ std::optional<LaunchRecord> DescribeGameSave(int slot, const std::string& gameSa
         record.newGame = true;
         return record;
     }
+    // With the size and the stamp, a hash of the bytes tells a save the game wrote from the
+    // one put in place; it guards against no adversary, and is read in pieces, as a save may
+    // be large.
     const auto stamp = platform::LastWriteStamp(gameSave);
-    const auto bytes = platform::ReadWholeFile(gameSave, nullptr);
-    if (!stamp || !bytes)
+    XXH3_state_t hash;
+    XXH3_64bits_reset(&hash);
+    record.size = 0;
+    const auto take = [&](std::string_view piece) {
+        XXH3_64bits_update(&hash, piece.data(), piece.size());
+        record.size += piece.size();
+    };
+    if (!stamp || !platform::ReadInPieces(gameSave, take, std::numeric_limits<std::uint64_t>::max(), nullptr))
         return std::nullopt;
-    record.size = bytes->size();
     record.stamp = *stamp;
-    record.hash = Fnv1a(*bytes);
+    record.hash = XXH3_64bits_digest(&hash);
     return record;
 }
 

@@ -99,8 +99,13 @@ std::optional<LocalTime> LastWriteLocalTime(const std::string& path);
 // True when both files can be read and hold the same bytes.
 bool SameContent(const std::string& first, const std::string& second);
 
-// Reads a regular file of at most MaxWholeFileBytes. Anything else (a FIFO, a device, a link
-// to one) is refused at once, never waited on.
+// Hands a regular file's bytes to `take` in pieces, in order, without holding the whole file.
+// Anything else (a FIFO, a device, a link to one) is refused at once, never waited on, and
+// a file of more than `limit` bytes is refused (TooLarge), before reading and as it grows.
+bool ReadInPieces(const std::string& path, const std::function<void(std::string_view piece)>& take,
+                  std::uint64_t limit, Error* error);
+
+// Reads a regular file of at most MaxWholeFileBytes, as ReadInPieces reads it.
 inline constexpr std::size_t MaxWholeFileBytes = 64 * 1024 * 1024;
 std::optional<std::string> ReadWholeFile(const std::string& path, Error* error);
 

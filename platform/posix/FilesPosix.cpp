@@ -368,42 +368,42 @@ std::optional<LocalTime> LastWriteLocalTime(const std::string& path)
                      local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, Error* error)
+bool ReadInPieces(const std::string& path, const std::function<void(std::string_view piece)>& take,
+                  std::uint64_t limit, Error* error)
 {
     Fd in(OpenForReading(path));
     if (!in.Valid()) {
         Report(error, SystemError(Action::Open, path, errno));
-        return std::nullopt;
+        return false;
     }
     struct stat info;
     if (::fstat(in.Get(), &info) != 0) {
         Report(error, SystemError(Action::Read, path, errno));
-        return std::nullopt;
+        return false;
     }
     if (!IsRegularFile(info, path, error))
-        return std::nullopt;
-    if (static_cast<std::uintmax_t>(info.st_size) > MaxWholeFileBytes) {
+        return false;
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
         Report(error, FoundError(Action::Read, path, ErrorCode::TooLarge));
-        return std::nullopt;
+        return false;
     }
-    std::string content;
-    content.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[64 * 1024];
+    std::vector<char> buffer(1 << 20);
+    std::uint64_t total = 0;
     for (;;) {
-        const ssize_t got = ReadSome(in.Get(), buffer, sizeof buffer);
+        const ssize_t got = ReadSome(in.Get(), buffer.data(), buffer.size());
         if (got < 0) {
             Report(error, SystemError(Action::Read, path, errno));
-            return std::nullopt;
+            return false;
         }
         if (got == 0)
-            break;
-        content.append(buffer, static_cast<std::size_t>(got));
-        if (content.size() > MaxWholeFileBytes) {  // it grew while being read
+            return true;
+        total += static_cast<std::uint64_t>(got);
+        if (total > limit) {  // it grew while being read
             Report(error, FoundError(Action::Read, path, ErrorCode::TooLarge));
-            return std::nullopt;
+            return false;
         }
+        take(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
     }
-    return content;
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view content, Error* error)

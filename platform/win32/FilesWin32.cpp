@@ -325,45 +325,44 @@ std::optional<LocalTime> LastWriteLocalTime(const std::string& path)
                      local.wHour, local.wMinute, local.wSecond};
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path, Error* error)
+bool ReadInPieces(const std::string& path, const std::function<void(std::string_view piece)>& take,
+                  std::uint64_t limit, Error* error)
 {
     Handle in(OpenForReading(path));
     if (!in.Valid()) {
         SetError(error, Action::Open, path, ::GetLastError());
-        return std::nullopt;
+        return false;
     }
     // A device or a pipe is no file to read.
     if (::GetFileType(in.Get()) != FILE_TYPE_DISK) {
         if (error)
             *error = FoundError(Action::Read, path, ErrorCode::NotAFile);
-        return std::nullopt;
+        return false;
     }
-    std::string content;
     LARGE_INTEGER size{};
-    if (::GetFileSizeEx(in.Get(), &size) && static_cast<std::uint64_t>(size.QuadPart) > MaxWholeFileBytes) {
+    if (::GetFileSizeEx(in.Get(), &size) && static_cast<std::uint64_t>(size.QuadPart) > limit) {
         if (error)
             *error = FoundError(Action::Read, path, ErrorCode::TooLarge);
-        return std::nullopt;
+        return false;
     }
-    if (size.QuadPart > 0)
-        content.reserve(static_cast<std::size_t>(size.QuadPart));
-    std::vector<char> buffer(64 * 1024);
+    std::vector<char> buffer(1 << 20);
+    std::uint64_t total = 0;
     for (;;) {
         DWORD got = 0;
         if (!::ReadFile(in.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
             SetError(error, Action::Read, path, ::GetLastError());
-            return std::nullopt;
+            return false;
         }
         if (got == 0)
-            break;
-        content.append(buffer.data(), got);
-        if (content.size() > MaxWholeFileBytes) {  // it grew while being read
+            return true;
+        total += got;
+        if (total > limit) {  // it grew while being read
             if (error)
                 *error = FoundError(Action::Read, path, ErrorCode::TooLarge);
-            return std::nullopt;
+            return false;
         }
+        take(std::string_view(buffer.data(), got));
     }
-    return content;
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view content, Error* error)

@@ -162,6 +162,26 @@ TEST(LaunchRecordFile, ReadsBackWhatWasWritten)
     }
 }
 
+// The record tells the placed save from one the game wrote even when the game kept its size
+// and time stamp, in a save larger than the program ever reads whole.
+TEST(LaunchRecordFile, TellsAChangedByteEvenInALargeSave)
+{
+    TempFolder temp;
+    const std::string save = temp / "Vardsave.dat";
+    std::string bytes(platform::MaxWholeFileBytes + (1 << 20), 'q');
+    WriteFile(save, bytes);
+    SetLastWriteTime(save, 1700000000, 5);
+    const auto placed = DescribeGameSave(2, save);
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->size, bytes.size());
+    EXPECT_TRUE(StillAsPlaced(*placed, save));
+
+    bytes[bytes.size() / 2 + 7] = 'Q';
+    WriteFile(save, bytes);
+    SetLastWriteTime(save, 1700000000, 5);
+    EXPECT_FALSE(StillAsPlaced(*placed, save));
+}
+
 // With the stand-in game: the record is there while the game runs and gone after.
 class LaunchRecordWhileGameRuns : public SlotsTest {
 protected:
