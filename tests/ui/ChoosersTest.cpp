@@ -143,9 +143,9 @@ private slots:
         MakeFolder("Prog");
         program_ = std::make_unique<ProgramWindows>();
         QVERIFY(program_->Form1.FormCreate(appDir_ + "QUILPIK"));
-        form2_ = &program_->Form2;
-        form3_ = &program_->Form3;
-        form4_ = &program_->Form4;
+        form2_ = &*program_->Form2;
+        form3_ = &*program_->Form3;
+        form4_ = &*program_->Form4;
     }
 
     void cleanup()

@@ -129,6 +129,18 @@ void Type(const QString& text)
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
+// The one window of that type, shown or not; none when there is none or there are several.
+template <class Window>
+Window* OnlyWindowOf()
+{
+    QList<Window*> found;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* typed = qobject_cast<Window*>(window))
+            found << typed;
+    }
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
 }  // namespace
 
 // Each test gets a game installed in a throwaway Wine prefix, the program's folder beside
@@ -871,16 +883,14 @@ private slots:
     {
         PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
-        TForm2& Form2 = program_->Form2;
-        TForm6& Form6 = program_->Form6;
         const std::string setDir = temp_->Path() + "/set";
 
         // The chooser ends with OK on the set's folder.
         QTimer chooser;
         connect(&chooser, &QTimer::timeout, this, [&] {
-            if (QApplication::activeModalWidget() == &Form2) {
-                Form2.ChosenFolder = setDir;
-                Form2.accept();
+            if (auto* Form2 = qobject_cast<TForm2*>(QApplication::activeModalWidget())) {
+                Form2->ChosenFolder = setDir;
+                Form2->accept();
             }
         });
         chooser.start(10);
@@ -892,7 +902,8 @@ private slots:
             if (!keeper_->Busy() || checked)
                 return;
             checked = true;
-            progressShown = Form6.isVisible();
+            const TForm6* Form6 = OnlyWindowOf<TForm6>();
+            progressShown = Form6 && Form6->isVisible();
             commandsOff = !form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isEnabled() &&
                           !form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled() &&
                           !form_->findChild<QAction*>(QStringLiteral("Include1"))->isEnabled();
@@ -904,8 +915,10 @@ private slots:
         QVERIFY(checked);
         QVERIFY(progressShown);
         QVERIFY(commandsOff);
-        QVERIFY(!Form6.isVisible());
-        QCOMPARE(Form6.PB1->value(), 8);
+        const TForm6* Form6 = OnlyWindowOf<TForm6>();
+        QVERIFY(Form6);
+        QVERIFY(!Form6->isVisible());
+        QCOMPARE(Form6->PB1->value(), 8);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイルセットを書き出しました。"));
         QCOMPARE(ReadFile(setDir + "/2/Vardsave.dat"), std::string("two"));
