@@ -539,6 +539,41 @@ private slots:
         QCOMPARE(form2_->ChosenFolder, Path("Sets"));
     }
 
+    // The new-folder dialog is made when the export chooser first asks for a name, and the
+    // same dialog asks the next time.
+    void NewFolderDialogIsMadeOnFirstUseAndKept()
+    {
+        const auto newFolderDialogs = [] {
+            QList<TForm3*> dialogs;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<TForm3*>(window))
+                    dialogs << dialog;
+            }
+            return dialogs;
+        };
+        // The fixture's program has made every window: a fresh one, with the export chooser
+        // alone made.
+        program_.reset();
+        program_ = std::make_unique<ProgramWindows>();
+        QVERIFY(program_->Form1.FormCreate(appDir_ + "QUILPIK"));
+        TForm2& chooser = *program_->Form2;
+        MakeFolder("Sets");
+        QVERIFY(chooser.FTVEx1->SelectFolder(Path("Sets")));
+        QVERIFY(newFolderDialogs().isEmpty());
+
+        QList<TForm3*> asked;
+        for (int showing = 0; showing < 2; ++showing) {
+            WhenModal<TForm3>([&asked](TForm3& form) {
+                asked << &form;
+                form.Button2->click();
+            });
+            chooser.Button1->click();
+        }
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[1], asked[0]);
+        QCOMPARE(newFolderDialogs(), QList<TForm3*>{asked[0]});
+    }
+
     void NameRefusesSevenCharacters()
     {
         form3_->show();
