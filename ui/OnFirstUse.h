@@ -4,12 +4,12 @@
 #include <functional>
 #include <memory>
 
-// A window that is made the first time it is used and then kept, with all it holds, until
-// the holder goes. The program starts without the cost of windows it may never show.
+// Holds a window that is made the first time it is used and then kept, with all it holds,
+// until the holder goes: the program starts without the cost of windows it may never show.
 //
-// The holder keeps references to the objects the window is made from, so these must outlive
-// it, as objects made before it in the same scope do; a window is destroyed with its holder,
-// before any window made from holders declared earlier.
+// The window is made from references to the holder's arguments, which must outlive the
+// holder, as objects declared before it in the same scope do. The window goes with its
+// holder, so before the windows of holders declared earlier, which it may use.
 template <class Window>
 class OnFirstUse {
 public:
