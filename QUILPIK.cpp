@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
 #include "ui/MessageBoxes.h"
+#include "ui/OnFirstUse.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtUserInterface.h"
 #include "ui/Unit1.h"
@@ -27,7 +28,8 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(ProgramIcon());
     MessageBoxes::SetWindowFont();
 
-    TForm6 Form6;
+    // Only the main window is made at start; the others when first used.
+    OnFirstUse<TForm6> Form6;
     QtUserInterface ui(Form6);
     const std::string executablePath = platform::ExecutablePath();
     // Held in the folder of the slots, where a copy of the program works.
@@ -36,10 +38,10 @@ int main(int argc, char* argv[])
         return 0;
 
     SlotKeeper keeper(ui);
-    TForm3 Form3;
-    TForm2 Form2(keeper, Form3);
-    TForm4 Form4(keeper);
-    TForm5 Form5;
+    OnFirstUse<TForm3> Form3;
+    OnFirstUse<TForm2> Form2(keeper, Form3);
+    OnFirstUse<TForm4> Form4(keeper);
+    OnFirstUse<TForm5> Form5;
     TForm1 Form1(keeper, ui, Form2, Form4, Form5);
     if (!Form1.FormCreate(executablePath))
         return 0;

@@ -42,18 +42,18 @@ void QtUserInterface::ShowPlain(const std::string& text)
 
 void QtUserInterface::ShowProgress()
 {
-    progress_.show();
+    progress_->show();
 }
 
 void QtUserInterface::SetProgress(int step)
 {
-    progress_.PB1->setValue(step);
-    progress_.PB1->repaint();
+    progress_->PB1->setValue(step);
+    progress_->PB1->repaint();
 }
 
 void QtUserInterface::HideProgress()
 {
-    progress_.hide();
+    progress_->hide();
 }
 
 void QtUserInterface::BeginWaitCursor()

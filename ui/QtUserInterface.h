@@ -3,13 +3,14 @@
 #include <functional>
 
 #include "core/UserInterface.h"
+#include "ui/OnFirstUse.h"
 
 class TForm6;
 
 // The program's rules meet the Qt windows here.
 class QtUserInterface : public UserInterface {
 public:
-    explicit QtUserInterface(TForm6& progress) : progress_(progress) {}
+    explicit QtUserInterface(OnFirstUse<TForm6>& progress) : progress_(progress) {}
 
     void SetSlotsChangedHandler(std::function<void()> handler) { slotsChanged_ = std::move(handler); }
 
@@ -33,6 +34,6 @@ public:
     void SlotsChanged() override;
 
 private:
-    TForm6& progress_;
+    OnFirstUse<TForm6>& progress_;
     std::function<void()> slotsChanged_;
 };

@@ -41,7 +41,8 @@ QString Text(const std::string& utf8)
 
 }  // namespace
 
-TForm1::TForm1(SlotKeeper& keeper, QtUserInterface& ui, TForm2& form2, TForm4& form4, TForm5& form5)
+TForm1::TForm1(SlotKeeper& keeper, QtUserInterface& ui, OnFirstUse<TForm2>& form2, OnFirstUse<TForm4>& form4,
+               OnFirstUse<TForm5>& form5)
     : keeper_(keeper), ui_(ui), Form2(form2), Form4(form4), Form5(form5)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -247,21 +248,21 @@ void TForm1::Exit1Click()
 
 void TForm1::Extract1Click()
 {
-    if (working_ || Form2.exec() != QDialog::Accepted)
+    if (working_ || Form2->exec() != QDialog::Accepted)
         return;
-    RunLongWork([this] { keeper_.ExportSet(Form2.ChosenFolder); });
+    RunLongWork([this] { keeper_.ExportSet(Form2->ChosenFolder); });
 }
 
 void TForm1::Include1Click()
 {
-    if (working_ || Form4.exec() != QDialog::Accepted)
+    if (working_ || Form4->exec() != QDialog::Accepted)
         return;
-    RunLongWork([this] { keeper_.ImportSet(Form4.ChosenFolder); });
+    RunLongWork([this] { keeper_.ImportSet(Form4->ChosenFolder); });
 }
 
 void TForm1::About1Click()
 {
-    Form5.exec();
+    Form5->exec();
 }
 
 void TForm1::SG1MouseMove(const QMouseEvent& event)

@@ -5,6 +5,8 @@
 
 #include <QMainWindow>
 
+#include "ui/OnFirstUse.h"
+
 class QAction;
 class QFrame;
 class QGroupBox;
@@ -27,8 +29,10 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    // The dialogs of the menu commands: the export and import choosers and the About box.
-    TForm1(SlotKeeper& keeper, QtUserInterface& ui, TForm2& form2, TForm4& form4, TForm5& form5);
+    // The dialogs of the menu commands, each made when first opened: the export and import
+    // choosers and the About box.
+    TForm1(SlotKeeper& keeper, QtUserInterface& ui, OnFirstUse<TForm2>& form2, OnFirstUse<TForm4>& form4,
+           OnFirstUse<TForm5>& form5);
     ~TForm1() override;
 
     // The window's creation steps, with the executable's path beside which the slots live:
@@ -78,9 +82,9 @@ private:
 
     SlotKeeper& keeper_;
     QtUserInterface& ui_;
-    TForm2& Form2;
-    TForm4& Form4;
-    TForm5& Form5;
+    OnFirstUse<TForm2>& Form2;
+    OnFirstUse<TForm4>& Form4;
+    OnFirstUse<TForm5>& Form5;
     bool working_ = false;
     bool closePending_ = false;
     // The cell of the last mouse press on the grid.

@@ -12,7 +12,7 @@
 #include "ui/ShortenedPath.h"
 #include "ui/Unit3.h"
 
-TForm2::TForm2(const SlotKeeper& keeper, TForm3& form3, QWidget* parent)
+TForm2::TForm2(const SlotKeeper& keeper, OnFirstUse<TForm3>& form3, QWidget* parent)
     : FolderChooser(QStringLiteral("ｾｰﾌﾞﾌｧｲﾙｾｯﾄ書き出しﾌｫﾙﾀﾞの選択"), parent), keeper_(keeper), Form3(form3)
 {
     Button1 = AddButton("Button1", QStringLiteral("ﾌｫﾙﾀﾞ作成"), 16);
@@ -33,15 +33,15 @@ bool TForm2::Acceptable() const
 
 void TForm2::Button1Click()
 {
-    Form3.Label2->setText(
-        ShortenedPath(QString::fromStdString(ChosenFolder), Form3.Label2->fontMetrics(), Form3.Label2->width()));
-    Form3.Edit1->clear();
-    Form3.Button1->setEnabled(false);
-    if (Form3.exec() != QDialog::Accepted)
+    Form3->Label2->setText(
+        ShortenedPath(QString::fromStdString(ChosenFolder), Form3->Label2->fontMetrics(), Form3->Label2->width()));
+    Form3->Edit1->clear();
+    Form3->Button1->setEnabled(false);
+    if (Form3->exec() != QDialog::Accepted)
         return;
     QCoreApplication::processEvents();
 
-    const auto folder = keeper_.MakeSetFolder(ChosenFolder, Form3.Edit1->text().toStdString());
+    const auto folder = keeper_.MakeSetFolder(ChosenFolder, Form3->Edit1->text().toStdString());
     using Outcome = SlotKeeper::NewFolder::Outcome;
     switch (folder.outcome) {
     case Outcome::ExistedAlready:

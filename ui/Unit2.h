@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ui/FolderTree.h"
+#include "ui/OnFirstUse.h"
 
 class SlotKeeper;
 class TForm3;
@@ -12,7 +13,7 @@ class TForm3;
 class TForm2 : public FolderChooser {
     Q_OBJECT
 public:
-    TForm2(const SlotKeeper& keeper, TForm3& form3, QWidget* parent = nullptr);
+    TForm2(const SlotKeeper& keeper, OnFirstUse<TForm3>& form3, QWidget* parent = nullptr);
 
     QPushButton* Button1;  // makes a new folder, "ﾌｫﾙﾀﾞ作成"
     QPushButton* Button2;  // "ＯＫ"
@@ -23,5 +24,5 @@ private:
     void Button1Click();
 
     const SlotKeeper& keeper_;
-    TForm3& Form3;
+    OnFirstUse<TForm3>& Form3;
 };

@@ -143,9 +143,9 @@ private slots:
         MakeFolder("Prog");
         program_ = std::make_unique<ProgramWindows>();
         QVERIFY(program_->Form1.FormCreate(appDir_ + "QUILPIK"));
-        form2_ = &program_->Form2;
-        form3_ = &program_->Form3;
-        form4_ = &program_->Form4;
+        form2_ = &*program_->Form2;
+        form3_ = &*program_->Form3;
+        form4_ = &*program_->Form4;
     }
 
     void cleanup()
@@ -537,6 +537,41 @@ private slots:
         QCOMPARE(boxText, QStringLiteral("フォルダの作成に失敗しました。\nフォルダ ") + Q(Path("Sets/New")) +
                               QStringLiteral(" を作れませんでした。フォルダのあるべき場所にファイルがあります。"));
         QCOMPARE(form2_->ChosenFolder, Path("Sets"));
+    }
+
+    // The new-folder dialog is made when the export chooser first asks for a name, and the
+    // same dialog asks the next time.
+    void NewFolderDialogIsMadeOnFirstUseAndKept()
+    {
+        const auto newFolderDialogs = [] {
+            QList<TForm3*> dialogs;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<TForm3*>(window))
+                    dialogs << dialog;
+            }
+            return dialogs;
+        };
+        // The fixture's program has made every window: a fresh one, with the export chooser
+        // alone made.
+        program_.reset();
+        program_ = std::make_unique<ProgramWindows>();
+        QVERIFY(program_->Form1.FormCreate(appDir_ + "QUILPIK"));
+        TForm2& chooser = *program_->Form2;
+        MakeFolder("Sets");
+        QVERIFY(chooser.FTVEx1->SelectFolder(Path("Sets")));
+        QVERIFY(newFolderDialogs().isEmpty());
+
+        QList<TForm3*> asked;
+        for (int showing = 0; showing < 2; ++showing) {
+            WhenModal<TForm3>([&asked](TForm3& form) {
+                asked << &form;
+                form.Button2->click();
+            });
+            chooser.Button1->click();
+        }
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[1], asked[0]);
+        QCOMPARE(newFolderDialogs(), QList<TForm3*>{asked[0]});
     }
 
     void NameRefusesSevenCharacters()

@@ -28,6 +28,7 @@
 #include "platform/Paths.h"
 #include "support/StandInGameCopy.h"
 #include "support/TempFolder.h"
+#include "ui/FolderTree.h"
 #include "ui/MessageBoxes.h"
 #include "BoxText.h"
 #include "ProgramWindows.h"
@@ -127,6 +128,34 @@ void Type(const QString& text)
 {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// The windows of the program that exist now, shown or not, other than the main window and
+// what belongs to it (its menus): their class names.
+QStringList OtherWindows(const QWidget& mainWindow)
+{
+    QStringList others;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const QWidget* owner = window;
+        while (owner->parentWidget())
+            owner = owner->parentWidget();
+        if (owner != &mainWindow)
+            others << QString::fromLatin1(window->metaObject()->className());
+    }
+    others.sort();
+    return others;
+}
+
+// The one window of that type, shown or not; none when there is none or there are several.
+template <class Window>
+Window* OnlyWindowOf()
+{
+    QList<Window*> found;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* typed = qobject_cast<Window*>(window))
+            found << typed;
+    }
+    return found.size() == 1 ? found.first() : nullptr;
 }
 
 }  // namespace
@@ -438,6 +467,75 @@ private slots:
         };
         for (const auto& [name, caption] : actions)
             QCOMPARE(form_->findChild<QAction*>(name)->text(), caption);
+    }
+
+    // The start-up makes the main window alone; each other window waits for its first use.
+    void onlyTheMainWindowIsMadeAtStart()
+    {
+        PutSlot(1, "one", SavedAt(0));
+        QVERIFY(Open());
+        QCOMPARE(OtherWindows(*form_), QStringList());
+    }
+
+    void menuWindowsAreMadeOnFirstUseAndKept_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("export chooser") << "Extract1" << "TForm2";
+        QTest::newRow("import chooser") << "Include1" << "TForm4";
+        QTest::newRow("About box") << "About1" << "TForm5";
+    }
+
+    // A menu command makes its window when it first opens it, and no other; the second time
+    // it opens the same window, a chooser still on the folder chosen the first time.
+    void menuWindowsAreMadeOnFirstUseAndKept()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        PutSlot(1, "one", SavedAt(0));
+        const std::string chosen = *temp_ / "sets/mine";
+        fs::create_directories(FsPath(chosen));
+        QVERIFY(Open());
+
+        struct Showing {
+            QDialog* dialog;
+            QString chosenBefore;
+            bool choiceShown;
+        };
+        QList<Showing> showings;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            Showing showing{dialog, {}, false};
+            if (auto* chooser = qobject_cast<FolderChooser*>(dialog)) {
+                const FolderTree& tree = *chooser->FTVEx1;
+                showing.chosenBefore = Q(chooser->ChosenFolder);
+                showing.choiceShown = tree.currentIndex().data().toString() == QStringLiteral("mine") &&
+                                      tree.isExpanded(tree.currentIndex().parent());
+                chooser->FTVEx1->SelectFolder(chosen);
+            }
+            showings << showing;
+            dialog->reject();
+        });
+        answer.start(10);
+
+        auto* action = form_->findChild<QAction*>(command);
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+        QCOMPARE(OtherWindows(*form_), QStringList{window});
+        action->trigger();
+        QCOMPARE(OtherWindows(*form_), QStringList{window});
+
+        QCOMPARE(showings.size(), 2);
+        QCOMPARE(QString::fromLatin1(showings[0].dialog->metaObject()->className()), window);
+        QCOMPARE(showings[1].dialog, showings[0].dialog);
+        if (qobject_cast<FolderChooser*>(showings[0].dialog)) {
+            QCOMPARE(showings[0].chosenBefore, QString());
+            QCOMPARE(showings[1].chosenBefore, Q(chosen));
+            QVERIFY(showings[1].choiceShown);
+        }
     }
 
     void gridShape()
@@ -867,20 +965,20 @@ private slots:
         QCOMPARE(ReadFile(GameLog()), std::string("start one\nquit\n"));
     }
 
+    // The progress window is made when the copying starts, and shows at once.
     void exportThroughTheMenu()
     {
         PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
-        TForm2& Form2 = program_->Form2;
-        TForm6& Form6 = program_->Form6;
+        QCOMPARE(OtherWindows(*form_), QStringList());
         const std::string setDir = temp_->Path() + "/set";
 
         // The chooser ends with OK on the set's folder.
         QTimer chooser;
         connect(&chooser, &QTimer::timeout, this, [&] {
-            if (QApplication::activeModalWidget() == &Form2) {
-                Form2.ChosenFolder = setDir;
-                Form2.accept();
+            if (auto* Form2 = qobject_cast<TForm2*>(QApplication::activeModalWidget())) {
+                Form2->ChosenFolder = setDir;
+                Form2->accept();
             }
         });
         chooser.start(10);
@@ -892,7 +990,8 @@ private slots:
             if (!keeper_->Busy() || checked)
                 return;
             checked = true;
-            progressShown = Form6.isVisible();
+            const TForm6* Form6 = OnlyWindowOf<TForm6>();
+            progressShown = Form6 && Form6->isVisible();
             commandsOff = !form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isEnabled() &&
                           !form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled() &&
                           !form_->findChild<QAction*>(QStringLiteral("Include1"))->isEnabled();
@@ -904,8 +1003,10 @@ private slots:
         QVERIFY(checked);
         QVERIFY(progressShown);
         QVERIFY(commandsOff);
-        QVERIFY(!Form6.isVisible());
-        QCOMPARE(Form6.PB1->value(), 8);
+        const TForm6* Form6 = OnlyWindowOf<TForm6>();
+        QVERIFY(Form6);
+        QVERIFY(!Form6->isVisible());
+        QCOMPARE(Form6->PB1->value(), 8);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイルセットを書き出しました。"));
         QCOMPARE(ReadFile(setDir + "/2/Vardsave.dat"), std::string("two"));

@@ -152,7 +152,7 @@ private slots:
         QVERIFY(platform::CreateFolders(folder, nullptr));
         ProgramWindows program;
         QVERIFY(program.Form1.FormCreate(appDir_ + "QUILPIK"));
-        TForm2& chooser = program.Form2;
+        TForm2& chooser = *program.Form2;
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
 

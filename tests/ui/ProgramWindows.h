@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SlotKeeper.h"
+#include "ui/OnFirstUse.h"
 #include "ui/QtUserInterface.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -9,15 +10,15 @@
 #include "ui/Unit5.h"
 #include "ui/Unit6.h"
 
-// The program's six windows over one keeper, made in the order the program makes them.
-// Form1.FormCreate runs the start-up.
+// The program's six windows over one keeper, in the order the program declares them: the
+// main window made at once, the others on first use. Form1.FormCreate runs the start-up.
 struct ProgramWindows {
-    TForm6 Form6;
+    OnFirstUse<TForm6> Form6;
     QtUserInterface ui{Form6};
     SlotKeeper keeper{ui};
-    TForm3 Form3;
-    TForm2 Form2{keeper, Form3};
-    TForm4 Form4{keeper};
-    TForm5 Form5;
+    OnFirstUse<TForm3> Form3;
+    OnFirstUse<TForm2> Form2{keeper, Form3};
+    OnFirstUse<TForm4> Form4{keeper};
+    OnFirstUse<TForm5> Form5;
     TForm1 Form1{keeper, ui, Form2, Form4, Form5};
 };
