@@ -1,5 +1,3 @@
-#include <functional>
-
 #include "core/ErrorReason.h"
 #include "core/Messages.h"
 #include "core/Places.h"
@@ -11,10 +9,9 @@ static constexpr int SettlePause = 200;  // before and after the work, so the wi
 static constexpr int SlotPause = 100;
 
 // Makes one slot under `to` hold what the slot under `from` holds; false with the error.
-// The saves it replaces or removes under `to` go through putAside.
-static bool MirrorSlot(const std::string& from, const std::string& to, int slot,
-                       platform::FolderFlushes& flushes, platform::Error& error,
-                       const std::function<bool(const std::string&, platform::Error*)>& putAside)
+// The saves it replaces or removes under `to` are put aside.
+bool SlotKeeper::MirrorSlot(const std::string& from, const std::string& to, int slot,
+                            platform::FolderFlushes& flushes, platform::Error& error)
 {
     using platform::Action;
     using platform::ErrorCode;
@@ -39,9 +36,8 @@ static bool MirrorSlot(const std::string& from, const std::string& to, int slot,
         return false;
     }
     if (platform::FileExists(source))
-        return platform::CopyFileReplacing(source, target, &error, &flushes,
-                                           [&](platform::Error* failure) { return putAside(target, failure); });
-    return putAside(target, &error);
+        return ReplaceSave(source, target, &error, &flushes);
+    return PutAside(target, &error);
 }
 
 void SlotKeeper::ExportSet(const std::string& chosenFolder)
@@ -188,11 +184,10 @@ int SlotKeeper::MirrorSlots(const std::string& from, const std::string& to, cons
                             platform::FolderFlushes& flushes)
 {
     declined_ = false;
-    const auto putAside = [this](const std::string& file, platform::Error* error) { return PutAside(file, error); };
     for (int slot = 1; slot <= SlotCount; ++slot) {
         ui_.DispatchPendingMessages();
         platform::Error error;
-        if (!MirrorSlot(from, to, slot, flushes, error, putAside)) {
+        if (!MirrorSlot(from, to, slot, flushes, error)) {
             if (!declined_)
                 ui_.ShowError(messages::WithReason(failure, messages::InSlot(slot, ErrorReason(error))));
             return slot - 1;

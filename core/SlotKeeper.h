@@ -125,6 +125,8 @@ private:
                      platform::FolderFlushes* batch = nullptr);
     void BeginSetWork();
     void EndSetWork();
+    bool MirrorSlot(const std::string& from, const std::string& to, int slot, platform::FolderFlushes& flushes,
+                    platform::Error& error);
     int MirrorSlots(const std::string& from, const std::string& to, const char* failure,
                     platform::FolderFlushes& flushes);
     void ShowPartlyImportedSlots(const std::string& setDir, int mirrored);
