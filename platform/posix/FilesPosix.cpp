@@ -13,6 +13,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "platform/common/PieceBuffer.h"
 #include "platform/common/SystemError.h"
 
 namespace platform {
@@ -387,10 +388,10 @@ bool ReadInPieces(const std::string& path, const std::function<void(std::string_
         Report(error, FoundError(Action::Read, path, ErrorCode::TooLarge));
         return false;
     }
-    std::vector<char> buffer(1 << 20);
+    const detail::PieceBuffer buffer(static_cast<std::uint64_t>(info.st_size));
     std::uint64_t total = 0;
     for (;;) {
-        const ssize_t got = ReadSome(in.Get(), buffer.data(), buffer.size());
+        const ssize_t got = ReadSome(in.Get(), buffer.Data(), buffer.Size());
         if (got < 0) {
             Report(error, SystemError(Action::Read, path, errno));
             return false;
@@ -402,7 +403,7 @@ bool ReadInPieces(const std::string& path, const std::function<void(std::string_
             Report(error, FoundError(Action::Read, path, ErrorCode::TooLarge));
             return false;
         }
-        take(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+        take(std::string_view(buffer.Data(), static_cast<std::size_t>(got)));
     }
 }
 

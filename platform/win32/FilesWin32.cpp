@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "platform/common/PieceBuffer.h"
 #include "platform/common/SystemError.h"
 #include "platform/win32/Wide.h"
 
@@ -340,16 +341,17 @@ bool ReadInPieces(const std::string& path, const std::function<void(std::string_
         return false;
     }
     LARGE_INTEGER size{};
-    if (::GetFileSizeEx(in.Get(), &size) && static_cast<std::uint64_t>(size.QuadPart) > limit) {
+    const bool sizeKnown = ::GetFileSizeEx(in.Get(), &size);
+    if (sizeKnown && static_cast<std::uint64_t>(size.QuadPart) > limit) {
         if (error)
             *error = FoundError(Action::Read, path, ErrorCode::TooLarge);
         return false;
     }
-    std::vector<char> buffer(1 << 20);
+    const detail::PieceBuffer buffer(sizeKnown ? static_cast<std::uint64_t>(size.QuadPart) : limit);
     std::uint64_t total = 0;
     for (;;) {
         DWORD got = 0;
-        if (!::ReadFile(in.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
+        if (!::ReadFile(in.Get(), buffer.Data(), static_cast<DWORD>(buffer.Size()), &got, nullptr)) {
             SetError(error, Action::Read, path, ::GetLastError());
             return false;
         }
@@ -361,7 +363,7 @@ bool ReadInPieces(const std::string& path, const std::function<void(std::string_
                 *error = FoundError(Action::Read, path, ErrorCode::TooLarge);
             return false;
         }
-        take(std::string_view(buffer.data(), got));
+        take(std::string_view(buffer.Data(), got));
     }
 }
 
