@@ -11,6 +11,7 @@
 #include "support/TempFolder.h"
 
 #ifndef _WIN32
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,23 @@ TEST(MoveToTrash, TheFileLeavesItsFolderForTheTrashAndCanBePutBack)
     // Putting it back is a move, as a file manager makes it.
     fs::rename(FsPath(*home->folder / "data/Trash/files/Vardsave.dat"), FsPath(save));
     EXPECT_EQ(ReadFile(save), "old save");
+}
+
+// Loading GIO and what it pulls in took a noticeable part of the start-up; it waits until
+// the trash is used. (Each test runs in a process of its own.)
+TEST(MoveToTrash, GioIsLoadedWhenTheTrashIsFirstUsed)
+{
+    const auto loaded = [] {
+        void* library = ::dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+        if (library)
+            ::dlclose(library);
+        return library != nullptr;
+    };
+    ASSERT_FALSE(loaded());
+    const std::string save = *home->folder / "home/Vardsave.dat";
+    WriteFile(save, "old save");
+    EXPECT_TRUE(platform::TrashCanTake(save));
+    EXPECT_TRUE(loaded());
 }
 
 TEST(MoveToTrash, AMissingFileIsRefusedWithItsReason)
