@@ -95,13 +95,17 @@ bool SlotKeeper::BringSaveBack(int row)
     if (!platform::FileExists(gameSave))
         return true;
 
-    platform::Error error;
-    if (!platform::CopyFileReplacing(gameSave, slotSave, &error)) {
-        // The game folder holds the only copy of the progress: it stays there.
-        ui_.ShowError(messages::WithReason(messages::BringBackFailed(row), ErrorReason(error)));
-        return false;
+    // On one file system the save moves into the slot: nothing to copy, and no second copy
+    // on the disk. Elsewhere it is copied, and removed once the copy is safe.
+    if (!platform::MoveFileReplacing(gameSave, slotSave)) {
+        platform::Error error;
+        if (!platform::CopyFileReplacing(gameSave, slotSave, &error)) {
+            // The game folder holds the only copy of the progress: it stays there.
+            ui_.ShowError(messages::WithReason(messages::BringBackFailed(row), ErrorReason(error)));
+            return false;
+        }
+        platform::RemoveFile(gameSave, nullptr);
     }
-    platform::RemoveFile(gameSave, nullptr);
 
     SlotRow& slot = table_[row];
     if (slot.name == EmptyMark)

@@ -90,6 +90,12 @@ using BeforeRename = std::function<bool(Error* error)>;
 bool CopyFileReplacing(const std::string& source, const std::string& target, Error* error,
                        FolderFlushes* batch = nullptr, const BeforeRename& beforeRename = {});
 
+// Moves a regular file over target without copying it, as durable as a copy: its data is
+// flushed before the rename, and the folders after it. Where it cannot be moved so (another
+// file system, a file with a second name, a link, target is the file itself or a folder) or a
+// step before the rename fails, it returns false and nothing has changed: then copy instead.
+bool MoveFileReplacing(const std::string& source, const std::string& target);
+
 // True when the file is gone afterwards (also when there was none).
 bool RemoveFile(const std::string& path, Error* error);
 

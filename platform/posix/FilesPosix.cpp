@@ -333,6 +333,32 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, Err
     return temporary.RenameOver(target, error, batch);
 }
 
+bool MoveFileReplacing(const std::string& source, const std::string& target)
+{
+    struct stat named;
+    if (::lstat(source.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_nlink != 1)
+        return false;
+    struct stat folder;
+    if (::stat(FolderOf(target).c_str(), &folder) != 0 || folder.st_dev != named.st_dev)
+        return false;
+    struct stat existing;
+    if (::lstat(target.c_str(), &existing) == 0 &&
+        (S_ISDIR(existing.st_mode) || (existing.st_dev == named.st_dev && existing.st_ino == named.st_ino)))
+        return false;
+    Fd in(OpenForReading(source));
+    struct stat opened;
+    if (!in.Valid() || ::fstat(in.Get(), &opened) != 0 || opened.st_dev != named.st_dev ||
+        opened.st_ino != named.st_ino)
+        return false;
+    // What the writer left in the cache reaches the disk before the name points to it.
+    if (::fsync(in.Get()) != 0 || ::rename(source.c_str(), target.c_str()) != 0)
+        return false;
+    FlushFolder(FolderOf(target));
+    if (FolderOf(source) != FolderOf(target))
+        FlushFolder(FolderOf(source));
+    return true;
+}
+
 bool RemoveFile(const std::string& path, Error* error)
 {
     struct stat info;

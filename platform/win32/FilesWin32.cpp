@@ -276,6 +276,25 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, Err
     return temporary.RenameOver(target, error);
 }
 
+bool MoveFileReplacing(const std::string& source, const std::string& target)
+{
+    // Opened for writing so that its data can be flushed; a link is opened, not followed.
+    Handle file(::CreateFileW(WideFromUtf8(source).c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file.Valid() || ::GetFileType(file.Get()) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandle(file.Get(), &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ||
+        info.nNumberOfLinks != 1 || IsFolder(target) || SameEntry(source, target))
+        return false;
+    if (!::FlushFileBuffers(file.Get()) || file.Close() != 0)
+        return false;
+    // Without MOVEFILE_COPY_ALLOWED a move to another volume fails and changes nothing.
+    return ::MoveFileExW(WideFromUtf8(source).c_str(), WideFromUtf8(target).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 bool RemoveFile(const std::string& path, Error* error)
 {
     if (IsFolder(path)) {

@@ -5,6 +5,12 @@
 #include "SlotsFixture.h"
 #include "platform/Files.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+
+#include "support/ScopedMount.h"
+#endif
+
 namespace fs = std::filesystem;
 
 // Launch cycles with the stand-in game as the game, steered by its script.
@@ -225,6 +231,58 @@ TEST_F(LaunchCycleTest, CommandsThatMoveSavesWaitUntilTheGameHasEnded)
 }
 
 #ifndef _WIN32
+std::optional<ino_t> Inode(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return info.st_ino;
+}
+
+// On one file system the game's save itself becomes the slot's: no 64 MB copy to wait for
+// after a game, and never two copies of it on the disk.
+TEST_F(LaunchCycleTest, OnOneFileSystemTheSaveMovesIntoItsSlot)
+{
+    PutSlot(3, "chapter two", At(2024, 1, 1, 10, 0));
+    Start();
+    PlayerWill("save=chapter three;wait=200;quit");
+    std::optional<ino_t> savedByGame;
+    windows.whileGameRuns = [&] {
+        StampOnceSaved();
+        savedByGame = Inode(GameSave());
+    };
+
+    keeper.Launch(3);
+
+    EXPECT_EQ(ReadFile(SlotFile(3)), "chapter three");
+    ASSERT_TRUE(savedByGame);
+    EXPECT_EQ(Inode(SlotFile(3)), savedByGame);
+    EXPECT_FALSE(platform::FileExists(GameSave()));
+}
+
+// A slot on another disk than the game gets a copy, and the game folder's save goes once
+// the copy is safe.
+TEST_F(LaunchCycleTest, FromAnotherFileSystemTheSaveIsCopiedBack)
+{
+    fs::create_directories(FsPath(appDir + "3"));
+    const ScopedMount otherDisk(appDir + "3", "tmpfs", "size=1m");
+    if (!otherDisk.Mounted())
+        GTEST_SKIP() << otherDisk.Why();
+    PutSlot(3, "chapter two", At(2024, 1, 1, 10, 0));
+    Start();
+    PlayerWill("save=chapter three;wait=200;quit");
+    std::optional<platform::FileStamp> savedByGame;
+    windows.whileGameRuns = [&] { savedByGame = StampOnceSaved(); };
+
+    keeper.Launch(3);
+
+    EXPECT_EQ(ReadFile(SlotFile(3)), "chapter three");
+    ASSERT_TRUE(savedByGame);
+    EXPECT_EQ(platform::LastWriteStamp(SlotFile(3)), savedByGame);
+    EXPECT_FALSE(platform::FileExists(GameSave()));
+    EXPECT_TRUE(windows.Messages().empty());
+}
+
 // A slot folder that leads to the game's folder would have the copy back copy the save onto
 // itself and then delete it, the only copy: no launch happens while one does.
 TEST_F(LaunchCycleTest, NoLaunchWhileASlotFolderIsTheGameFolder)

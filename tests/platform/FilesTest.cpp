@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "support/ScopedMount.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -516,6 +520,108 @@ TEST(RemoveFile, RemovesALinkButNotWhatItPointsAt)
     fs::create_symlink(FsPath(folder / "real"), FsPath(folder / "link"));
     ASSERT_TRUE(platform::RemoveFile(folder / "link", nullptr));
     EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"real"});
+}
+#endif
+
+// --- MoveFileReplacing ----------------------------------------------------------------------
+
+TEST(MoveFileReplacing, PutsTheFileOverTheTargetWithItsTime)
+{
+    TempFolder folder;
+    const std::string game = folder / "game/Vardsave.dat";
+    const std::string slot = folder / "スロット 1/Vardsave.dat";
+    WriteFile(game, "progress");
+    WriteFile(slot, "the old save, longer than the new one");
+    SetLastWriteTime(game, 1234567890, 123456789);
+
+    ASSERT_TRUE(platform::MoveFileReplacing(game, slot));
+
+    EXPECT_EQ(ReadFile(slot), "progress");
+    EXPECT_EQ(platform::LastWriteStamp(slot), Stamp(1234567890, 123456789));
+    EXPECT_TRUE(Entries(folder / "game").empty());
+    EXPECT_EQ(Entries(folder / "スロット 1"), std::vector<std::string>{"Vardsave.dat"});
+}
+
+namespace {
+
+// Every file under a folder with its bytes (a link with what it points at), to see that
+// nothing changed.
+std::map<std::string, std::string> Contents(const std::string& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : fs::recursive_directory_iterator(FsPath(folder))) {
+        const std::string path = entry.path().string();
+        if (entry.is_symlink())
+            contents[path] = "-> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            contents[path] = ReadFile(path);
+        else
+            contents[path] = "folder";
+    }
+    return contents;
+}
+
+}  // namespace
+
+// Where a move could lose the file or leave one file under two names, it is refused before
+// anything changes, and the caller copies instead.
+TEST(MoveFileReplacing, RefusesWhatItCannotMoveAloneAndChangesNothing)
+{
+    struct Case {
+        const char* what;
+        std::string source;  // in a folder with game/Vardsave.dat and slot/Vardsave.dat
+        std::string target;
+        std::function<void(const TempFolder&)> prepare;
+    };
+    const std::vector<Case> cases = {
+        {"no such file", "game/none.dat", "slot/Vardsave.dat", {}},
+        {"a folder as target", "game/Vardsave.dat", "slot/Vardsave.dat",
+         [](const TempFolder& folder) {
+             fs::remove(FsPath(folder / "slot/Vardsave.dat"));
+             WriteFile(folder / "slot/Vardsave.dat/inside.dat", "kept");
+         }},
+        {"the file itself by another path", "game/Vardsave.dat", "game/../game/Vardsave.dat", {}},
+#ifndef _WIN32
+        {"a link as source", "game/link.dat", "slot/Vardsave.dat",
+         [](const TempFolder& folder) {
+             fs::create_symlink(FsPath(folder / "game/Vardsave.dat"), FsPath(folder / "game/link.dat"));
+         }},
+        {"a file with a second name", "game/Vardsave.dat", "slot/Vardsave.dat",
+         [](const TempFolder& folder) {
+             fs::create_hard_link(FsPath(folder / "game/Vardsave.dat"), FsPath(folder / "game/other.dat"));
+         }},
+#endif
+    };
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.what);
+        TempFolder folder;
+        WriteFile(folder / "game/Vardsave.dat", "progress");
+        WriteFile(folder / "slot/Vardsave.dat", "old save");
+        if (refused.prepare)
+            refused.prepare(folder);
+        const auto before = Contents(folder.Path());
+
+        EXPECT_FALSE(platform::MoveFileReplacing(folder / refused.source, folder / refused.target));
+
+        EXPECT_EQ(Contents(folder.Path()), before);
+    }
+}
+
+#ifndef _WIN32
+TEST(MoveFileReplacing, LeavesAFileOnAnotherFileSystemWhereItIs)
+{
+    TempFolder folder;
+    fs::create_directories(FsPath(folder / "game"));
+    const ScopedMount volume(folder / "game", "tmpfs", "size=1m");
+    if (!volume.Mounted())
+        GTEST_SKIP() << volume.Why();
+    WriteFile(folder / "game/Vardsave.dat", "progress");
+    WriteFile(folder / "slot/Vardsave.dat", "old save");
+
+    EXPECT_FALSE(platform::MoveFileReplacing(folder / "game/Vardsave.dat", folder / "slot/Vardsave.dat"));
+
+    EXPECT_EQ(ReadFile(folder / "game/Vardsave.dat"), "progress");
+    EXPECT_EQ(ReadFile(folder / "slot/Vardsave.dat"), "old save");
 }
 #endif
 
