@@ -23,20 +23,31 @@ struct FreeReply {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeReply>;
 
-// A connection to $DISPLAY; no display gives a connection in an error state.
-class Display {
-public:
-    Display() : connection_(xcb_connect(nullptr, nullptr)) {}
-    ~Display() { xcb_disconnect(connection_); }
-    Display(const Display&) = delete;
-    Display& operator=(const Display&) = delete;
-
-    bool IsOpen() const { return xcb_connection_has_error(connection_) == 0; }
-    xcb_connection_t* operator*() const { return connection_; }
-
-private:
-    xcb_connection_t* connection_;
+struct Disconnect {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };
+
+// The connection to $DISPLAY, opened on first use and kept: opening one took longer than the
+// lookups made through it, and the start-up makes two. One that broke (the X server went
+// away) or was made for another $DISPLAY is opened anew. Null without a display.
+xcb_connection_t* Display()
+{
+    static std::unique_ptr<xcb_connection_t, Disconnect> connection;
+    static std::string madeFor;
+    const char* display = std::getenv("DISPLAY");
+    const std::string wanted = display ? display : "";
+    if (!connection || xcb_connection_has_error(connection.get()) || wanted != madeFor) {
+        connection.reset(xcb_connect(nullptr, nullptr));
+        madeFor = wanted;
+    }
+    if (xcb_connection_has_error(connection.get()))
+        return nullptr;
+    // The errors of lookups on windows that went meanwhile, and what the server sends every
+    // client, queue up here; nothing else reads them.
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection.get()))
+        std::free(event);
+    return connection.get();
+}
 
 struct Atoms {
     xcb_atom_t netWmName;
@@ -236,21 +247,19 @@ std::optional<ClientWindow> FindTopLevelWindow(xcb_connection_t* connection, con
 
 bool TopLevelWindowExists(const std::string& title)
 {
-    const Display display;
-    if (!display.IsOpen())
-        return false;
-    return FindTopLevelWindow(*display, InternAtoms(*display), title).has_value();
+    xcb_connection_t* display = Display();
+    return display && FindTopLevelWindow(display, InternAtoms(display), title).has_value();
 }
 
 // The window manager activates the window; the restack does it where no window manager
 // runs. Activating a minimised window would restore it, so that one is only restacked.
 bool BringTopLevelWindowToFront(const std::string& title)
 {
-    const Display display;
-    if (!display.IsOpen())
+    xcb_connection_t* display = Display();
+    if (!display)
         return false;
-    const Atoms atoms = InternAtoms(*display);
-    const std::optional<ClientWindow> found = FindTopLevelWindow(*display, atoms, title);
+    const Atoms atoms = InternAtoms(display);
+    const std::optional<ClientWindow> found = FindTopLevelWindow(display, atoms, title);
     if (!found)
         return false;
 
@@ -262,14 +271,14 @@ bool BringTopLevelWindowToFront(const std::string& title)
         activate.type = atoms.netActiveWindow;
         activate.data.data32[0] = 2;  // from a pager or the like: the user asked for it
         activate.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(*display, 0, found->root,
+        xcb_send_event(display, 0, found->root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&activate));
     }
     const uint32_t above = XCB_STACK_MODE_ABOVE;
     // Checked, so that everything has reached the server when this returns.
     const Reply<xcb_generic_error_t> error(xcb_request_check(
-        *display, xcb_configure_window_checked(*display, found->window,
+        display, xcb_configure_window_checked(display, found->window,
                                                XCB_CONFIG_WINDOW_STACK_MODE, &above)));
     return !error;
 }

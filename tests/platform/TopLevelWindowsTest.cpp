@@ -297,6 +297,24 @@ TEST_F(TopLevelWindows, WindowThatIsGoneIsNoLongerFound)
     EXPECT_FALSE(TopLevelWindowExists(kGame));
 }
 
+// The lookups keep their connection between calls; a change of $DISPLAY is followed both
+// ways, and a display that did not answer is not held on to.
+TEST_F(TopLevelWindows, LookupsFollowAChangeOfDisplay)
+{
+    const xcb_window_t window = Display().NewWindow(Display().Root());
+    Display().SetText(window, "_NET_WM_NAME", "UTF8_STRING", kGame);
+    Display().Sync();
+    ASSERT_TRUE(TopLevelWindowExists(kGame));
+    for (const std::optional<std::string>& other : {std::optional<std::string>(), std::optional<std::string>(":99999")}) {
+        {
+            ScopedVariable elsewhere("DISPLAY", other);
+            EXPECT_FALSE(TopLevelWindowExists(kGame));
+        }
+        EXPECT_TRUE(TopLevelWindowExists(kGame));
+        EXPECT_TRUE(BringTopLevelWindowToFront(kGame));
+    }
+}
+
 TEST_F(TopLevelWindows, BringToFrontRaisesTheWindowAboveTheOthers)
 {
     const xcb_window_t quilpik = Display().NewWindow(Display().Root());
