@@ -90,13 +90,6 @@ const FaultCase FullDiskCases[] = {
          FillLeaving(at.notes, Little);
      },
      [](const Layout&) { return Op({"launch", "1"}); }, [](const Layout&) { return messages::PutInPlaceFailed(1); }},
-    {"launch_copy_back",
-     [](const Layout& at) {
-         at.Put(at.SlotFile(1), "slot 1");
-         at.InstallGame("progress", true);
-     },
-     [](const Layout&) { return Op({"launch", "1"}); }, [](const Layout&) { return messages::BringBackFailed(1); },
-     "progress"},
     {"rescue",
      [](const Layout& at) {
          at.Put(at.GameSave(), Content("unstored", Large));
@@ -166,6 +159,47 @@ TEST_P(FullDiskTest, StopsWithItsMessageAndLosesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Operations, FullDiskTest, ::testing::ValuesIn(FullDiskCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On one file system the save moves into its slot, which takes no space: a game that
+// filled the disk after saving does not keep its save out.
+TEST_F(FullDiskTest, AFullDiskDoesNotKeepTheSaveOutOfItsSlotOnTheSameDisk)
+{
+    const Layout at(mountPoint);
+    at.Put(at.SlotFile(1), "slot 1");
+    at.InstallGame("progress", true);
+
+    const DriverRun run = RunDriver(at, Op({"launch", "1"}));
+    at.WaitForGameEnd();
+
+    ASSERT_TRUE(run.Finished()) << run.output;
+    EXPECT_EQ(run.output.find("error: "), std::string::npos) << run.output;
+    EXPECT_EQ(ReadFile(at.SlotFile(1)), "progress");
+    EXPECT_FALSE(fs::exists(FsPath(at.GameSave())));
+    EXPECT_EQ(TemporaryFiles(at), std::vector<std::string>{});
+}
+
+// A slot on another disk gets a copy; when that disk is full the copy fails and the save
+// stays in the game folder, the only place that holds it.
+TEST_F(FullDiskTest, ACopyBackOntoAFullDiskLeavesTheSaveInTheGameFolder)
+{
+    TempFolder elsewhere;
+    const Layout at(elsewhere.Path());
+    // Only the slot's folder is on a small file system, and that is full.
+    fs::create_directories(FsPath(at.appDir + "1"));
+    const ScopedMount slotDisk(at.appDir + "1", "tmpfs", "size=4m,mode=0755");
+    ASSERT_TRUE(slotDisk.Mounted()) << slotDisk.Why();
+    at.Put(at.SlotFile(1), "slot 1");
+    FillLeaving(at.appDir + "1", Little);
+    at.InstallGame(std::string(Large, 'p'));
+    const Snapshot before = TakeSnapshot(at);
+
+    const DriverRun run = RunDriver(at, Op({"launch", "1"}));
+    at.WaitForGameEnd();
+
+    const FaultCase copyBack{"copy back", {}, {}, [](const Layout&) { return messages::BringBackFailed(1); },
+                             std::string(Large, 'p')};
+    Check(copyBack, at, before, run);
+}
 
 void ReadOnly(const std::string& path)
 {
