@@ -52,11 +52,11 @@ private:
 
 // Without blocking: a FIFO without a writer would hold the program before any window. Only
 // a regular file is read, where the flag makes no difference.
-int OpenForReading(const std::string& path)
+int OpenForReading(const std::string& path, int moreFlags = 0)
 {
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | moreFlags);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -335,20 +335,17 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, Err
 
 bool MoveFileReplacing(const std::string& source, const std::string& target)
 {
-    struct stat named;
-    if (::lstat(source.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_nlink != 1)
+    // A link is not moved: opening it fails.
+    Fd in(OpenForReading(source, O_NOFOLLOW));
+    struct stat info;
+    if (!in.Valid() || ::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)
         return false;
     struct stat folder;
-    if (::stat(FolderOf(target).c_str(), &folder) != 0 || folder.st_dev != named.st_dev)
+    if (::stat(FolderOf(target).c_str(), &folder) != 0 || folder.st_dev != info.st_dev)
         return false;
     struct stat existing;
     if (::lstat(target.c_str(), &existing) == 0 &&
-        (S_ISDIR(existing.st_mode) || (existing.st_dev == named.st_dev && existing.st_ino == named.st_ino)))
-        return false;
-    Fd in(OpenForReading(source));
-    struct stat opened;
-    if (!in.Valid() || ::fstat(in.Get(), &opened) != 0 || opened.st_dev != named.st_dev ||
-        opened.st_ino != named.st_ino)
+        (S_ISDIR(existing.st_mode) || (existing.st_dev == info.st_dev && existing.st_ino == info.st_ino)))
         return false;
     // What the writer left in the cache reaches the disk before the name points to it.
     if (::fsync(in.Get()) != 0 || ::rename(source.c_str(), target.c_str()) != 0)

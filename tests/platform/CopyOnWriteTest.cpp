@@ -40,17 +40,6 @@ bool SharesAllItsData(const std::string& path)
     return true;
 }
 
-std::string Pattern(std::size_t size)
-{
-    std::string content(size, '\0');
-    unsigned value = 12345u;
-    for (char& c : content) {
-        value = value * 1103515245u + 12345u;
-        c = static_cast<char>(value >> 16);
-    }
-    return content;
-}
-
 class CopyOnWrite : public testing::TestWithParam<const char*> {};
 
 }  // namespace

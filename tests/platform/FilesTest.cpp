@@ -42,18 +42,6 @@ std::vector<std::string> Entries(const std::string& folder)
     return names;
 }
 
-// A content of the given size that differs from byte to byte.
-std::string Pattern(std::size_t size, unsigned seed = 0)
-{
-    std::string content(size, '\0');
-    unsigned value = seed * 2654435761u + 12345u;
-    for (char& c : content) {
-        value = value * 1103515245u + 12345u;
-        c = static_cast<char>(value >> 16);
-    }
-    return content;
-}
-
 // A stamp as the file system keeps it: Windows counts last-write times in 100 ns units.
 FileStamp Stamp(std::int64_t seconds, std::int64_t nanoseconds)
 {

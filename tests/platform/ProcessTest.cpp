@@ -26,6 +26,7 @@
 #include "platform/posix/PidfdSwitch.h"
 #include "support/ErrorCheck.h"
 #include "support/ScopedVariable.h"
+#include "support/ShellQuoted.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -33,19 +34,6 @@ using platform::Action;
 using platform::ErrorCode;
 
 namespace {
-
-// Quotes text for /bin/sh.
-std::string Quoted(const std::string& text)
-{
-    std::string result = "'";
-    for (char c : text) {
-        if (c == '\'')
-            result += "'\\''";
-        else
-            result += c;
-    }
-    return result + "'";
-}
 
 void WriteScript(const std::string& path, const std::string& body)
 {
@@ -131,8 +119,8 @@ TEST(StartProgram, RunsTheFileWithNoArgumentsAndReportsItsEnd)
 {
     TempFolder folder;
     const std::string record = folder / "record";
-    WriteScript(folder / "game", "echo \"$#\" > " + Quoted(record + ".tmp") + " && mv " +
-                                     Quoted(record + ".tmp") + " " + Quoted(record) + "\n");
+    WriteScript(folder / "game", "echo \"$#\" > " + ShellQuoted(record + ".tmp") + " && mv " +
+                                     ShellQuoted(record + ".tmp") + " " + ShellQuoted(record) + "\n");
     platform::Error error;
     auto child = platform::StartProgram(folder / "game", &error);
     ASSERT_NE(child, nullptr) << error.systemText;
@@ -149,7 +137,7 @@ TEST(StartProgram, PassesEnvironmentAndCurrentFolder)
     ScopedVariable variable("QUILPIK_PROCESS_TEST", "値 with spaces");
     const std::string record = folder / "record";
     WriteScript(folder / "game", "{ printf '%s\\n' \"$QUILPIK_PROCESS_TEST\"; pwd -P; } > " +
-                                     Quoted(record) + "\n");
+                                     ShellQuoted(record) + "\n");
     auto child = platform::StartProgram(folder / "game", nullptr);
     ASSERT_NE(child, nullptr);
     child->WaitUntilEnded();
@@ -163,9 +151,9 @@ TEST(StartProgram, RunsExactlyThePathEvenWithSpaces)
     // at the space, the path would start it with the argument "Dir/JPvard".
     TempFolder folder;
     const std::string record = folder / "record";
-    WriteScript(folder / "Game Dir/JPvard", "echo right \"$#\" >> " + Quoted(record) + "\n");
-    WriteScript(folder / "Game", "echo decoy \"$#\" >> " + Quoted(record) + "\n");
-    WriteScript(folder / "ゲーム フォルダ/Vardo Quil", "echo japanese >> " + Quoted(record) + "\n");
+    WriteScript(folder / "Game Dir/JPvard", "echo right \"$#\" >> " + ShellQuoted(record) + "\n");
+    WriteScript(folder / "Game", "echo decoy \"$#\" >> " + ShellQuoted(record) + "\n");
+    WriteScript(folder / "ゲーム フォルダ/Vardo Quil", "echo japanese >> " + ShellQuoted(record) + "\n");
 
     platform::Error error;
     auto child = platform::StartProgram(folder / "Game Dir/JPvard", &error);
@@ -209,7 +197,7 @@ TEST(StartProgram, FailsForAFileThatIsNotExecutable)
     // No execute permission: even root may not run it.
     TempFolder folder;
     const std::string record = folder / "record";
-    WriteFile(folder / "game", "#!/bin/sh\n: > " + Quoted(record) + "\n");
+    WriteFile(folder / "game", "#!/bin/sh\n: > " + ShellQuoted(record) + "\n");
     fs::permissions(FsPath(folder / "game"), fs::perms(0644));
     platform::Error error;
     EXPECT_EQ(platform::StartProgram(folder / "game", &error), nullptr);
@@ -222,7 +210,7 @@ TEST(StartProgram, FailsForAFileThatIsNotExecutable)
     EXPECT_TRUE(IsError(error, Action::Start, folder / "folder", ErrorCode::AccessDenied));
 
     // Executable, but no format the system knows (no shebang, no shell behind our back).
-    WriteFile(folder / "text", ": > " + Quoted(record) + "\n");
+    WriteFile(folder / "text", ": > " + ShellQuoted(record) + "\n");
     fs::permissions(FsPath(folder / "text"), fs::perms(0755));
     error = {};
     EXPECT_EQ(platform::StartProgram(folder / "text", &error), nullptr);
@@ -238,8 +226,8 @@ TEST(StartProgram, StartsAWindowsExecutableThroughWine)
     TempFolder folder;
     const std::string record = folder / "record";
     WriteScript(folder / "bin/wine", "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; "
-                                     "done; } > " + Quoted(record + ".tmp") + " && mv " +
-                                         Quoted(record + ".tmp") + " " + Quoted(record) + "\n");
+                                     "done; } > " + ShellQuoted(record + ".tmp") + " && mv " +
+                                         ShellQuoted(record + ".tmp") + " " + ShellQuoted(record) + "\n");
     const std::string game = folder / "Program Files/Vardo Quil/JPvard.exe";
     WriteFile(game, std::string("MZ\x90\0\x03\0\0\0", 8));  // not executable itself
     ScopedVariable path("PATH", folder / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
@@ -270,9 +258,9 @@ TEST(StartProgram, AnExecutableNotStartingWithMZRunsItself)
     // "M" alone, or "ZM", is no Windows executable.
     TempFolder folder;
     const std::string record = folder / "record";
-    WriteScript(folder / "bin/wine", ": > " + Quoted(folder / "wine ran") + "\n");
+    WriteScript(folder / "bin/wine", ": > " + ShellQuoted(folder / "wine ran") + "\n");
     ScopedVariable path("PATH", folder / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
-    WriteScript(folder / "game", "echo itself > " + Quoted(record) + "\n");
+    WriteScript(folder / "game", "echo itself > " + ShellQuoted(record) + "\n");
     auto child = platform::StartProgram(folder / "game", nullptr);
     ASSERT_NE(child, nullptr);
     child->WaitUntilEnded();
@@ -296,7 +284,7 @@ TEST_P(EndWatch, TheHandleBecomesReadableWhenTheProgramEnds)
     TempFolder folder;
     const std::string go = folder / "go";
     const std::string started = folder / "started";
-    WriteScript(folder / "game", ": > " + Quoted(started) + "\nwhile [ ! -e " + Quoted(go) +
+    WriteScript(folder / "game", ": > " + ShellQuoted(started) + "\nwhile [ ! -e " + ShellQuoted(go) +
                                      " ]; do sleep 0.02; done\n");
     platform::Error error;
     auto child = platform::StartProgram(folder / "game", &error);
@@ -318,7 +306,7 @@ TEST_P(EndWatch, WaitUntilEndedBlocksUntilTheEnd)
 {
     TempFolder folder;
     const std::string done = folder / "done";
-    WriteScript(folder / "game", "sleep 0.3\n: > " + Quoted(done) + "\n");
+    WriteScript(folder / "game", "sleep 0.3\n: > " + ShellQuoted(done) + "\n");
     auto child = platform::StartProgram(folder / "game", nullptr);
     ASSERT_NE(child, nullptr);
     child->WaitUntilEnded();
@@ -347,8 +335,8 @@ TEST_P(EndWatch, DestroyingItLeavesTheProgramRunning)
     const std::string go = folder / "go";
     const std::string started = folder / "started";
     const std::string done = folder / "done";
-    WriteScript(folder / "game", ": > " + Quoted(started) + "\nwhile [ ! -e " + Quoted(go) +
-                                     " ]; do sleep 0.02; done\n: > " + Quoted(done) + "\n");
+    WriteScript(folder / "game", ": > " + ShellQuoted(started) + "\nwhile [ ! -e " + ShellQuoted(go) +
+                                     " ]; do sleep 0.02; done\n: > " + ShellQuoted(done) + "\n");
     const std::set<int> before = OurChildren();
     auto child = platform::StartProgram(folder / "game", nullptr);
     ASSERT_NE(child, nullptr);
@@ -371,7 +359,7 @@ TEST(StartProgram, StopsTheProgramAndReportsWhenItsEndCannotBeWatched)
     // Without pidfds the waiting thread needs a pipe, two descriptors, and only one is free.
     TempFolder folder;
     const std::string go = folder / "go";
-    WriteScript(folder / "game", "while [ ! -e " + Quoted(go) + " ]; do sleep 0.02; done\n");
+    WriteScript(folder / "game", "while [ ! -e " + ShellQuoted(go) + " ]; do sleep 0.02; done\n");
     const std::set<int> before = OurChildren();
     platform::Error error;
     std::unique_ptr<platform::ChildProcess> child;
@@ -408,10 +396,10 @@ namespace {
 void WriteFakeWine(const std::string& path, const std::string& name, const std::string& record,
                    const std::string& message = "", int status = 0)
 {
-    WriteScript(path, "{ echo " + Quoted(name) + "; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; "
-                      "echo \"WINEPREFIX=$WINEPREFIX\"; } > " + Quoted(record + ".tmp") + " && mv " +
-                      Quoted(record + ".tmp") + " " + Quoted(record) + "\n" +
-                      (message.empty() ? "" : "printf '%s\\n' " + Quoted(message) + " >&2\n") +
+    WriteScript(path, "{ echo " + ShellQuoted(name) + "; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; "
+                      "echo \"WINEPREFIX=$WINEPREFIX\"; } > " + ShellQuoted(record + ".tmp") + " && mv " +
+                      ShellQuoted(record + ".tmp") + " " + ShellQuoted(record) + "\n" +
+                      (message.empty() ? "" : "printf '%s\\n' " + ShellQuoted(message) + " >&2\n") +
                       "exit " + std::to_string(status) + "\n");
 }
 

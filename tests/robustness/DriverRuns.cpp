@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "support/GamePrefix.h"
+#include "support/ShellQuoted.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -25,14 +26,6 @@ namespace fs = std::filesystem;
 extern char** environ;
 
 namespace {
-
-std::string ShellQuoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 bool Exists(const std::string& path)
 {

@@ -5,16 +5,9 @@
 
 #include <unistd.h>
 
-namespace {
+#include "ShellQuoted.h"
 
-// The paths are the tests' own temporary folders; quoted all the same.
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+namespace {
 
 bool Run(const std::string& command)
 {
@@ -35,11 +28,11 @@ LoopMount::LoopMount(const std::string& image, const std::string& point, const s
     }
     // Sparse, and as small as the smallest file system either type makes.
     std::filesystem::create_directories(point);
-    if (!Run("truncate -s 320M " + Quoted(image)) || !Run("mkfs." + type + " -q " + Quoted(image))) {
+    if (!Run("truncate -s 320M " + ShellQuoted(image)) || !Run("mkfs." + type + " -q " + ShellQuoted(image))) {
         why_ = "cannot make a " + type + " file system in " + image;
         return;
     }
-    if (!Run("mount -o loop " + Quoted(image) + " " + Quoted(point))) {
+    if (!Run("mount -o loop " + ShellQuoted(image) + " " + ShellQuoted(point))) {
         why_ = "cannot mount a " + type + " image through a loop device here";
         return;
     }
@@ -49,5 +42,5 @@ LoopMount::LoopMount(const std::string& image, const std::string& point, const s
 LoopMount::~LoopMount()
 {
     if (mounted_)
-        Run("umount " + Quoted(point_));
+        Run("umount " + ShellQuoted(point_));
 }

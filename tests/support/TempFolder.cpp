@@ -75,6 +75,17 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string Pattern(std::size_t size, unsigned seed)
+{
+    std::string content(size, '\0');
+    unsigned value = seed * 2654435761u + 12345u;
+    for (char& c : content) {
+        value = value * 1103515245u + 12345u;
+        c = static_cast<char>(value >> 16);
+    }
+    return content;
+}
+
 #ifdef _WIN32
 // libstdc++ sets file times through _wutime on Windows, which keeps only whole seconds.
 void SetLastWriteTime(const std::string& path, long long seconds, long nanoseconds)

@@ -28,6 +28,8 @@ std::filesystem::path FsPath(const std::string& utf8);
 void WriteFile(const std::string& path, std::string_view content);
 // The whole file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
+// Content of the given size that differs from byte to byte, a different one for each seed.
+std::string Pattern(std::size_t size, unsigned seed = 0);
 
 // Sets a file's last-write time to a moment given in seconds (and nanoseconds) since the epoch.
 void SetLastWriteTime(const std::string& path, long long seconds, long nanoseconds = 0);

@@ -543,14 +543,6 @@ private slots:
     // same dialog asks the next time.
     void NewFolderDialogIsMadeOnFirstUseAndKept()
     {
-        const auto newFolderDialogs = [] {
-            QList<TForm3*> dialogs;
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (auto* dialog = qobject_cast<TForm3*>(window))
-                    dialogs << dialog;
-            }
-            return dialogs;
-        };
         // The fixture's program has made every window: a fresh one, with the export chooser
         // alone made.
         program_.reset();
@@ -559,7 +551,7 @@ private slots:
         TForm2& chooser = *program_->Form2;
         MakeFolder("Sets");
         QVERIFY(chooser.FTVEx1->SelectFolder(Path("Sets")));
-        QVERIFY(newFolderDialogs().isEmpty());
+        QVERIFY(WindowsOf<TForm3>().isEmpty());
 
         QList<TForm3*> asked;
         for (int showing = 0; showing < 2; ++showing) {
@@ -571,7 +563,7 @@ private slots:
         }
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked[1], asked[0]);
-        QCOMPARE(newFolderDialogs(), QList<TForm3*>{asked[0]});
+        QCOMPARE(WindowsOf<TForm3>(), QList<TForm3*>{asked[0]});
     }
 
     void NameRefusesSevenCharacters()

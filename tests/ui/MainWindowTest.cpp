@@ -150,11 +150,7 @@ QStringList OtherWindows(const QWidget& mainWindow)
 template <class Window>
 Window* OnlyWindowOf()
 {
-    QList<Window*> found;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (auto* typed = qobject_cast<Window*>(window))
-            found << typed;
-    }
+    const QList<Window*> found = WindowsOf<Window>();
     return found.size() == 1 ? found.first() : nullptr;
 }
 

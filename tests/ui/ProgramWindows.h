@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QApplication>
+#include <QList>
+
 #include "core/SlotKeeper.h"
 #include "ui/OnFirstUse.h"
 #include "ui/QtUserInterface.h"
@@ -22,3 +25,15 @@ struct ProgramWindows {
     OnFirstUse<TForm5> Form5;
     TForm1 Form1{keeper, ui, Form2, Form4, Form5};
 };
+
+// The windows of that type that exist now, shown or not.
+template <class Window>
+QList<Window*> WindowsOf()
+{
+    QList<Window*> found;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* typed = qobject_cast<Window*>(window))
+            found << typed;
+    }
+    return found;
+}
