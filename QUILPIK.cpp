@@ -5,6 +5,7 @@
 #include "core/Startup.h"
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
+#include "platform/TopLevelWindows.h"
 #include "ui/MessageBoxes.h"
 #include "ui/OnFirstUse.h"
 #include "ui/ProgramIcon.h"
@@ -24,6 +25,12 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     QApplication app(argc, argv);
+#if QT_CONFIG(xcb)
+    // The checks for the game's window and for a running copy ask the X server through Qt's
+    // connection rather than opening a second one.
+    if (auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>())
+        platform::UseDisplayConnection(x11->connection());
+#endif
     QApplication::setApplicationVersion(QUILPIK_VERSION);
     QApplication::setWindowIcon(ProgramIcon());
     MessageBoxes::SetWindowFont();

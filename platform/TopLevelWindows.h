@@ -7,6 +7,11 @@ namespace platform {
 
 bool TopLevelWindowExists(const std::string& title);
 
+// Where windows are X11 windows: the lookups go through this xcb connection (one the program
+// already holds, such as the toolkit's) instead of opening their own, and leave its events
+// alone. Null goes back to a connection of their own. Elsewhere it does nothing.
+void UseDisplayConnection(void* connection);
+
 // Brings the window with this title to the front (a minimised one is not restored).
 // False when there is no such window.
 bool BringTopLevelWindowToFront(const std::string& title);

@@ -27,11 +27,17 @@ struct Disconnect {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };
 
+// A connection that the program already holds to its display (the toolkit's own), when it
+// has handed one over; the lookups then open none of their own.
+xcb_connection_t* given = nullptr;
+
 // The connection to $DISPLAY, opened on first use and kept: opening one took longer than the
 // lookups made through it, and the start-up makes two. One that broke (the X server went
 // away) or was made for another $DISPLAY is opened anew. Null without a display.
 xcb_connection_t* Display()
 {
+    if (given)
+        return xcb_connection_has_error(given) ? nullptr : given;
     static std::unique_ptr<xcb_connection_t, Disconnect> connection;
     static std::string madeFor;
     const char* display = std::getenv("DISPLAY");
@@ -42,12 +48,25 @@ xcb_connection_t* Display()
     }
     if (xcb_connection_has_error(connection.get()))
         return nullptr;
-    // The errors of lookups on windows that went meanwhile, and what the server sends every
-    // client, queue up here; nothing else reads them.
+    // What the server sends every client queues up here; nothing else reads it.
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection.get()))
         std::free(event);
     return connection.get();
 }
+
+// The error of a lookup on a window that went meanwhile, taken with its reply and dropped:
+// on a connection the toolkit reads, it would otherwise land among the toolkit's events.
+class DroppedError {
+public:
+    DroppedError() = default;
+    DroppedError(const DroppedError&) = delete;
+    DroppedError& operator=(const DroppedError&) = delete;
+    ~DroppedError() { std::free(error_); }
+    operator xcb_generic_error_t**() { return &error_; }
+
+private:
+    xcb_generic_error_t* error_ = nullptr;
+};
 
 struct Atoms {
     xcb_atom_t netWmName;
@@ -68,7 +87,7 @@ Atoms InternAtoms(xcb_connection_t* connection)
     std::vector<xcb_atom_t> atoms;
     for (xcb_intern_atom_cookie_t cookie : cookies) {
         const Reply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(connection, cookie, nullptr));
+            xcb_intern_atom_reply(connection, cookie, DroppedError()));
         atoms.push_back(reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE});
     }
     return {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4]};
@@ -86,7 +105,7 @@ std::vector<Reply<xcb_get_property_reply_t>> PropertyOfEach(
                                            XCB_GET_PROPERTY_TYPE_ANY, 0, longs));
     std::vector<Reply<xcb_get_property_reply_t>> replies;
     for (xcb_get_property_cookie_t cookie : cookies)
-        replies.emplace_back(xcb_get_property_reply(connection, cookie, nullptr));
+        replies.emplace_back(xcb_get_property_reply(connection, cookie, DroppedError()));
     return replies;
 }
 
@@ -100,7 +119,7 @@ std::vector<std::vector<xcb_window_t>> ChildrenOfEach(xcb_connection_t* connecti
     std::vector<std::vector<xcb_window_t>> children;
     for (xcb_query_tree_cookie_t cookie : cookies) {
         const Reply<xcb_query_tree_reply_t> reply(
-            xcb_query_tree_reply(connection, cookie, nullptr));
+            xcb_query_tree_reply(connection, cookie, DroppedError()));
         if (!reply) {
             children.emplace_back();
             continue;
@@ -244,6 +263,11 @@ std::optional<ClientWindow> FindTopLevelWindow(xcb_connection_t* connection, con
 }
 
 }  // namespace
+
+void UseDisplayConnection(void* connection)
+{
+    given = static_cast<xcb_connection_t*>(connection);
+}
 
 bool TopLevelWindowExists(const std::string& title)
 {

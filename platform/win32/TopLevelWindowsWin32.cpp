@@ -6,6 +6,8 @@
 
 namespace platform {
 
+void UseDisplayConnection(void*) {}
+
 // FindWindowW compares titles as the system does (without regard to case).
 bool TopLevelWindowExists(const std::string& title)
 {

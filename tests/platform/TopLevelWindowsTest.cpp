@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -313,6 +314,47 @@ TEST_F(TopLevelWindows, LookupsFollowAChangeOfDisplay)
         EXPECT_TRUE(TopLevelWindowExists(kGame));
         EXPECT_TRUE(BringTopLevelWindowToFront(kGame));
     }
+}
+
+// Sockets the process has open.
+int OpenSockets()
+{
+    int sockets = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        std::error_code unreadable;
+        sockets += std::filesystem::read_symlink(entry.path(), unreadable).string().starts_with("socket:");
+    }
+    return sockets;
+}
+
+// Handed a connection that another part of the program reads (the toolkit's), the lookups go
+// through it, open none of their own, and leave what is queued on it for its reader.
+TEST_F(TopLevelWindows, LookupsThroughAGivenConnectionLeaveItsEventsAlone)
+{
+    const xcb_window_t window = Display().NewWindow(Display().Root());
+    Display().SetText(window, "_NET_WM_NAME", "UTF8_STRING", kGame);
+    TestDisplay toolkit;
+    ASSERT_TRUE(toolkit.IsOpen());
+    // The toolkit watches the window's properties, and a change of one comes in.
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(toolkit.Connection(), window, XCB_CW_EVENT_MASK, &mask);
+    toolkit.Sync();
+    Display().SetText(window, "WM_NAME", "STRING", "changed");
+    Display().Sync();
+
+    platform::UseDisplayConnection(toolkit.Connection());
+    const int sockets = OpenSockets();
+    EXPECT_TRUE(TopLevelWindowExists(kGame));
+    EXPECT_TRUE(BringTopLevelWindowToFront(kGame));
+    EXPECT_FALSE(TopLevelWindowExists("Notes"));
+    EXPECT_EQ(OpenSockets(), sockets);
+    platform::UseDisplayConnection(nullptr);
+
+    bool propertyChangeKept = false;
+    for (const auto& event : toolkit.Events())
+        propertyChangeKept |= (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+    EXPECT_TRUE(propertyChangeKept);
 }
 
 TEST_F(TopLevelWindows, BringToFrontRaisesTheWindowAboveTheOthers)
