@@ -215,8 +215,12 @@ int main(int argc, char* argv[])
     const std::vector<std::pair<std::string, std::string>> xcb = {{"QT_QPA_PLATFORM", "xcb"}};
 
     Screen screen;
+    // A start-up lasts less than a tenth of a second, so a launch that something else on the
+    // machine slowed weighs heavily in a median of five; four times as many launches of each,
+    // taken in turn, steady the figure. Each launch is logged.
+    const int launches = 4 * runs;
     std::vector<double> startUp, startUpFloor, peak, peakFloor;
-    for (int run = 0; run < runs; ++run) {
+    for (int launch = 0; launch < launches; ++launch) {
         Shown shown = screen.Show({program}, xcb, MainWindowTitle);
         Stop(shown.pid);
         startUp.push_back(shown.seconds);
@@ -225,6 +229,8 @@ int main(int argc, char* argv[])
         Stop(shown.pid);
         startUpFloor.push_back(shown.seconds);
         peakFloor.push_back(shown.peakMb);
+        std::cerr << "start-up, launch " << launch + 1 << ": " << startUp.back() * 1000 << " ms, floor "
+                  << startUpFloor.back() * 1000 << " ms\n";
     }
     bench::Report("start-up to the main window shown", bench::Median(startUp), bench::Median(startUpFloor), "s",
                   bench::Target::Ratio(1.15));
