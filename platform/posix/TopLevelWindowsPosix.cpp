@@ -31,9 +31,10 @@ struct Disconnect {
 // has handed one over; the lookups then open none of their own.
 xcb_connection_t* given = nullptr;
 
-// The connection to $DISPLAY, opened on first use and kept: opening one took longer than the
-// lookups made through it, and the start-up makes two. One that broke (the X server went
-// away) or was made for another $DISPLAY is opened anew. Null without a display.
+// The given connection, or else one to $DISPLAY of the lookups' own, opened on first use and
+// kept: opening one took longer than the lookups made through it. One of their own that broke
+// (the X server went away) or was made for another $DISPLAY is opened anew. Null without a
+// display.
 xcb_connection_t* Display()
 {
     if (given)
