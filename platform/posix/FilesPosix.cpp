@@ -344,8 +344,8 @@ bool MoveFileReplacing(const std::string& source, const std::string& target)
     if (::stat(FolderOf(target).c_str(), &folder) != 0 || folder.st_dev != info.st_dev)
         return false;
     struct stat existing;
-    if (::lstat(target.c_str(), &existing) == 0 &&
-        (S_ISDIR(existing.st_mode) || (existing.st_dev == info.st_dev && existing.st_ino == info.st_ino)))
+    if (!TargetIsAcceptable(target, nullptr) ||
+        (::lstat(target.c_str(), &existing) == 0 && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino))
         return false;
     // What the writer left in the cache reaches the disk before the name points to it.
     if (::fsync(in.Get()) != 0 || ::rename(source.c_str(), target.c_str()) != 0)
