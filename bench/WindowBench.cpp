@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include <poll.h>
@@ -28,9 +29,12 @@ namespace {
 struct Shown {
     pid_t pid = -1;
     xcb_window_t window = 0;
-    double seconds = 0;  // from the start of the process to the window mapped and painted
+    double seconds = 0;  // from the start of the process to the window drawn
     double peakMb = 0;   // peak resident memory of the start-up, drawing included
 };
+
+// How long a window stays unchanged before its first drawing counts as finished.
+constexpr auto Settled = 200ms;
 
 class Screen {
 public:
@@ -52,8 +56,10 @@ public:
     }
     ~Screen() { xcb_disconnect(connection_); }
 
-    // Starts the program and returns once its window with that title is mapped and has
-    // been drawn into for the first time.
+    // Starts the program and returns once its window with that title is mapped and drawn:
+    // the time is that of the last change to the window before it stays unchanged for a
+    // while. The mapping itself may be reported as a change too, before the program has
+    // drawn anything, when the window is watched early enough to see it.
     Shown Show(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& variables,
                const std::string& title)
     {
@@ -61,7 +67,7 @@ public:
         const auto start = Clock::now();
         shown.pid = bench::Start(argv, variables);
         const auto deadline = start + 30s;
-        xcb_window_t target = 0;
+        std::optional<Clock::time_point> lastChange;
         for (;;) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
                 const uint8_t type = event->response_type & 0x7f;
@@ -73,26 +79,29 @@ public:
                 } else if (type == XCB_MAP_NOTIFY) {
                     const auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event);
                     if (Title(mapped->window) == title)
-                        target = mapped->window;
+                        shown.window = mapped->window;
                 } else if (type == damageNotify_) {
                     const auto* damaged = reinterpret_cast<xcb_damage_notify_event_t*>(event);
-                    if (target != 0 && damaged->drawable == target) {
-                        shown.seconds = bench::Seconds(Clock::now() - start);
-                        shown.window = target;
-                    }
+                    // Taken back, so that the next change is reported as well.
+                    xcb_damage_subtract(connection_, damaged->damage, XCB_NONE, XCB_NONE);
+                    if (shown.window != 0 && damaged->drawable == shown.window)
+                        lastChange = Clock::now();
                 }
                 free(event);
             }
-            if (shown.window != 0)
+            xcb_flush(connection_);
+            const auto now = Clock::now();
+            if (lastChange && now - *lastChange > Settled) {
+                shown.seconds = bench::Seconds(*lastChange - start);
                 break;
-            if (Clock::now() > deadline)
+            }
+            if (now > deadline)
                 bench::Fail("the window \"" + title + "\" did not show");
             pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
-            poll(&readable, 1, 100);
+            poll(&readable, 1, 10);
         }
-        // The first drawing is reported while the window is still being drawn; the high-water
-        // mark of the start-up is read once the program has had time to finish and go idle.
-        std::this_thread::sleep_for(500ms);
+        // The high-water mark of the start-up is read once the program has had time to go idle.
+        std::this_thread::sleep_for(300ms);
         shown.peakMb = PeakResidentMb(shown.pid);
         return shown;
     }
@@ -221,18 +230,18 @@ int main(int argc, char* argv[])
     const int launches = 4 * runs;
     std::vector<double> startUp, startUpFloor, peak, peakFloor;
     for (int launch = 0; launch < launches; ++launch) {
-        Shown shown = screen.Show({program}, xcb, MainWindowTitle);
+        const Shown shown = screen.Show({program}, xcb, MainWindowTitle);
         Stop(shown.pid);
+        const Shown floor = screen.Show({minimal}, xcb, "minimal table");
+        Stop(floor.pid);
         startUp.push_back(shown.seconds);
         peak.push_back(shown.peakMb);
-        shown = screen.Show({minimal}, xcb, "minimal table");
-        Stop(shown.pid);
-        startUpFloor.push_back(shown.seconds);
-        peakFloor.push_back(shown.peakMb);
-        std::cerr << "start-up, launch " << launch + 1 << ": " << startUp.back() * 1000 << " ms, floor "
-                  << startUpFloor.back() * 1000 << " ms\n";
+        startUpFloor.push_back(floor.seconds);
+        peakFloor.push_back(floor.peakMb);
+        std::cerr << "start-up, launch " << launch + 1 << ": " << shown.seconds * 1000 << " ms, floor "
+                  << floor.seconds * 1000 << " ms\n";
     }
-    bench::Report("start-up to the main window shown", bench::Median(startUp), bench::Median(startUpFloor), "s",
+    bench::Report("start-up to the main window drawn", bench::Median(startUp), bench::Median(startUpFloor), "s",
                   bench::Target::Ratio(1.15));
     bench::Report("peak memory at start-up", bench::Median(peak), bench::Median(peakFloor), "MB",
                   bench::Target::Ratio(1.2));
