@@ -10,6 +10,7 @@
 #include "ui/OnFirstUse.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtUserInterface.h"
+#include "ui/WorkView.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -37,14 +38,15 @@ int main(int argc, char* argv[])
 
     // Only the main window is made at start; the others when first used.
     OnFirstUse<TForm6> Form6;
-    QtUserInterface ui(Form6);
+    QtUserInterface ui;
+    WorkView work(Form6);
     const std::string executablePath = platform::ExecutablePath();
     // Held in the folder of the slots, where a copy of the program works.
     platform::InstanceLock lock(DataPlaceFor(executablePath).folder);
     if (!EntryChecksPass(ui, lock))
         return 0;
 
-    SlotKeeper keeper(ui);
+    SlotKeeper keeper(ui, work);
     OnFirstUse<TForm3> Form3;
     OnFirstUse<TForm2> Form2(keeper, Form3);
     OnFirstUse<TForm4> Form4(keeper);

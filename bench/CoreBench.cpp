@@ -88,8 +88,8 @@ void BenchLaunch(const std::string& work, std::size_t size, const std::string& l
     fs::create_directories(floorDir);
 
     TimingWindows windows;
-    SlotKeeper keeper(windows);
-    if (!keeper.FormCreate(app + "QUILPIK"))
+    SlotKeeper keeper(windows, windows);
+    if (!keeper.Start(app + "QUILPIK"))
         bench::Fail("the game is not installed in WINEPREFIX");
     std::vector<double> toGame, fromGame, newCopies;
     std::vector<std::vector<double>> replacingCopies(copiesBack.size());
@@ -106,7 +106,7 @@ void BenchLaunch(const std::string& work, std::size_t size, const std::string& l
         for (std::size_t i = 0; i < copiesBack.size(); ++i)
             replacingCopies[i].push_back(TimeCopy(SlotFileIn(app, 1), floorDir + SaveFileName, true, copiesBack[i].options));
     }
-    keeper.FormDestroy();
+    keeper.Stop();
     if (toGameTarget)
         bench::Report("launch " + label + ": to the game started", bench::Median(toGame), bench::Median(newCopies), "s",
                       *toGameTarget);
@@ -125,8 +125,8 @@ void BenchSets(const std::string& work, int runs)
     bench::FillSlots(app, 1 << 20);
 
     TimingWindows windows;
-    SlotKeeper keeper(windows);
-    if (!keeper.FormCreate(app + "QUILPIK"))
+    SlotKeeper keeper(windows, windows);
+    if (!keeper.Start(app + "QUILPIK"))
         bench::Fail("the game is not installed in WINEPREFIX");
     std::vector<double> exports, imports, floors;
     const auto timed = [&](auto work) {
@@ -154,7 +154,7 @@ void BenchSets(const std::string& work, int runs)
             bench::Fail("cp -a or sync of the slots failed");
         floors.push_back(bench::Seconds(Clock::now() - start));
     }
-    keeper.FormDestroy();
+    keeper.Stop();
     const double floor = bench::Median(floors);
     bench::Report("export of 8 slots of 1 MB", bench::Median(exports), floor, "s", bench::Target::Ratio(1.5));
     bench::Report("import of 8 slots of 1 MB", bench::Median(imports), floor, "s", bench::Target::Ratio(1.5));

@@ -12,7 +12,7 @@ void SlotKeeper::Launch(int row)
 {
     if (row < 1 || row > SlotCount || busy_)
         return;
-    BusyScope busy(busy_);
+    BusyScope busy(*this);
     // A game started by hand since the program started would lose its progress, and the
     // slot its save, to the save put in place under it.
     if (platform::TopLevelWindowExists(GameWindowTitle)) {
@@ -28,7 +28,7 @@ void SlotKeeper::Launch(int row)
         ui_.ShowError(messages::DamagedSlot(row));
         return;
     }
-    if (!SaveLastFile(row))
+    if (!RescueGameSave(row))
         return;
 
     // From here on every save the game folder held is also in a slot.
@@ -49,12 +49,14 @@ void SlotKeeper::Launch(int row)
     // belongs. Without the record the launch goes on as it always did.
     const std::string record = places_.LaunchRecordFile();
     if (const auto placed = DescribeGameSave(row, gameSave))
-        WriteLaunchRecord(record, *placed, nullptr);
+        static_cast<void>(WriteLaunchRecord(record, *placed, nullptr));
 
     LaunchGame();
     // A save left in the game folder keeps its record: the next start-up offers it to the slot.
+    // A record that stays behind is dealt with silently at the next start: the save it
+    // describes is in its slot.
     if (BringSaveBack(row))
-        platform::RemoveFile(record, nullptr);
+        static_cast<void>(platform::RemoveFile(record, nullptr));
 }
 
 static const char* WineTroubleText(platform::StartTrouble trouble)
@@ -104,7 +106,8 @@ bool SlotKeeper::BringSaveBack(int row)
             ui_.ShowError(messages::WithReason(messages::BringBackFailed(row), ErrorReason(error)));
             return false;
         }
-        platform::RemoveFile(gameSave, nullptr);
+        // A copy left behind holds the same bytes as the slot, so the next start leaves it be.
+        static_cast<void>(platform::RemoveFile(gameSave, nullptr));
     }
 
     SlotRow& slot = table_[row];

@@ -1,12 +1,16 @@
 #include <vector>
 
 #include "core/ErrorReason.h"
+#include "core/LaunchRecord.h"
 #include "core/Messages.h"
 #include "core/SlotKeeper.h"
 #include "core/UserInterface.h"
 #include "platform/Files.h"
 
-bool SlotKeeper::SaveLastFile(int LaunchSlot)
+// A save in the game folder that no slot holds is the player's latest progress (a game
+// started by hand, or a copy back that failed): it goes to a free slot before anything
+// can replace it.
+bool SlotKeeper::RescueGameSave(int launchSlot)
 {
     const std::string gameSave = places_.GameSaveFile();
     if (!platform::FileExists(gameSave))
@@ -20,7 +24,7 @@ bool SlotKeeper::SaveLastFile(int LaunchSlot)
         // prove that the slot holds this save.
         if (row.saveTime == gameTime && platform::SameContent(gameSave, places_.SlotFile(slot)))
             return true;
-        if (row.Free() && slot != LaunchSlot)
+        if (row.Free() && slot != launchSlot)
             freeSlots.push_back(slot);
     }
     if (freeSlots.empty()) {
@@ -52,8 +56,29 @@ bool SlotKeeper::SaveLastFile(int LaunchSlot)
     ui_.SlotsChanged();
 
     std::string message = messages::RescuedInto(freeSlot);
-    if (LaunchSlot != -1)
-        message += "\n" + messages::GameStartsWith(LaunchSlot);
+    if (launchSlot != -1)
+        message += "\n" + messages::GameStartsWith(launchSlot);
     ui_.ShowPlain(message);
     return true;
+}
+
+// The record is asked about once and then removed, whatever the answer: a save that is not
+// taken into its slot here is still in the game folder, where the rescue finds it next.
+// A record that cannot be read tells nothing reliable and is removed unasked.
+void SlotKeeper::FinishInterruptedLaunch()
+{
+    const std::string recordFile = places_.LaunchRecordFile();
+    if (!platform::FileExists(recordFile))
+        return;
+    const auto record = ReadLaunchRecord(recordFile);
+    const std::string gameSave = places_.GameSaveFile();
+    // The game did not save since, or its save already reached the slot (the run ended
+    // between the copy back and the record's removal): nothing to ask.
+    const bool pending = record && platform::FileExists(gameSave) && !StillAsPlaced(*record, gameSave) &&
+                         !platform::SameContent(gameSave, places_.SlotFile(record->slot));
+    if (pending && ui_.Confirm(messages::InterruptedLaunchQuestion(record->slot)))
+        // A save that cannot be brought back stays in the game folder, where the rescue finds it.
+        static_cast<void>(BringSaveBack(record->slot));
+    // A record that stays is asked about again at the next start.
+    static_cast<void>(platform::RemoveFile(recordFile, nullptr));
 }

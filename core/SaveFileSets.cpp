@@ -3,51 +3,19 @@
 #include "core/Places.h"
 #include "core/SlotKeeper.h"
 #include "core/UserInterface.h"
+#include "core/WorkObserver.h"
 #include "platform/Files.h"
 
 static constexpr int SettlePause = 200;  // before and after the work, so the window is seen
-static constexpr int SlotPause = 100;
-
-// Makes one slot under `to` hold what the slot under `from` holds; false with the error.
-// The saves it replaces or removes under `to` are put aside.
-bool SlotKeeper::MirrorSlot(const std::string& from, const std::string& to, int slot,
-                            platform::FolderFlushes& flushes, platform::Error& error)
-{
-    using platform::Action;
-    using platform::ErrorCode;
-    const std::string sourceFolder = SlotFolderIn(from, slot);
-    const std::string targetFolder = SlotFolderIn(to, slot);
-    const std::string source = SlotFileIn(from, slot);
-    const std::string target = SlotFileIn(to, slot);
-    // A file where a slot folder belongs or a folder where a save belongs is damage,
-    // not an empty slot: taken for one, it would cost the other side its save.
-    if (platform::FileExists(sourceFolder)) {
-        error = platform::FoundError(Action::Open, sourceFolder, ErrorCode::NotAFolder);
-        return false;
-    }
-    if (!platform::CreateFolders(targetFolder, &error))
-        return false;
-    if (platform::FolderExists(source)) {
-        error = platform::FoundError(Action::Read, source, ErrorCode::IsFolder);
-        return false;
-    }
-    if (platform::FolderExists(target)) {
-        error = platform::FoundError(Action::Replace, target, ErrorCode::IsFolder);
-        return false;
-    }
-    if (platform::FileExists(source))
-        return ReplaceSave(source, target, &error, &flushes);
-    return PutAside(target, &error);
-}
 
 void SlotKeeper::ExportSet(const std::string& chosenFolder)
 {
     if (busy_)
         return;
-    ui_.DispatchPendingMessages();
+    work_.DispatchPendingMessages();
     const std::string setDir = WithSlash(chosenFolder);
     const std::string setSettings = setDir + SetSettingsName;
-    if (const auto damage = CheckSet(places_.AppDir, setDir)) {
+    if (const auto damage = mover_.CheckSet(places_.AppDir, setDir)) {
         ShowSetDamage(messages::ExportFailed, *damage);
         return;
     }
@@ -55,30 +23,33 @@ void SlotKeeper::ExportSet(const std::string& chosenFolder)
         !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::SetExistsOverwrite))
         return;
 
-    std::string error;
-    if (!WriteIniFile(&error)) {
-        ui_.ShowPlain(error);
+    if (const auto failure = StoreTexts(settings_)) {
+        ShowStoreFailure(*failure);
         return;
     }
-    if (!AgreeToRemovalsOutsideTheTrash(setDir))
+    const auto removal = mover_.AgreeToRemovalsOutsideTheTrash(setDir);
+    if (!removal)
         return;
-    BusyScope busy(busy_);
+    BusyScope busy(*this);
     settings_.Close();
     BeginSetWork();
     platform::FolderFlushes flushes;
-    const bool copied = MirrorSlots(places_.AppDir, setDir, messages::ExportFailed, flushes) == SlotCount;
-    bool stored = false;
-    if (copied) {
+    const SetCopy copy = mover_.MirrorSlots(places_.AppDir, setDir, flushes, *removal);
+    ShowSetCopyFailure(messages::ExportFailed, copy);
+    std::optional<SettingsFile::WriteFailure> storeFailure;
+    if (copy.result.Succeeded()) {
         SettingsFile setFile;
         setFile.Open(setSettings);
-        stored = WriteIniFile(setFile, &error);
+        storeFailure = StoreTexts(setFile);
     }
     flushes.FlushAll();
     EndSetWork();
 
-    if (copied && !stored)
-        ui_.ShowPlain(error);
-    if (stored)
+    if (!copy.result.Succeeded())
+        return;
+    if (storeFailure)
+        ShowStoreFailure(*storeFailure);
+    else
         ui_.ShowInformation(messages::Exported);
 }
 
@@ -86,33 +57,35 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
 {
     if (busy_)
         return;
-    ui_.DispatchPendingMessages();
+    work_.DispatchPendingMessages();
     const std::string setDir = WithSlash(chosenFolder);
-    if (const auto damage = CheckSet(setDir, places_.AppDir)) {
+    const std::string setSettings = setDir + SetSettingsName;
+    if (const auto damage = mover_.CheckSet(setDir, places_.AppDir)) {
         ShowSetDamage(messages::ImportFailed, *damage);
         return;
     }
-    if (platform::KindOf(setDir + SetSettingsName) != platform::EntryKind::File) {
+    if (platform::KindOf(setSettings) != platform::EntryKind::File) {
         ShowSetDamage(messages::ImportFailed,
-                      {0, platform::FoundError(platform::Action::Read, setDir + SetSettingsName, platform::ErrorCode::NotAFile)});
+                      {0, platform::FoundError(platform::Action::Read, setSettings, platform::ErrorCode::NotAFile)});
         return;
     }
     if (exportEnabled_ && !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::ImportOverwrite))
         return;
-    if (!AgreeToRemovalsOutsideTheTrash(places_.AppDir))
+    const auto removal = mover_.AgreeToRemovalsOutsideTheTrash(places_.AppDir);
+    if (!removal)
         return;
 
-    BusyScope busy(busy_);
+    BusyScope busy(*this);
     // Names and comments typed since the last store give way to the set's.
     settings_.Close();
     BeginSetWork();
     platform::FolderFlushes flushes;
-    const int mirrored = MirrorSlots(setDir, places_.AppDir, messages::ImportFailed, flushes);
-    bool imported = mirrored == SlotCount;
+    const SetCopy copy = mover_.MirrorSlots(setDir, places_.AppDir, flushes, *removal);
+    ShowSetCopyFailure(messages::ImportFailed, copy);
+    bool imported = copy.result.Succeeded();
     // The settings go last, so a failed import keeps the program's names and comments.
     platform::Error error;
-    if (imported && !platform::CopyFileReplacing(setDir + SetSettingsName, places_.AppDir + SetSettingsName,
-                                                 &error, &flushes)) {
+    if (imported && !platform::CopyFileReplacing(setSettings, places_.AppDir + SetSettingsName, &error, &flushes)) {
         ui_.ShowError(messages::WithReason(messages::ImportFailed, ErrorReason(error)));
         imported = false;
     }
@@ -120,11 +93,11 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
     EndSetWork();
 
     if (imported) {
-        ReadIniFile();
+        LoadSlotTable();
         ui_.SlotsChanged();
         ui_.ShowInformation(messages::Imported);
     } else {
-        ShowPartlyImportedSlots(setDir, mirrored);
+        ShowPartlyImportedSlots(setDir, copy.mirrored);
     }
 }
 
@@ -147,28 +120,27 @@ void SlotKeeper::ShowPartlyImportedSlots(const std::string& setDir, int mirrored
             row = SlotRow{{}, SaveTimeText(file), {}};
     }
     exportEnabled_ = table_.AnyOccupied();
-    clipboard_.CopiedSlot = 0;
+    clipboard_.slot = 0;
     ui_.SlotsChanged();
 }
 
 void SlotKeeper::BeginSetWork()
 {
-    ui_.BeginWaitCursor();
-    ui_.SetProgress(0);
-    ui_.ShowProgress();
-    ui_.DispatchPendingMessages();
-    ui_.Pause(SettlePause);
+    work_.BeginWaitCursor();
+    work_.SetProgress(0);
+    work_.ShowProgress();
+    work_.DispatchPendingMessages();
+    work_.Pause(SettlePause);
 }
 
 // Runs after the work whether it succeeded or not.
 void SlotKeeper::EndSetWork()
 {
-    removalAgreed_ = false;
     settings_.Open(places_.AppDir + SetSettingsName);
-    ui_.EndWaitCursor();
-    ui_.DispatchPendingMessages();
-    ui_.Pause(SettlePause);
-    ui_.HideProgress();
+    work_.EndWaitCursor();
+    work_.DispatchPendingMessages();
+    work_.Pause(SettlePause);
+    work_.HideProgress();
 }
 
 void SlotKeeper::ShowSetDamage(const char* failure, const SetDamage& damage)
@@ -177,23 +149,33 @@ void SlotKeeper::ShowSetDamage(const char* failure, const SetDamage& damage)
     ui_.ShowError(messages::WithReason(failure, damage.slot ? messages::InSlot(damage.slot, reason) : reason));
 }
 
-// Makes the eight slots under `to` hold what those under `from` hold, one slot a step.
-// Each copy's data is on disk before its rename; the renames are made durable together,
-// by the caller's flushes. Returns how many slots were done: SlotCount unless one failed.
-int SlotKeeper::MirrorSlots(const std::string& from, const std::string& to, const char* failure,
-                            platform::FolderFlushes& flushes)
+// A slot that failed is named; a save the user chose to keep ends the copy without a word.
+void SlotKeeper::ShowSetCopyFailure(const char* failure, const SetCopy& copy)
 {
-    declined_ = false;
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        ui_.DispatchPendingMessages();
-        platform::Error error;
-        if (!MirrorSlot(from, to, slot, flushes, error)) {
-            if (!declined_)
-                ui_.ShowError(messages::WithReason(failure, messages::InSlot(slot, ErrorReason(error))));
-            return slot - 1;
-        }
-        ui_.SetProgress(slot);
-        ui_.Pause(SlotPause);
+    if (copy.result.outcome == MoveResult::Outcome::Failed)
+        ShowSetDamage(failure, {copy.mirrored + 1, copy.result.error});
+}
+
+bool SlotKeeper::IsSetFolder(const std::string& dir) const
+{
+    return CanExportTo(dir) && platform::FileExists(WithSlash(dir) + SetSettingsName);
+}
+
+bool SlotKeeper::CanExportTo(const std::string& dir) const
+{
+    return !dir.empty() && WithSlash(dir) != places_.AppDir;
+}
+
+// With the computer node chosen (no parent) the folder goes into the root.
+SlotKeeper::NewFolder SlotKeeper::MakeSetFolder(const std::string& parent, const std::string& name) const
+{
+    NewFolder folder;
+    folder.path = WithSlash(parent) + name;
+    if (platform::FolderExists(folder.path)) {
+        folder.outcome = NewFolder::Outcome::ExistedAlready;
+        return folder;
     }
-    return SlotCount;
+    const bool made = platform::CreateFolders(folder.path, &folder.error);
+    folder.outcome = made ? NewFolder::Outcome::Made : NewFolder::Outcome::Failed;
+    return folder;
 }

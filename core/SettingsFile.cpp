@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include "core/ErrorReason.h"
-#include "core/Messages.h"
 #include "core/Places.h"
 #include "platform/Encoding.h"
 #include "platform/Files.h"
@@ -65,22 +63,17 @@ static std::optional<std::string> CurrentContent(const std::string& path, platfo
     return std::string();
 }
 
-bool SettingsFile::WriteStrings(const std::vector<Entry>& entries, std::string* error) const
+std::optional<SettingsFile::WriteFailure> SettingsFile::WriteStrings(const std::vector<Entry>& entries) const
 {
-    // Where the system refused, its reason goes below the text.
-    platform::Error cause;
-    auto fail = [&](const platform::Error* systemCause) {
-        if (error)
-            *error = messages::WithReason(messages::CannotWrite(path_),
-                                          systemCause ? ErrorReason(*systemCause) : std::string());
-        return false;
-    };
     if (!IsOpen())
-        return fail(nullptr);
+        return WriteFailure{path_, std::nullopt};
+    platform::Error cause;
     auto content = CurrentContent(path_, &cause);
     if (!content)
-        return fail(&cause);
+        return WriteFailure{path_, cause};
     for (const Entry& entry : entries)
         *content = platform::SetProfileValue(*content, entry.section, entry.key, entry.bytes);
-    return platform::WriteWholeFile(path_, *content, &cause) || fail(&cause);
+    if (!platform::WriteWholeFile(path_, *content, &cause))
+        return WriteFailure{path_, cause};
+    return std::nullopt;
 }

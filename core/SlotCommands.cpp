@@ -4,6 +4,12 @@
 #include "core/UserInterface.h"
 #include "platform/Files.h"
 
+void SlotKeeper::ShowMoveFailure(const std::string& failure, const MoveResult& result)
+{
+    if (result.outcome == MoveResult::Outcome::Failed)
+        ui_.ShowError(messages::WithReason(failure, ErrorReason(result.error)));
+}
+
 void SlotKeeper::DeleteSlot(int row)
 {
     if (row < 1 || row > SlotCount || busy_)
@@ -22,20 +28,17 @@ void SlotKeeper::DeleteSlot(int row)
     const bool gameHoldsIt = platform::FileExists(gameSave) && slotStamp &&
                              platform::LastWriteStamp(gameSave) == slotStamp;
 
-    platform::Error error;
-    declined_ = false;
-    if (!PutAside(slotSave, &error)) {
-        if (!declined_)
-            ui_.ShowError(messages::WithReason(messages::DeleteFailed(row), ErrorReason(error)));
+    if (const MoveResult putAside = mover_.PutAside(slotSave); !putAside.Succeeded()) {
+        ShowMoveFailure(messages::DeleteFailed(row), putAside);
         return;
     }
-    // The same bytes are in the trash already.
+    // The same bytes are in the trash already; a copy that stays is rescued at the next start.
     if (gameHoldsIt)
-        platform::RemoveFile(gameSave, nullptr);
+        static_cast<void>(platform::RemoveFile(gameSave, nullptr));
 
     table_.MarkEmpty(row);
-    if (clipboard_.CopiedSlot == row)
-        clipboard_.CopiedSlot = 0;
+    if (clipboard_.slot == row)
+        clipboard_.slot = 0;
     exportEnabled_ = table_.AnyOccupied();
     ui_.SlotsChanged();
 }
@@ -43,17 +46,16 @@ void SlotKeeper::DeleteSlot(int row)
 void SlotKeeper::CopySlot(int row)
 {
     if (row < 1 || row > SlotCount || table_[row].damaged || !platform::FileExists(places_.SlotFile(row))) {
-        clipboard_.CopiedSlot = 0;
+        clipboard_.slot = 0;
         return;
     }
-    const SlotRow& slot = table_[row];
-    clipboard_ = SlotClipboard{row, slot.name, slot.saveTime, slot.comment, slot.nameAsRead, slot.commentAsRead};
+    clipboard_ = SlotClipboard{row, table_[row]};
 }
 
 // Pastes the texts as they were when copied, into as many slots as the user likes.
 void SlotKeeper::PasteSlot(int row)
 {
-    const int source = clipboard_.CopiedSlot;
+    const int source = clipboard_.slot;
     if (row < 1 || row > SlotCount || busy_ || source == 0 || source == row ||
         !platform::FileExists(places_.SlotFile(source)))
         return;
@@ -62,14 +64,11 @@ void SlotKeeper::PasteSlot(int row)
         return;
     }
 
-    platform::Error error;
-    declined_ = false;
-    if (!ReplaceSave(places_.SlotFile(source), places_.SlotFile(row), &error)) {
-        if (!declined_)
-            ui_.ShowError(messages::WithReason(messages::PasteFailed(source, row), ErrorReason(error)));
+    if (const MoveResult pasted = mover_.ReplaceSave(places_.SlotFile(source), places_.SlotFile(row));
+        !pasted.Succeeded()) {
+        ShowMoveFailure(messages::PasteFailed(source, row), pasted);
         return;
     }
-    table_[row] = SlotRow{clipboard_.CopiedName, clipboard_.CopiedTime, clipboard_.CopiedComment,
-                          clipboard_.CopiedNameAsRead, clipboard_.CopiedCommentAsRead};
+    table_[row] = clipboard_.row;
     ui_.SlotsChanged();
 }

@@ -4,14 +4,27 @@
 #include "core/ErrorReason.h"
 #include "core/SaveTime.h"
 #include "core/Startup.h"
-#include "core/UserInterface.h"
 #include "core/Messages.h"
+#include "core/UserInterface.h"
+#include "core/WorkObserver.h"
 #include "platform/Encoding.h"
 #include "platform/Files.h"
 
-SlotKeeper::SlotKeeper(UserInterface& ui) : ui_(ui) {}
+SlotKeeper::SlotKeeper(UserInterface& ui, WorkObserver& work) : ui_(ui), work_(work) {}
 
-bool SlotKeeper::FormCreate(const std::string& executablePath)
+SlotKeeper::BusyScope::BusyScope(SlotKeeper& keeper) : keeper_(keeper)
+{
+    keeper_.busy_ = true;
+    keeper_.work_.BusyChanged(true);
+}
+
+SlotKeeper::BusyScope::~BusyScope()
+{
+    keeper_.busy_ = false;
+    keeper_.work_.BusyChanged(false);
+}
+
+bool SlotKeeper::Start(const std::string& executablePath)
 {
     // Fixed for the whole run: later changes of the locale do not reach the save times.
     timeFormat_ = platform::UserShortTimeFormat();
@@ -41,17 +54,19 @@ bool SlotKeeper::FormCreate(const std::string& executablePath)
     for (int slot = 1; slot <= SlotCount; ++slot)
         platform::RemoveLeftoverTemporaries(places_.SlotFolder(slot));
 
-    ReadIniFile();
+    LoadSlotTable();
     FinishInterruptedLaunch();
-    SaveLastFile(-1);
+    // A save that could not be rescued stays in the game folder; the run goes on.
+    static_cast<void>(RescueGameSave(-1));
     return true;
 }
 
-void SlotKeeper::FormDestroy()
+void SlotKeeper::Stop()
 {
-    std::string error;
-    if ((settingsReadWhole_ || StoredTexts() != loadedTexts_) && !WriteIniFile(&error))
-        ui_.ShowPlain(error);
+    if (settingsReadWhole_ || StoredTexts() != loadedTexts_) {
+        if (const auto failure = StoreTexts(settings_))
+            ShowStoreFailure(*failure);
+    }
     settings_.Close();
 }
 
@@ -61,7 +76,7 @@ std::string SlotKeeper::SaveTimeText(const std::string& path) const
     return written ? FormatSaveTime(*written, timeFormat_) : std::string();
 }
 
-void SlotKeeper::ReadIniFile()
+void SlotKeeper::LoadSlotTable()
 {
     exportEnabled_ = false;
     for (int slot = 1; slot <= SlotCount; ++slot) {
@@ -78,7 +93,7 @@ void SlotKeeper::ReadIniFile()
         table_[slot].saveTime = SaveTimeText(file);
         ReadTexts(settings_, slot);
     }
-    clipboard_.CopiedSlot = 0;
+    clipboard_.slot = 0;
     settingsReadWhole_ = settings_.ReadsWhole();
     loadedTexts_ = StoredTexts();
 }
@@ -90,14 +105,16 @@ void SlotKeeper::ReadTexts(const SettingsFile& file, int slot)
     row.SetComment(file.ReadText(SlotSection(slot), "Comment"));
 }
 
-bool SlotKeeper::WriteIniFile(std::string* error)
+std::optional<SettingsFile::WriteFailure> SlotKeeper::StoreTexts(const SettingsFile& file) const
 {
-    return WriteIniFile(settings_, error);
+    return file.WriteStrings(StoredTexts());
 }
 
-bool SlotKeeper::WriteIniFile(const SettingsFile& file, std::string* error) const
+// Where the system refused, its reason goes below the text.
+void SlotKeeper::ShowStoreFailure(const SettingsFile::WriteFailure& failure)
 {
-    return file.WriteStrings(StoredTexts(), error);
+    ui_.ShowPlain(messages::WithReason(messages::CannotWrite(failure.path),
+                                       failure.cause ? ErrorReason(*failure.cause) : std::string()));
 }
 
 // A text's bytes in the settings file: as they were read, or the text in code page 932.
@@ -144,4 +161,28 @@ TextRefusal SlotKeeper::SetComment(int row, const std::string& text)
     if (refusal == TextRefusal::None)
         table_[row].SetComment({text, std::nullopt});
     return refusal;
+}
+
+// A slot folder that is a link, a file or anything but a folder of its own, or whose save is
+// anything but a regular file, cannot hold a save safely: a copy through it would land
+// elsewhere, or what stands there would be taken for an empty slot and replaced. The game's
+// own folder as a slot folder would have the copy back copy the save onto itself.
+bool SlotKeeper::SlotDamaged(int slot) const
+{
+    const std::string folder = places_.SlotFolder(slot);
+    if (platform::KindOf(folder) != platform::EntryKind::Folder)
+        return true;
+    const auto save = platform::KindOf(places_.SlotFile(slot));
+    if (save != platform::EntryKind::Missing && save != platform::EntryKind::File)
+        return true;
+    return platform::SameEntry(folder, places_.GameDir);
+}
+
+int SlotKeeper::SlotThatIsTheGameFolder() const
+{
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        if (platform::SameEntry(places_.SlotFolder(slot), places_.GameDir))
+            return slot;
+    }
+    return 0;
 }

@@ -73,15 +73,10 @@ private:
     std::array<SlotRow, SlotCount> rows_;
 };
 
-// The slot copied with Ctrl+C, with the texts it had at that moment. Slot 0: nothing copied.
+// The slot copied with Ctrl+C, with its row as it was at that moment. Slot 0: nothing copied.
 struct SlotClipboard {
-    int CopiedSlot = 0;
-    std::string CopiedName;
-    std::string CopiedTime;
-    std::string CopiedComment;
-    // The stored bytes of the name and comment, where the texts cannot give them back.
-    std::optional<std::string> CopiedNameAsRead;
-    std::optional<std::string> CopiedCommentAsRead;
+    int slot = 0;
+    SlotRow row;
 };
 
 // Why a name or comment cannot be stored as typed.

@@ -1,14 +1,9 @@
 #include "ui/QtUserInterface.h"
 
-#include <QApplication>
-#include <QCursor>
-#include <QEventLoop>
-#include <QProgressBar>
-#include <QTimer>
+#include <QString>
 
 #include "ui/MessageBoxes.h"
 #include "ui/ProcessWatcher.h"
-#include "ui/Unit6.h"
 
 static QString FromUtf8(const std::string& text)
 {
@@ -38,44 +33,6 @@ void QtUserInterface::ShowInformation(const std::string& text)
 void QtUserInterface::ShowPlain(const std::string& text)
 {
     MessageBoxes::Show(MessageBoxes::Kind::Plain, FromUtf8(text));
-}
-
-void QtUserInterface::ShowProgress()
-{
-    progress_->show();
-}
-
-void QtUserInterface::SetProgress(int step)
-{
-    progress_->PB1->setValue(step);
-    progress_->PB1->repaint();
-}
-
-void QtUserInterface::HideProgress()
-{
-    progress_->hide();
-}
-
-void QtUserInterface::BeginWaitCursor()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void QtUserInterface::EndWaitCursor()
-{
-    QApplication::restoreOverrideCursor();
-}
-
-void QtUserInterface::DispatchPendingMessages()
-{
-    QCoreApplication::processEvents();
-}
-
-void QtUserInterface::Pause(int milliseconds)
-{
-    QEventLoop loop;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 void QtUserInterface::WaitForExit(platform::ChildProcess& process)

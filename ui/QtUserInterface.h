@@ -3,15 +3,10 @@
 #include <functional>
 
 #include "core/UserInterface.h"
-#include "ui/OnFirstUse.h"
-
-class TForm6;
 
 // The program's rules meet the Qt windows here.
 class QtUserInterface : public UserInterface {
 public:
-    explicit QtUserInterface(OnFirstUse<TForm6>& progress) : progress_(progress) {}
-
     void SetSlotsChangedHandler(std::function<void()> handler) { slotsChanged_ = std::move(handler); }
 
     void ShowError(const std::string& text) override;
@@ -20,20 +15,10 @@ public:
     void ShowInformation(const std::string& text) override;
     void ShowPlain(const std::string& text) override;
 
-    void ShowProgress() override;
-    void SetProgress(int step) override;
-    void HideProgress() override;
-
-    void BeginWaitCursor() override;
-    void EndWaitCursor() override;
-
-    void DispatchPendingMessages() override;
-    void Pause(int milliseconds) override;
     void WaitForExit(platform::ChildProcess& process) override;
 
     void SlotsChanged() override;
 
 private:
-    OnFirstUse<TForm6>& progress_;
     std::function<void()> slotsChanged_;
 };

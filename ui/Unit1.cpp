@@ -151,7 +151,7 @@ bool TForm1::FormCreate(const std::string& executablePath)
     for (int row = 1; row <= SlotGrid::LastRow; ++row)
         SG1->SetCell(0, row, digits.at(row - 1));
 
-    const bool created = keeper_.FormCreate(executablePath);
+    const bool created = keeper_.Start(executablePath);
     ShowTable();
     UpdateCommands();
     return created;
@@ -159,7 +159,7 @@ bool TForm1::FormCreate(const std::string& executablePath)
 
 void TForm1::FormDestroy()
 {
-    keeper_.FormDestroy();
+    keeper_.Stop();
 }
 
 // While a long operation runs, the window stays open until it has ended.

@@ -81,7 +81,7 @@ TEST_F(DataPlaceTest, AnInstalledProgramRescuesAndStoresInTheDataFolder)
     EXPECT_EQ(keeper.Table()[2].comment, "kept");
 
     keeper.SetName(1, "Alice");
-    keeper.FormDestroy();
+    keeper.Stop();
     EXPECT_NE(ReadFile(dataDir + "QUILPIK.INI").find("Name=Alice"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(FsPath(appDir)));
 }

@@ -70,7 +70,7 @@ TEST_F(FailureBoxesTest, RescueCopyFails)
     PutGameSave("progress", At(2024, 6, 1, 22, 40));
     for (int slot : {1, 2, 4, 5, 6, 7, 8})
         MakeFileWhereFolderBelongs(SlotFolder(slot));
-    EXPECT_FALSE(keeper.SaveLastFile(3));
+    EXPECT_FALSE(keeper.RescueGameSave(3));
     ExpectBox("error", messages::RescueFailed(1), SlotFolder(1));
 }
 
@@ -184,6 +184,6 @@ TEST_F(FailureBoxesTest, StoringTheSettingsFails)
     Start();
     windows.Clear();  // the start-up's own box about the file that cannot be read
     keeper.SetName(1, "Quil");
-    keeper.FormDestroy();
+    keeper.Stop();
     ExpectBox("plain", messages::CannotWrite(SettingsPath()), SettingsPath());
 }

@@ -175,7 +175,7 @@ TEST_F(LaunchCycleTest, WithoutAFreeSlotNoFileIsTouched)
     Start();  // the start-up rescue finds slot 2 as the only free slot and stores the save there
     ASSERT_EQ(ReadFile(SlotFile(2)), "unstored");
     fs::remove(FsPath(SlotFile(2)));
-    keeper.ReadIniFile();
+    keeper.LoadSlotTable();
     windows.Clear();
 
     keeper.Launch(2);
@@ -192,7 +192,7 @@ TEST_F(LaunchCycleTest, RowsOutsideTheSlotsDoNothing)
     PutSlot(1, "one", At(2024, 1, 1, 8, 0));
     Start();
     fs::remove(FsPath(SlotFile(2)));  // undo the start-up rescue
-    keeper.ReadIniFile();
+    keeper.LoadSlotTable();
     windows.Clear();
     for (int row : {0, 9, -1})
         keeper.Launch(row);

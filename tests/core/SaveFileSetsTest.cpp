@@ -135,7 +135,7 @@ TEST_F(SaveFileSetsTest, ImportReplacesSlotsNamesAndComments)
     EXPECT_EQ(ReadFile(SlotFile(2)), "set two");
     EXPECT_EQ(keeper.Table()[1].name, "（空き）");
     EXPECT_EQ(keeper.Table()[2], (SlotRow{"太郎", "2023/07/08 09:10", "from the set"}));
-    EXPECT_EQ(keeper.Clipboard().CopiedSlot, 0);
+    EXPECT_EQ(keeper.Clipboard().slot, 0);
     EXPECT_EQ(keeper.Settings().Path(), appDir + "QUILPIK.INI");
     EXPECT_EQ(ReadFile(appDir + "QUILPIK.INI"), ReadFile(setDir + "/QUILPIK.INI"));
 }
@@ -168,7 +168,7 @@ TEST_F(SaveFileSetsTest, AnImportOntoADamagedSlotChangesNothing)
     WriteFile(SetFile(1), "set one");
     WriteFile(SetFile(5), "set five");
     PutSlot(6, "six", At(2024, 1, 6, 8, 0));
-    keeper.ReadIniFile();
+    keeper.LoadSlotTable();
     keeper.SetName(6, "typed");
     const std::vector<SlotRow> before = {keeper.Table()[1], keeper.Table()[3], keeper.Table()[6]};
     fs::create_directories(FsPath(SlotFile(5)));  // a folder where slot 5's save goes
@@ -299,7 +299,7 @@ TEST_F(SaveFileSetsTest, AnExportThatDoesNotFitIsRefusedBeforeAnyCopy)
         GTEST_SKIP() << disk.Why();
     for (int slot : {1, 3, 5})
         PutSlot(slot, std::string(600 * 1024, 's'), At(2024, 1, 1, 8, slot));
-    keeper.ReadIniFile();
+    keeper.LoadSlotTable();
 
     keeper.ExportSet(small);
 

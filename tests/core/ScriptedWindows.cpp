@@ -44,6 +44,7 @@ bool ScriptedWindows::Answer(const std::string& line)
 
 void ScriptedWindows::ShowInformation(const std::string& text) { log.push_back("information: " + text); }
 void ScriptedWindows::ShowPlain(const std::string& text) { log.push_back("plain: " + text); }
+void ScriptedWindows::BusyChanged(bool busy) { busyChanges.push_back(busy); }
 void ScriptedWindows::ShowProgress() { log.push_back("progress show"); }
 void ScriptedWindows::SetProgress(int step) { log.push_back("progress " + std::to_string(step)); }
 void ScriptedWindows::HideProgress() { log.push_back("progress hide"); }

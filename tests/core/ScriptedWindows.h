@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "core/UserInterface.h"
+#include "core/WorkObserver.h"
 
 // Stands in for the windows: records every request as a line of text and answers the
 // confirmation boxes from a script. Lines: "error: …", "confirm: …", "information: …",
 // "confirm, no by default: …", "plain: …", "progress show", "progress N", "progress hide", "cursor wait",
 // "cursor restore", "dispatch", "pause N", "wait", "slots changed".
-class ScriptedWindows : public UserInterface {
+class ScriptedWindows : public UserInterface, public WorkObserver {
 public:
     // Answers for the coming confirmation boxes, in order. A box without an answer left
     // fails the test and counts as No.
@@ -24,6 +25,8 @@ public:
     std::function<void()> whileAsking;
 
     std::vector<std::string> log;
+    // Every change of the keeper's busy state, in order; kept apart from the log.
+    std::vector<bool> busyChanges;
 
     // Only the message boxes, in order.
     std::vector<std::string> Messages() const;
@@ -34,6 +37,7 @@ public:
     bool ConfirmDefaultNo(const std::string& text) override;
     void ShowInformation(const std::string& text) override;
     void ShowPlain(const std::string& text) override;
+    void BusyChanged(bool busy) override;
     void ShowProgress() override;
     void SetProgress(int step) override;
     void HideProgress() override;

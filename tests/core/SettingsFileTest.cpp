@@ -47,7 +47,7 @@ TEST_F(SettingsFileTest, StoringKeepsTheRestOfTheFileAndEmptiesFreeSlots)
     PutSlot(1, "one", At(2024, 3, 4, 5, 6));
     Start();
     keeper.SetName(1, "ソ表");
-    keeper.FormDestroy();
+    keeper.Stop();
 
     const std::string after = Settings();
     EXPECT_TRUE(after.starts_with("; kept by hand\r\n[Window]\r\nLeft=10\r\n"
@@ -57,8 +57,8 @@ TEST_F(SettingsFileTest, StoringKeepsTheRestOfTheFileAndEmptiesFreeSlots)
     // The empty mark is never stored.
     EXPECT_EQ(after.find("\x81\x69"), std::string::npos);
 
-    SlotKeeper again(windows);
-    ASSERT_TRUE(again.FormCreate(exePath));
+    SlotKeeper again(windows, windows);
+    ASSERT_TRUE(again.Start(exePath));
     EXPECT_EQ(again.Table()[1].name, "ソ表");
     EXPECT_EQ(again.Table()[1].comment, "ｱｲｳ");
 }
@@ -106,7 +106,7 @@ TEST_F(SettingsFileTest, TextsThatCannotBeStoredAreRefused)
     EXPECT_EQ(keeper.Table()[1], (SlotRow{"Quil", "2024/03/04 05:06", "kept"}));
     EXPECT_EQ(keeper.Table()[2], (SlotRow{"（空き）", "", ""}));
 
-    keeper.FormDestroy();
+    keeper.Stop();
     EXPECT_TRUE(windows.Messages().empty());
     EXPECT_EQ(Settings(), "[P1]\r\nName=Quil\r\nComment=kept\r\n"
                           "[P2]\r\nName=\r\nComment=\r\n[P3]\r\nName=\r\nComment=\r\n"
@@ -130,7 +130,7 @@ TEST_F(SettingsFileTest, BytesThatAreNotShiftJisGoBackAsTheyCame)
     keeper.CopySlot(1);
     keeper.PasteSlot(3);
 
-    keeper.FormDestroy();
+    keeper.Stop();
     EXPECT_TRUE(windows.Messages().empty());
     const std::string stored = Settings();
     for (int slot : {1, 3})
@@ -141,8 +141,8 @@ TEST_F(SettingsFileTest, BytesThatAreNotShiftJisGoBackAsTheyCame)
     EXPECT_NE(stored.find("[P2]\r\nName=\r\nComment=typed\r\n"), std::string::npos) << stored;
 
     // A set written now holds the same bytes, and the user's new text replaces them.
-    SlotKeeper again(windows);
-    ASSERT_TRUE(again.FormCreate(exePath));
+    SlotKeeper again(windows, windows);
+    ASSERT_TRUE(again.Start(exePath));
     const std::string set = temp.Path() + "/set";
     ASSERT_TRUE(platform::CreateFolders(set, nullptr));
     windows.answers = {};
@@ -150,7 +150,7 @@ TEST_F(SettingsFileTest, BytesThatAreNotShiftJisGoBackAsTheyCame)
     EXPECT_EQ(windows.Messages().back(), "information: セーブファイルセットを書き出しました。");
     EXPECT_NE(ReadFile(set + "/QUILPIK.INI").find("Name=" + damaged + "\r\n"), std::string::npos);
     EXPECT_EQ(again.SetName(1, "新しい名前"), TextRefusal::None);
-    again.FormDestroy();
+    again.Stop();
     EXPECT_NE(Settings().find("[P1]\r\nName=\x90\x56\x82\xB5\x82\xA2\x96\xBC\x91\x4F\r\n"), std::string::npos);
 }
 
@@ -161,7 +161,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeWrittenIsReportedWithItsPath)
     Start();
     windows.Clear();  // the start-up's own box about the file that cannot be read
     keeper.SetName(1, "Quil");
-    keeper.FormDestroy();
+    keeper.Stop();
     EXPECT_EQ(windows.Messages(),
               std::vector<std::string>{"plain: " + exePath + ".INI に書き込めません\n" + exePath + FolderUnreadable});
 }
@@ -171,9 +171,9 @@ TEST_F(SettingsFileTest, LoadingClearsAPendingCopy)
     PutSlot(2, "two", At(2024, 3, 4, 5, 6));
     Start();
     keeper.CopySlot(2);
-    ASSERT_EQ(keeper.Clipboard().CopiedSlot, 2);
-    keeper.ReadIniFile();
-    EXPECT_EQ(keeper.Clipboard().CopiedSlot, 0);
+    ASSERT_EQ(keeper.Clipboard().slot, 2);
+    keeper.LoadSlotTable();
+    EXPECT_EQ(keeper.Clipboard().slot, 0);
     keeper.PasteSlot(5);
     EXPECT_FALSE(platform::FileExists(SlotFile(5)));
 }
@@ -183,12 +183,12 @@ TEST_F(SettingsFileTest, ExportStateFollowsTheSlotsOnLoad)
     Start();
     EXPECT_FALSE(keeper.ExportEnabled());
     PutSlot(8, "eight", At(2024, 3, 4, 5, 6));
-    keeper.ReadIniFile();
+    keeper.LoadSlotTable();
     EXPECT_TRUE(keeper.ExportEnabled());
     // A folder named like a save is not a save, and the slot is not free either.
     fs::remove(FsPath(SlotFile(8)));
     fs::create_directory(FsPath(SlotFile(8)));
-    keeper.ReadIniFile();
+    keeper.LoadSlotTable();
     EXPECT_FALSE(keeper.ExportEnabled());
     EXPECT_EQ(keeper.Table()[8].name, "（破損）");
 }

@@ -80,7 +80,7 @@ TEST_F(SlotCommandsTest, PasteDoesNothingWithoutAUsableCopy)
     keeper.CopySlot(2);
     keeper.PasteSlot(2);  // onto itself
     keeper.CopySlot(3);   // an empty slot clears the clipboard
-    EXPECT_EQ(keeper.Clipboard().CopiedSlot, 0);
+    EXPECT_EQ(keeper.Clipboard().slot, 0);
     keeper.PasteSlot(5);
 
     keeper.CopySlot(2);

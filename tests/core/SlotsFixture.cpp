@@ -95,5 +95,5 @@ void SlotsTest::InstallStandInGame()
 
 void SlotsTest::Start()
 {
-    ASSERT_TRUE(keeper.FormCreate(exePath));
+    ASSERT_TRUE(keeper.Start(exePath));
 }

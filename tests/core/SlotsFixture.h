@@ -90,7 +90,7 @@ protected:
     std::string appDir;   // ends in a separator
     std::string exePath;
     ScriptedWindows windows;
-    SlotKeeper keeper{windows};
+    SlotKeeper keeper{windows, windows};
 
 private:
     struct SavedVariable {

@@ -154,7 +154,7 @@ TEST_F(StartupTest, TheEndStoresNamesAndCommentsOfAllEightSlots)
     Start();
     keeper.SetName(2, "Quil");
     keeper.SetComment(2, "before the tower");
-    keeper.FormDestroy();
+    keeper.Stop();
     EXPECT_FALSE(keeper.Settings().IsOpen());
 
     std::string expected;

@@ -125,7 +125,7 @@ TEST_F(TrashedSavesTest, WhatACommandRemovesOrReplacesCanBePutBackFromTheTrash)
             EXPECT_EQ(ReadFile(original), bytes);
         }
     }
-    keeper.ReadIniFile();
+    keeper.LoadSlotTable();
     EXPECT_TRUE(keeper.Occupied(2));
 }
 
@@ -140,7 +140,7 @@ TEST_F(TrashedSavesTest, ASlotOnAnotherDiskGoesToThatDisksTrash)
     if (!disk.Mounted())
         GTEST_SKIP() << disk.Why() << ": the trash of another disk is not tested";
     PutSlot(2, "two on the stick", At(2024, 1, 2, 8, 0));
-    keeper.ReadIniFile();
+    keeper.LoadSlotTable();
     windows.answers = {true};
 
     keeper.DeleteSlot(2);
@@ -161,7 +161,7 @@ TEST_F(TrashedSavesTest, ASetAsksBeforeAnyCopyWhereTheTrashCannotTakeASave)
     if (!disk.Mounted())
         GTEST_SKIP() << disk.Why();
     PutSlot(4, "four on a tmpfs", At(2024, 1, 4, 8, 0));
-    keeper.ReadIniFile();
+    keeper.LoadSlotTable();
     WriteFile(setDir + "/QUILPIK.INI", "[P2]\r\nName=theirs\r\n");
     WriteFile(SetFile(2), "set two");
     WriteFile(SetFile(4), "set four");

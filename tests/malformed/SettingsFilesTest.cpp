@@ -147,7 +147,7 @@ TEST_P(DamagedSettingsAtClose, ClosingWithoutEditsLeavesTheFileAsItWas)
     WriteFile(SettingsPath(), GetParam().content);
     Start();
 
-    keeper.FormDestroy();
+    keeper.Stop();
 
     EXPECT_EQ(ReadFile(SettingsPath()), GetParam().content);
     EXPECT_TRUE(windows.Messages().empty());
@@ -166,7 +166,7 @@ TEST_F(DamagedSettingsFile, StoringAnEditedCommentKeepsTheRestOfTheFile)
     Start();
 
     keeper.SetComment(2, "edited");
-    keeper.FormDestroy();
+    keeper.Stop();
 
     const std::string stored = ReadFile(SettingsPath());
     EXPECT_EQ(stored.substr(0, section.size() + 16), section + "Comment=edited\r\n");
@@ -184,7 +184,7 @@ TEST_F(DamagedSettingsFile, OneThatCannotBeReadIsReportedAndNotReplaced)
     Start();
 
     EXPECT_EQ(keeper.Table()[1], (SlotRow{"", "2024/05/06 09:05", ""}));
-    keeper.FormDestroy();
+    keeper.Stop();
 
 #ifdef _WIN32
     const std::string why = " を開けませんでした。アクセスが許可されていません。";  // as Windows reports a folder
@@ -204,7 +204,7 @@ TEST_F(DamagedSettingsFile, AFifoIsNeitherWaitedOnNorReplaced)
 
     EXPECT_EQ(keeper.Table()[1], (SlotRow{"", "2024/05/06 09:05", ""}));
     keeper.SetName(1, "typed");
-    keeper.FormDestroy();
+    keeper.Stop();
 
     ASSERT_EQ(windows.Messages().size(), 2u);
     EXPECT_EQ(windows.Messages()[0], "error: " + SettingsPath() + " を読み込めませんでした。通常のファイルではありません。");

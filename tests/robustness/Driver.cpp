@@ -60,8 +60,8 @@ int main(int argc, char** argv)
     auto text = [&](int at) { return at < argc ? std::string(argv[at]) : std::string(); };
 
     YesWindows windows;
-    SlotKeeper keeper(windows);
-    if (!keeper.FormCreate(argv[1]))
+    SlotKeeper keeper(windows, windows);
+    if (!keeper.Start(argv[1]))
         return 1;
 
     if (operation == "launch") {
@@ -80,7 +80,7 @@ int main(int argc, char** argv)
             keeper.SetName(slot, "new name " + std::to_string(slot));
             keeper.SetComment(slot, "new comment " + std::to_string(slot));
         }
-        keeper.FormDestroy();
+        keeper.Stop();
     } else if (operation != "start") {
         return Usage();
     }

@@ -175,8 +175,8 @@ TEST_F(EntryTest, ALaunchIsRefusedWhileAGameStartedByHandRuns)
     WriteFile(temp / "app/3/Vardsave.dat", "slot three");
     WriteFile(gameDir + "Vardsave.dat", "the game's own");
     const ScopedVariable prefixVariable("WINEPREFIX", prefix);
-    SlotKeeper keeper(windows);
-    ASSERT_TRUE(keeper.FormCreate(exe));
+    SlotKeeper keeper(windows, windows);
+    ASSERT_TRUE(keeper.Start(exe));
     const std::string slotSave = keeper.Where().SlotFile(3);
     const std::string gameSave = keeper.Where().GameSaveFile();
     ASSERT_EQ(ReadFile(gameSave), "the game's own");

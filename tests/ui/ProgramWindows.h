@@ -6,6 +6,7 @@
 #include "core/SlotKeeper.h"
 #include "ui/OnFirstUse.h"
 #include "ui/QtUserInterface.h"
+#include "ui/WorkView.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
@@ -17,8 +18,9 @@
 // main window made at once, the others on first use. Form1.FormCreate runs the start-up.
 struct ProgramWindows {
     OnFirstUse<TForm6> Form6;
-    QtUserInterface ui{Form6};
-    SlotKeeper keeper{ui};
+    QtUserInterface ui;
+    WorkView work{Form6};
+    SlotKeeper keeper{ui, work};
     OnFirstUse<TForm3> Form3;
     OnFirstUse<TForm2> Form2{keeper, Form3};
     OnFirstUse<TForm4> Form4{keeper};

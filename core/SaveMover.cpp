@@ -1,0 +1,175 @@
+#include "core/SaveMover.h"
+
+#include <algorithm>
+
+#include "core/Messages.h"
+#include "core/UserInterface.h"
+#include "core/WorkObserver.h"
+#include "platform/Files.h"
+#include "platform/Trash.h"
+
+using platform::Action;
+using platform::EntryKind;
+using platform::ErrorCode;
+
+static constexpr int SlotPause = 100;  // between the slots of a set, so the bar is seen moving
+
+// From the trash the user can take back a save lost to a wrong Delete, paste or import.
+MoveResult SaveMover::PutAside(const std::string& save, RemovalOutsideTheTrash removal)
+{
+    platform::Error error;
+    // A folder never goes to the trash in a save's place: the removal refuses it with its reason.
+    if (platform::FolderExists(save))
+        return platform::RemoveFile(save, &error) ? MoveResult::Done() : MoveResult::Failed(error);
+    if (!platform::FileExists(save) || platform::MoveToTrash(save, nullptr))
+        return MoveResult::Done();
+    if (removal == RemovalOutsideTheTrash::AskFirst && !ui_.ConfirmDefaultNo(save + "\n\n" + messages::TrashRefused))
+        return MoveResult::Declined();
+    return platform::RemoveFile(save, &error) ? MoveResult::Done() : MoveResult::Failed(error);
+}
+
+// The old save leaves only once its replacement is whole beside it: a crash in between
+// leaves the old save in its place or in the trash, and the new one in its temporary file.
+MoveResult SaveMover::ReplaceSave(const std::string& source, const std::string& target,
+                                  platform::FolderFlushes* batch, RemovalOutsideTheTrash removal)
+{
+    MoveResult putAside;
+    platform::Error error;
+    const bool replaced = platform::CopyFileReplacing(source, target, &error, batch, [&](platform::Error* failure) {
+        putAside = PutAside(target, removal);
+        if (failure)
+            *failure = putAside.error;
+        return putAside.Succeeded();
+    });
+    if (replaced)
+        return MoveResult::Done();
+    return putAside.outcome == MoveResult::Outcome::Declined ? putAside : MoveResult::Failed(error);
+}
+
+// Before a set is copied: where a save that the copy replaces cannot go to the trash, the
+// user is asked once, before anything changes, instead of halfway through the set.
+std::optional<RemovalOutsideTheTrash> SaveMover::AgreeToRemovalsOutsideTheTrash(const std::string& to)
+{
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        const std::string target = SlotFileIn(to, slot);
+        if (!platform::FileExists(target) || platform::TrashCanTake(target))
+            continue;
+        if (!ui_.ConfirmDefaultNo(target + "\n\n" + messages::TrashRefused))
+            return std::nullopt;
+        return RemovalOutsideTheTrash::Agreed;
+    }
+    return RemovalOutsideTheTrash::AskFirst;
+}
+
+// Makes one slot under `to` hold what the slot under `from` holds. The saves it replaces or
+// removes under `to` are put aside.
+MoveResult SaveMover::MirrorSlot(const std::string& from, const std::string& to, int slot,
+                                 platform::FolderFlushes& flushes, RemovalOutsideTheTrash removal)
+{
+    const std::string sourceFolder = SlotFolderIn(from, slot);
+    const std::string targetFolder = SlotFolderIn(to, slot);
+    const std::string source = SlotFileIn(from, slot);
+    const std::string target = SlotFileIn(to, slot);
+    // A file where a slot folder belongs or a folder where a save belongs is damage,
+    // not an empty slot: taken for one, it would cost the other side its save.
+    if (platform::FileExists(sourceFolder))
+        return MoveResult::Failed(platform::FoundError(Action::Open, sourceFolder, ErrorCode::NotAFolder));
+    platform::Error error;
+    if (!platform::CreateFolders(targetFolder, &error))
+        return MoveResult::Failed(error);
+    if (platform::FolderExists(source))
+        return MoveResult::Failed(platform::FoundError(Action::Read, source, ErrorCode::IsFolder));
+    if (platform::FolderExists(target))
+        return MoveResult::Failed(platform::FoundError(Action::Replace, target, ErrorCode::IsFolder));
+    if (platform::FileExists(source))
+        return ReplaceSave(source, target, &flushes, removal);
+    return PutAside(target, removal);
+}
+
+// Each copy's data is on disk before its rename; the renames are made durable together, by
+// the caller's flushes.
+SetCopy SaveMover::MirrorSlots(const std::string& from, const std::string& to, platform::FolderFlushes& flushes,
+                               RemovalOutsideTheTrash removal)
+{
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        work_.DispatchPendingMessages();
+        MoveResult result = MirrorSlot(from, to, slot, flushes, removal);
+        if (!result.Succeeded())
+            return {slot - 1, std::move(result)};
+        work_.SetProgress(slot);
+        work_.Pause(SlotPause);
+    }
+    return {SlotCount, MoveResult::Done()};
+}
+
+namespace {
+
+// What stands where a slot folder belongs: nothing, or a real folder.
+std::optional<platform::Error> FolderDamage(const std::string& folder)
+{
+    switch (platform::KindOf(folder)) {
+    case EntryKind::Missing:
+    case EntryKind::Folder:
+        return std::nullopt;
+    case EntryKind::Link:
+        return platform::FoundError(Action::Open, folder, ErrorCode::IsLink);
+    default:
+        return platform::FoundError(Action::Open, folder, ErrorCode::NotAFolder);
+    }
+}
+
+// What stands where a save belongs: nothing or a regular file; on the side that is written
+// to, also a link, which the copy replaces without writing through it.
+std::optional<platform::Error> SaveDamage(const std::string& save, bool writtenTo)
+{
+    switch (platform::KindOf(save)) {
+    case EntryKind::Missing:
+    case EntryKind::File:
+        return std::nullopt;
+    case EntryKind::Folder:
+        return platform::FoundError(writtenTo ? Action::Replace : Action::Read, save, ErrorCode::IsFolder);
+    case EntryKind::Link:
+        if (writtenTo)
+            return std::nullopt;
+        return platform::FoundError(Action::Read, save, ErrorCode::IsLink);
+    case EntryKind::Other:
+        return platform::FoundError(Action::Read, save, ErrorCode::NotAFile);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Damage found halfway would leave the set or the program half old, half new.
+std::optional<SetDamage> SaveMover::CheckSet(const std::string& from, const std::string& to) const
+{
+    const std::string& set = from == places_.AppDir ? to : from;
+    std::uint64_t added = 0;
+    std::uint64_t largest = 0;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        for (const std::string& side : {from, to}) {
+            const std::string folder = SlotFolderIn(side, slot);
+            auto damage = FolderDamage(folder);
+            if (!damage)
+                damage = SaveDamage(SlotFileIn(side, slot), side == to);
+            if (damage)
+                return SetDamage{slot, *damage};
+        }
+        const std::string setFolder = SlotFolderIn(set, slot);
+        if (platform::SameEntry(setFolder, places_.AppDir))
+            return SetDamage{slot, platform::FoundError(Action::Open, setFolder, ErrorCode::SameFile)};
+        for (int own = 1; own <= SlotCount; ++own) {
+            if (platform::SameEntry(setFolder, places_.SlotFolder(own)))
+                return SetDamage{slot, platform::FoundError(Action::Open, setFolder, ErrorCode::SameFile)};
+        }
+        const std::uint64_t size = platform::FileSize(SlotFileIn(from, slot)).value_or(0);
+        const std::uint64_t replaced = platform::FileSize(SlotFileIn(to, slot)).value_or(0);
+        added += size > replaced ? size - replaced : 0;
+        largest = std::max(largest, size);
+    }
+    // Each copy is whole beside its target before the old file goes.
+    const auto free = platform::FreeSpace(to);
+    if (free && *free < added + largest)
+        return SetDamage{0, platform::FoundError(Action::Copy, WithoutSlash(to), ErrorCode::DiskFull)};
+    return std::nullopt;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/Places.h"
+#include "platform/Error.h"
+
+namespace platform {
+class FolderFlushes;
+}
+
+class UserInterface;
+class WorkObserver;
+
+// What became of a save that was to be replaced, put aside or copied.
+struct MoveResult {
+    enum class Outcome {
+        Done,
+        Declined,  // the user kept a save that the trash would not take; nothing is reported
+        Failed,
+    };
+    Outcome outcome = Outcome::Done;
+    platform::Error error;  // why, when it failed
+
+    static MoveResult Done() { return {}; }
+    static MoveResult Declined() { return {Outcome::Declined, {}}; }
+    static MoveResult Failed(platform::Error error) { return {Outcome::Failed, std::move(error)}; }
+    bool Succeeded() const { return outcome == Outcome::Done; }
+};
+
+// Whether a save that the trash cannot take may be removed for good without asking.
+enum class RemovalOutsideTheTrash { AskFirst, Agreed };
+
+// Why a set cannot be copied as it stands; slot 0 for the whole set.
+struct SetDamage {
+    int slot = 0;
+    platform::Error error;
+};
+
+// How far the copy of a set's slots came: SlotCount slots unless one failed or was declined.
+struct SetCopy {
+    int mirrored = 0;
+    MoveResult result;
+};
+
+// Moves saves without ever losing one: a save that a command replaces or removes goes to
+// the trash first, from where the user can take it back, and leaves only once whatever
+// takes its place is whole on disk.
+class SaveMover {
+public:
+    SaveMover(const Places& places, UserInterface& ui, WorkObserver& work)
+        : places_(places), ui_(ui), work_(work)
+    {
+    }
+
+    // Puts the save into the trash. When the trash cannot take it the user is asked (unless
+    // agreed before) whether it goes for good.
+    [[nodiscard]] MoveResult PutAside(const std::string& save,
+                                      RemovalOutsideTheTrash removal = RemovalOutsideTheTrash::AskFirst);
+    // Copies source over target; the old target is put aside once the copy is whole beside it.
+    [[nodiscard]] MoveResult ReplaceSave(const std::string& source, const std::string& target,
+                                         platform::FolderFlushes* batch = nullptr,
+                                         RemovalOutsideTheTrash removal = RemovalOutsideTheTrash::AskFirst);
+
+    // A set is checked whole before anything changes: every slot of both sides is empty or
+    // sound, no slot folder of the set leads into the program's own folders, and the disk
+    // written to has room for what the copies add.
+    [[nodiscard]] std::optional<SetDamage> CheckSet(const std::string& from, const std::string& to) const;
+    // Asks once, before a set is copied, whether saves under `to` that the trash cannot take
+    // may go for good; none when the user said no.
+    [[nodiscard]] std::optional<RemovalOutsideTheTrash> AgreeToRemovalsOutsideTheTrash(const std::string& to);
+    // Makes the eight slots under `to` hold what those under `from` hold, one slot a step of
+    // the progress. The renames are made durable together, by the flushes.
+    [[nodiscard]] SetCopy MirrorSlots(const std::string& from, const std::string& to,
+                                      platform::FolderFlushes& flushes, RemovalOutsideTheTrash removal);
+
+private:
+    [[nodiscard]] MoveResult MirrorSlot(const std::string& from, const std::string& to, int slot,
+                                        platform::FolderFlushes& flushes, RemovalOutsideTheTrash removal);
+
+    const Places& places_;
+    UserInterface& ui_;
+    WorkObserver& work_;
+};
