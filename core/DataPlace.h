@@ -11,4 +11,4 @@ struct DataPlace {
 // Beside the executable, with the settings file named after it, unless the system refuses
 // writes to the executable's folder; then, as for an installed program, the user's data folder (made
 // when missing) with QUILPIK.INI in it.
-DataPlace DataPlaceFor(const std::string& executablePath);
+[[nodiscard]] DataPlace DataPlaceFor(const std::string& executablePath);

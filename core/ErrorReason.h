@@ -6,4 +6,4 @@
 
 // The Japanese reason shown below a failure's own message: what was done on which file and
 // why, never the system's own (English) text. Every reason the user reads is made here.
-std::string ErrorReason(const platform::Error& error);
+[[nodiscard]] std::string ErrorReason(const platform::Error& error);

@@ -22,12 +22,12 @@ struct LaunchRecord {
 
 // What the game folder holds now for a launch of slot: its save, or a new game when there
 // is none. Nothing when the save cannot be read.
-std::optional<LaunchRecord> DescribeGameSave(int slot, const std::string& gameSave);
+[[nodiscard]] std::optional<LaunchRecord> DescribeGameSave(int slot, const std::string& gameSave);
 
 // True when the game folder holds exactly what the record says was put there.
-bool StillAsPlaced(const LaunchRecord& record, const std::string& gameSave);
+[[nodiscard]] bool StillAsPlaced(const LaunchRecord& record, const std::string& gameSave);
 
 // Written whole and durably, or not at all.
-bool WriteLaunchRecord(const std::string& path, const LaunchRecord& record, platform::Error* error);
+[[nodiscard]] bool WriteLaunchRecord(const std::string& path, const LaunchRecord& record, platform::Error* error);
 // Nothing when there is no record or it cannot be read whole.
-std::optional<LaunchRecord> ReadLaunchRecord(const std::string& path);
+[[nodiscard]] std::optional<LaunchRecord> ReadLaunchRecord(const std::string& path);

@@ -21,21 +21,21 @@ inline constexpr const char* FolderExistsAlready = "既に同じ名前のフォ�
 inline constexpr const char* CreateFolderFailed = "フォルダの作成に失敗しました。";
 inline constexpr const char* TrashRefused = "ゴミ箱に移せません。完全に削除しますか？";
 
-inline std::string Slot(int n) { return std::to_string(n); }
+[[nodiscard]] inline std::string Slot(int n) { return std::to_string(n); }
 
-inline std::string RescuedInto(int slot) { return "最新ファイルを " + Slot(slot) + "番に保存しました。"; }
-inline std::string GameStartsWith(int slot) { return "セーブファイル " + Slot(slot) + "番でゲームを始めます。"; }
-inline std::string StartWithSlotQuestion(int slot) { return "セーブファイル " + Slot(slot) + "番で始めますか？"; }
-inline std::string DeleteSlotQuestion(int slot) { return "セーブファイル " + Slot(slot) + "番を消しますか？"; }
-inline std::string InterruptedLaunchQuestion(int slot)
+[[nodiscard]] inline std::string RescuedInto(int slot) { return "最新ファイルを " + Slot(slot) + "番に保存しました。"; }
+[[nodiscard]] inline std::string GameStartsWith(int slot) { return "セーブファイル " + Slot(slot) + "番でゲームを始めます。"; }
+[[nodiscard]] inline std::string StartWithSlotQuestion(int slot) { return "セーブファイル " + Slot(slot) + "番で始めますか？"; }
+[[nodiscard]] inline std::string DeleteSlotQuestion(int slot) { return "セーブファイル " + Slot(slot) + "番を消しますか？"; }
+[[nodiscard]] inline std::string InterruptedLaunchQuestion(int slot)
 {
     return "前回 " + Slot(slot) + "番で始めたゲームのセーブが戻されていません。" + Slot(slot) + "番に戻しますか？";
 }
-inline std::string CannotWrite(const std::string& path) { return path + " に書き込めません"; }
+[[nodiscard]] inline std::string CannotWrite(const std::string& path) { return path + " に書き込めません"; }
 
 // Failures that the program reports where it would otherwise lose track of a save.
-inline std::string RescueFailed(int slot) { return "最新ファイルを " + Slot(slot) + "番に保存できませんでした。"; }
-inline std::string PutInPlaceFailed(int slot)
+[[nodiscard]] inline std::string RescueFailed(int slot) { return "最新ファイルを " + Slot(slot) + "番に保存できませんでした。"; }
+[[nodiscard]] inline std::string PutInPlaceFailed(int slot)
 {
     return "セーブファイル " + Slot(slot) + "番をゲームのフォルダにコピーできませんでした。";
 }
@@ -51,32 +51,32 @@ inline constexpr const char* No32BitWine =
 inline constexpr const char* WineFailed =
     "Wineがゲームを起動できずにすぐに終了しました。\n"
     "Wineのインストールとプレフィックスを確認して下さい（ターミナルから起動するとWineのメッセージが見られます）。";
-inline std::string BringBackFailed(int slot)
+[[nodiscard]] inline std::string BringBackFailed(int slot)
 {
     return "ゲームのセーブファイルを " + Slot(slot) + "番に保存できませんでした。\n"
            "セーブファイルはゲームのフォルダに残っています。";
 }
-inline std::string DamagedSlot(int slot)
+[[nodiscard]] inline std::string DamagedSlot(int slot)
 {
     return "セーブファイル " + Slot(slot) + "番のフォルダが壊れているため使えません。";
 }
-inline std::string GameFolderIsASlot(int slot)
+[[nodiscard]] inline std::string GameFolderIsASlot(int slot)
 {
     return "ゲームのフォルダがセーブファイル " + Slot(slot) + "番のフォルダと同じです。";
 }
-inline std::string DeleteFailed(int slot) { return "セーブファイル " + Slot(slot) + "番を削除できませんでした。"; }
-inline std::string PasteFailed(int from, int to)
+[[nodiscard]] inline std::string DeleteFailed(int slot) { return "セーブファイル " + Slot(slot) + "番を削除できませんでした。"; }
+[[nodiscard]] inline std::string PasteFailed(int from, int to)
 {
     return "セーブファイル " + Slot(from) + "番を " + Slot(to) + "番に貼り付けられませんでした。";
 }
 
 // A failure text with its reason (core/ErrorReason.h) on a line of its own.
-inline std::string WithReason(const std::string& text, const std::string& reason)
+[[nodiscard]] inline std::string WithReason(const std::string& text, const std::string& reason)
 {
     return reason.empty() ? text : text + "\n" + reason;
 }
 
 // A reason that concerns one slot of a set.
-inline std::string InSlot(int slot, const std::string& reason) { return "セーブファイル " + Slot(slot) + "番：" + reason; }
+[[nodiscard]] inline std::string InSlot(int slot, const std::string& reason) { return "セーブファイル " + Slot(slot) + "番：" + reason; }
 
 }  // namespace messages

@@ -7,4 +7,4 @@
 
 // The save time as the table shows it: "yyyy/mm/dd" and the short time without seconds,
 // so that two saves written within the same minute show the same text.
-std::string FormatSaveTime(const platform::LocalTime& time, const platform::ShortTimeFormat& format);
+[[nodiscard]] std::string FormatSaveTime(const platform::LocalTime& time, const platform::ShortTimeFormat& format);

@@ -8,7 +8,7 @@
 #include "platform/Error.h"
 
 // The section of a slot's name and comment: "P1" to "P8".
-inline std::string SlotSection(int slot) { return "P" + std::to_string(slot); }
+[[nodiscard]] inline std::string SlotSection(int slot) { return "P" + std::to_string(slot); }
 
 // The open settings file: names and comments by section and key, stored in code page 932
 // as the Windows program stored them. Every read and write goes straight to the file.

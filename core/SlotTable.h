@@ -41,9 +41,9 @@ struct SlotRow {
     std::optional<std::string> commentAsRead;
     bool damaged = false;
 
-    bool Occupied() const { return !saveTime.empty(); }
+    [[nodiscard]] bool Occupied() const { return !saveTime.empty(); }
     // A slot that can take a save and holds none.
-    bool Free() const { return !Occupied() && !damaged; }
+    [[nodiscard]] bool Free() const { return !Occupied() && !damaged; }
     void SetName(StoredText stored)
     {
         name = std::move(stored.text);
@@ -67,7 +67,7 @@ public:
 
     void MarkEmpty(int slot);
     void MarkDamaged(int slot);
-    bool AnyOccupied() const;
+    [[nodiscard]] bool AnyOccupied() const;
 
 private:
     std::array<SlotRow, SlotCount> rows_;
@@ -88,9 +88,9 @@ enum class TextRefusal {
 };
 
 // Whether the text can go into the settings file as it is.
-TextRefusal CheckStorable(const std::string& text);
+[[nodiscard]] TextRefusal CheckStorable(const std::string& text);
 
 // Whether an edit in progress may leave the text so: nothing that cannot be stored is
 // typed in, while replacement characters that stand for damaged bytes of the settings file
 // may stay until the user has removed them (the text is stored only then).
-bool EditAllowed(const std::string& text);
+[[nodiscard]] bool EditAllowed(const std::string& text);

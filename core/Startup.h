@@ -17,13 +17,13 @@ inline constexpr const char* GameFolderValue = "FilePathToHDD";
 // The game's folder as the registry names it, ending in a separator. Empty when the game
 // is not installed: no key, or a folder value that is missing, empty, not a string, or
 // out of this program's reach.
-std::optional<std::string> InstalledGameDir();
+[[nodiscard]] std::optional<std::string> InstalledGameDir();
 // Why the game counts as not installed, in the user's words: its key is not there, or the
 // registry that would hold it cannot be read.
-std::string GameNotInstalledText();
+[[nodiscard]] std::string GameNotInstalledText();
 
 // The checks made before any window exists and before anything is read, in this order: the
 // game is installed, the game is not running, no other copy of this program runs (this copy
 // takes the lock, held from then on; that copy's window is brought to the front). False
 // when the program must end; the reason has been shown.
-bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock);
+[[nodiscard]] bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock);

@@ -10,12 +10,12 @@
 // and the folders the choosers offer beside the system's drives.
 using FolderRoot = platform::FolderRoot;
 
-inline std::vector<FolderRoot> UserFolderRoots()
+[[nodiscard]] inline std::vector<FolderRoot> UserFolderRoots()
 {
     return platform::UserFolderRoots();
 }
 
-inline std::string WinePrefixInUse()
+[[nodiscard]] inline std::string WinePrefixInUse()
 {
     return platform::WinePrefixInUse();
 }

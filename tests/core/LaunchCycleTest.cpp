@@ -223,6 +223,8 @@ TEST_F(LaunchCycleTest, CommandsThatMoveSavesWaitUntilTheGameHasEnded)
 
     EXPECT_TRUE(busyMeanwhile);
     EXPECT_FALSE(keeper.Busy());
+    // The windows turned their commands off for the launch alone, and on again after it.
+    EXPECT_EQ(windows.busyChanges, (std::vector<bool>{true, false}));
     EXPECT_TRUE(windows.Messages().empty());
     EXPECT_EQ(ReadFile(SlotFile(2)), "two");
     EXPECT_FALSE(platform::FileExists(SlotFile(5)));

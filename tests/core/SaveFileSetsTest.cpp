@@ -70,6 +70,7 @@ TEST_F(SaveFileSetsTest, ExportWritesEverySlotAndTheNamesIntoTheSet)
     EXPECT_NE(ReadFile(exePath + ".INI").find("Name=Quil"), std::string::npos);
     EXPECT_EQ(keeper.Settings().Path(), appDir + "QUILPIK.INI");
     EXPECT_FALSE(keeper.Busy());
+    EXPECT_EQ(windows.busyChanges, (std::vector<bool>{true, false}));
 }
 
 TEST_F(SaveFileSetsTest, ExportMakesTheSetMatchTheSlotsExactly)
