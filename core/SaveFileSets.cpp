@@ -15,10 +15,8 @@ void SlotKeeper::ExportSet(const std::string& chosenFolder)
     work_.DispatchPendingMessages();
     const std::string setDir = WithSlash(chosenFolder);
     const std::string setSettings = setDir + SetSettingsName;
-    if (const auto damage = mover_.CheckSet(places_.AppDir, setDir)) {
-        ShowSetDamage(messages::ExportFailed, *damage);
+    if (!SetIsSound(places_.AppDir, setDir, messages::ExportFailed))
         return;
-    }
     if (platform::FileExists(setSettings) &&
         !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::SetExistsOverwrite))
         return;
@@ -60,10 +58,8 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
     work_.DispatchPendingMessages();
     const std::string setDir = WithSlash(chosenFolder);
     const std::string setSettings = setDir + SetSettingsName;
-    if (const auto damage = mover_.CheckSet(setDir, places_.AppDir)) {
-        ShowSetDamage(messages::ImportFailed, *damage);
+    if (!SetIsSound(setDir, places_.AppDir, messages::ImportFailed))
         return;
-    }
     if (platform::KindOf(setSettings) != platform::EntryKind::File) {
         ShowSetDamage(messages::ImportFailed,
                       {0, platform::FoundError(platform::Action::Read, setSettings, platform::ErrorCode::NotAFile)});
@@ -141,6 +137,15 @@ void SlotKeeper::EndSetWork()
     work_.DispatchPendingMessages();
     work_.Pause(SettlePause);
     work_.HideProgress();
+}
+
+// False, with the damage shown, when the set cannot be copied as it stands.
+bool SlotKeeper::SetIsSound(const std::string& from, const std::string& to, const char* failure)
+{
+    const auto damage = mover_.CheckSet(from, to);
+    if (damage)
+        ShowSetDamage(failure, *damage);
+    return !damage;
 }
 
 void SlotKeeper::ShowSetDamage(const char* failure, const SetDamage& damage)

@@ -97,6 +97,7 @@ private:
     [[nodiscard]] std::optional<SettingsFile::WriteFailure> StoreTexts(const SettingsFile& file) const;
     void ShowStoreFailure(const SettingsFile::WriteFailure& failure);
     [[nodiscard]] bool SlotDamaged(int slot) const;
+    [[nodiscard]] bool SetIsSound(const std::string& from, const std::string& to, const char* failure);
     void ShowSetDamage(const char* failure, const SetDamage& damage);
     void ShowSetCopyFailure(const char* failure, const SetCopy& copy);
     // The slot whose folder is the game's folder; 0 for none.
