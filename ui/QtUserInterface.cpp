@@ -3,12 +3,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
-#include <QProgressBar>
 #include <QTimer>
 
 #include "ui/MessageBoxes.h"
 #include "ui/ProcessWatcher.h"
-#include "ui/Unit6.h"
+#include "ui/ProgressWindow.h"
 
 static QString FromUtf8(const std::string& text)
 {
@@ -47,8 +46,7 @@ void QtUserInterface::ShowProgress()
 
 void QtUserInterface::SetProgress(int step)
 {
-    progress_->PB1->setValue(step);
-    progress_->PB1->repaint();
+    progress_->SetStep(step);
 }
 
 void QtUserInterface::HideProgress()

@@ -5,12 +5,12 @@
 #include "core/UserInterface.h"
 #include "ui/OnFirstUse.h"
 
-class TForm6;
+class ProgressWindow;
 
 // The program's rules meet the Qt windows here.
 class QtUserInterface : public UserInterface {
 public:
-    explicit QtUserInterface(OnFirstUse<TForm6>& progress) : progress_(progress) {}
+    explicit QtUserInterface(OnFirstUse<ProgressWindow>& progress) : progress_(progress) {}
 
     void SetSlotsChangedHandler(std::function<void()> handler) { slotsChanged_ = std::move(handler); }
 
@@ -34,6 +34,6 @@ public:
     void SlotsChanged() override;
 
 private:
-    OnFirstUse<TForm6>& progress_;
+    OnFirstUse<ProgressWindow>& progress_;
     std::function<void()> slotsChanged_;
 };

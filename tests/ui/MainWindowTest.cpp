@@ -31,10 +31,13 @@
 #include "ui/FolderTree.h"
 #include "ui/MessageBoxes.h"
 #include "BoxText.h"
-#include "ProgramWindows.h"
+#include "Child.h"
+#include "ModalAnswers.h"
+#include "WindowsOf.h"
 #ifndef _WIN32
 #include "support/GamePrefix.h"
 #endif
+#include "ui/ProgramWindows.h"
 #include "ui/SlotGrid.h"
 
 namespace fs = std::filesystem;
@@ -71,16 +74,18 @@ QPushButton* Button(QMessageBox& box, const QString& text)
     return nullptr;
 }
 
-// Watches for message boxes while it lives; each box that shows is recorded and then
-// handed to the action, which must close it.
-class BoxWatcher {
+// Answers every message box while it lives with the action, which must close it, and notes
+// what each box showed.
+class BoxAnswers {
 public:
     using Action = std::function<void(QMessageBox&)>;
 
-    explicit BoxWatcher(Action action) : action_(std::move(action))
+    explicit BoxAnswers(Action action)
+        : answers_([this, action = std::move(action)](QMessageBox& box) {
+              seen << Seen(box);
+              action(box);
+          })
     {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Check(); });
-        timer_.start(10);
     }
 
     // Answers every box with the button of that text.
@@ -96,26 +101,19 @@ public:
     QList<SeenBox> seen;
 
 private:
-    void Check()
+    static SeenBox Seen(const QMessageBox& box)
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box == handled_)
-            return;
-        handled_ = box;
-        SeenBox record{box->windowTitle(), BoxText(*box), box->icon(), {}, {}, {}};
-        for (QAbstractButton* button : box->buttons())
+        SeenBox record{box.windowTitle(), BoxText(box), box.icon(), {}, {}, {}};
+        for (QAbstractButton* button : box.buttons())
             record.buttons << button->text();
-        if (auto* focused = qobject_cast<QAbstractButton*>(box->focusWidget()))
+        if (auto* focused = qobject_cast<QAbstractButton*>(box.focusWidget()))
             record.focused = focused->text();
-        if (box->defaultButton())
-            record.defaultButton = box->defaultButton()->text();
-        seen << record;
-        action_(*box);
+        if (box.defaultButton())
+            record.defaultButton = box.defaultButton()->text();
+        return record;
     }
 
-    Action action_;
-    QTimer timer_;
-    QPointer<QMessageBox> handled_;
+    ModalAnswers<QMessageBox> answers_;
 };
 
 void KeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -167,7 +165,7 @@ private:
     std::string appDir_;
     std::unique_ptr<ProgramWindows> program_;
     SlotKeeper* keeper_ = nullptr;
-    TForm1* form_ = nullptr;
+    MainWindow* form_ = nullptr;
     SlotGrid* grid_ = nullptr;
 
     std::string SlotFile(int n) const { return appDir_ + std::to_string(n) + "/Vardsave.dat"; }
@@ -193,10 +191,11 @@ private:
     bool Open()
     {
         program_ = std::make_unique<ProgramWindows>();
-        keeper_ = &program_->keeper;
-        form_ = &program_->Form1;
+        ProgramWindows::OverKeeper& windows = program_->Open();
+        keeper_ = &windows.keeper;
+        form_ = &windows.mainWindow;
         grid_ = form_->findChild<SlotGrid*>(QStringLiteral("SG1"));
-        const bool created = form_->FormCreate(appDir_ + "QUILPIK");
+        const bool created = form_->Start(appDir_ + "QUILPIK");
         form_->show();
         return created && grid_ && QTest::qWaitForWindowActive(form_) &&
                QApplication::focusWidget() == grid_;
@@ -335,7 +334,7 @@ private slots:
         bool closedByKey = false;
         Qt::TextFormat format = Qt::RichText;
         Qt::WindowModality modality = Qt::NonModal;
-        BoxWatcher watcher([&](QMessageBox& box) {
+        BoxAnswers watcher([&](QMessageBox& box) {
             format = box.textFormat();
             modality = box.windowModality();
             QPointer<QMessageBox> alive(&box);
@@ -369,7 +368,7 @@ private slots:
                              QStringLiteral(" を削除できませんでした。");
         bool fits = false;
         QString shown;
-        BoxWatcher watcher([&](QMessageBox& box) {
+        BoxAnswers watcher([&](QMessageBox& box) {
             auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             const QRect screen = box.screen()->availableGeometry();
             fits = label && screen.contains(box.frameGeometry()) &&
@@ -386,7 +385,7 @@ private slots:
 
     void closingAConfirmationSaysNo()
     {
-        BoxWatcher watcher([](QMessageBox& box) { box.close(); });
+        BoxAnswers watcher([](QMessageBox& box) { box.close(); });
         QVERIFY(!MessageBoxes::Show(MessageBoxes::Kind::Confirmation, QStringLiteral("消しますか？")));
         QCOMPARE(watcher.seen.size(), 1);
     }
@@ -477,9 +476,9 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("window");
-        QTest::newRow("export chooser") << "Extract1" << "TForm2";
-        QTest::newRow("import chooser") << "Include1" << "TForm4";
-        QTest::newRow("About box") << "About1" << "TForm5";
+        QTest::newRow("export chooser") << "Extract1" << "ExportChooser";
+        QTest::newRow("import chooser") << "Include1" << "ImportChooser";
+        QTest::newRow("About box") << "About1" << "AboutBox";
     }
 
     // A menu command makes its window when it first opens it, and no other; the second time
@@ -499,23 +498,18 @@ private slots:
             bool choiceShown;
         };
         QList<Showing> showings;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            Showing showing{dialog, {}, false};
-            if (auto* chooser = qobject_cast<FolderChooser*>(dialog)) {
-                const FolderTree& tree = *chooser->FTVEx1;
+        ModalAnswers<QDialog> answers([&](QDialog& dialog) {
+            Showing showing{&dialog, {}, false};
+            if (auto* chooser = qobject_cast<FolderChooser*>(&dialog)) {
+                const FolderTree& tree = *Child<FolderTree>(*chooser, "FTVEx1");
                 showing.chosenBefore = Q(chooser->ChosenFolder);
                 showing.choiceShown = tree.currentIndex().data().toString() == QStringLiteral("mine") &&
                                       tree.isExpanded(tree.currentIndex().parent());
-                chooser->FTVEx1->SelectFolder(chosen);
+                Child<FolderTree>(*chooser, "FTVEx1")->SelectFolder(chosen);
             }
             showings << showing;
-            dialog->reject();
+            dialog.reject();
         });
-        answer.start(10);
 
         auto* action = form_->findChild<QAction*>(command);
         QVERIFY(action && action->isEnabled());
@@ -573,7 +567,7 @@ private slots:
         extract = form_->findChild<QAction*>(QStringLiteral("Extract1"));
         QVERIFY(extract->isEnabled());
         Press(0, 3);
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("はい(&Y)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
         KeyToFocus(Qt::Key_Delete);
         QCOMPARE(watcher.seen.size(), 1);
         QVERIFY(!extract->isEnabled());
@@ -596,7 +590,7 @@ private slots:
         QVERIFY(Open());
         Press(2, 4);
         const QItemSelection before = grid_->selectionModel()->selection();
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("いいえ(&N)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         for (int col = 0; col < 4; ++col)
             Press(col, 0);
         QCOMPARE(Current(), QPoint(2, 4));
@@ -622,7 +616,7 @@ private slots:
         PutSlot(3, "three", SavedAt(0));
         QVERIFY(Open());
         Press(pressCol, 3);
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("いいえ(&N)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         KeyToFocus(Qt::Key_Delete);
         QCOMPARE(watcher.seen.size(), asks ? 1 : 0);
         if (asks)
@@ -637,7 +631,7 @@ private slots:
         PutSlot(3, "three", SavedAt(0));
         QVERIFY(Open());
         Press(0, 3);
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("はい(&Y)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
         KeyToFocus(Qt::Key_Delete);
         QVERIFY(!platform::FileExists(SlotFile(3)));
         QCOMPARE(grid_->Cell(1, 3), QStringLiteral("（空き）"));
@@ -787,7 +781,7 @@ private slots:
         QVERIFY(grid_->WholeRowSelected());
         KeyToFocus(Qt::Key_F2);
         QVERIFY(Editor());
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("いいえ(&N)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         KeyToFocus(Qt::Key_Delete);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 2番を消しますか？"));
@@ -821,7 +815,7 @@ private slots:
         Press(copyFromCol, 2);
         KeyToFocus(Qt::Key_C, Qt::KeyboardModifiers(copyModifiers));
         Press(pasteFromCol, 5);
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("いいえ(&N)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         KeyToFocus(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(watcher.seen.size(), 0);
         QCOMPARE(platform::FileExists(SlotFile(5)), pasted);
@@ -877,7 +871,7 @@ private slots:
     {
         InstallStandInGame("quit");
         QVERIFY(Open());
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("いいえ(&N)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         DoubleClick(1, 4);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("New Gameを始めますか？"));
@@ -892,7 +886,7 @@ private slots:
         InstallStandInGame("save=new;quit");
         QVERIFY(Open());
         const QString before = grid_->Cell(2, 3);
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("はい(&Y)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
         DoubleClick(0, 3);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 3番で始めますか？"));
@@ -910,7 +904,7 @@ private slots:
         InstallStandInGame("save=fresh;quit");
         QVERIFY(Open());
         QVERIFY(!form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled());
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("はい(&Y)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
         DoubleClick(3, 6);
         QCOMPARE(ReadFile(SlotFile(6)), std::string("fresh"));
         QCOMPARE(grid_->Cell(1, 6), QString());
@@ -938,7 +932,7 @@ private slots:
                 return;
             checked = true;
             commandsOff = !start->isEnabled() && !extract->isEnabled() && !include->isEnabled();
-            BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("はい(&Y)")));
+            BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
             Press(0, 3);
             KeyToFocus(Qt::Key_Delete);
             DoubleClick(1, 3);
@@ -970,14 +964,10 @@ private slots:
         const std::string setDir = temp_->Path() + "/set";
 
         // The chooser ends with OK on the set's folder.
-        QTimer chooser;
-        connect(&chooser, &QTimer::timeout, this, [&] {
-            if (auto* Form2 = qobject_cast<TForm2*>(QApplication::activeModalWidget())) {
-                Form2->ChosenFolder = setDir;
-                Form2->accept();
-            }
+        ModalAnswers<ExportChooser> chooser([&](ExportChooser& exportChooser) {
+            exportChooser.ChosenFolder = setDir;
+            exportChooser.accept();
         });
-        chooser.start(10);
         bool checked = false;
         bool progressShown = false;
         bool commandsOff = false;
@@ -986,23 +976,23 @@ private slots:
             if (!keeper_->Busy() || checked)
                 return;
             checked = true;
-            const TForm6* Form6 = OnlyWindowOf<TForm6>();
-            progressShown = Form6 && Form6->isVisible();
+            const ProgressWindow* progress = OnlyWindowOf<ProgressWindow>();
+            progressShown = progress && progress->isVisible();
             commandsOff = !form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isEnabled() &&
                           !form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled() &&
                           !form_->findChild<QAction*>(QStringLiteral("Include1"))->isEnabled();
         });
         whileCopying.start(20);
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("OK")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("OK")));
         form_->findChild<QAction*>(QStringLiteral("Extract1"))->trigger();
 
         QVERIFY(checked);
         QVERIFY(progressShown);
         QVERIFY(commandsOff);
-        const TForm6* Form6 = OnlyWindowOf<TForm6>();
-        QVERIFY(Form6);
-        QVERIFY(!Form6->isVisible());
-        QCOMPARE(Form6->PB1->value(), 8);
+        const ProgressWindow* progress = OnlyWindowOf<ProgressWindow>();
+        QVERIFY(progress);
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(Child<QProgressBar>(*progress, "PB1")->value(), 8);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイルセットを書き出しました。"));
         QCOMPARE(ReadFile(setDir + "/2/Vardsave.dat"), std::string("two"));

@@ -6,7 +6,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTest>
-#include <QTimer>
 
 #include "core/SlotKeeper.h"
 #ifdef _WIN32
@@ -19,13 +18,15 @@
 #include "ui/FolderTree.h"
 #include "ui/MessageBoxes.h"
 #include "BoxText.h"
-#include "ProgramWindows.h"
+#include "Child.h"
+#include "ModalAnswers.h"
 #ifndef _WIN32
 #include "support/GamePrefix.h"
 #endif
+#include "ui/ProgramWindows.h"
 #include "ui/SlotGrid.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/MainWindow.h"
+#include "ui/ExportChooser.h"
 
 namespace fs = std::filesystem;
 
@@ -83,8 +84,8 @@ private slots:
                                                "\r\n[P2]\r\nName=" + Cp932(Controls) + "\r\nComment=" +
                                                Cp932(Bold) + "\r\n[P3]\r\nName=" + Cp932(Picture) + "\r\n");
         ProgramWindows program;
-        TForm1& form = program.Form1;
-        QVERIFY(form.FormCreate(appDir_ + "QUILPIK"));
+        MainWindow& form = program.Open().mainWindow;
+        QVERIFY(form.Start(appDir_ + "QUILPIK"));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto* grid = form.findChild<SlotGrid*>(QStringLiteral("SG1"));
@@ -126,15 +127,11 @@ private slots:
         const QString text = QStringLiteral("/sets/") + Bold + "\n\n" + Picture;
         Qt::TextFormat format = Qt::RichText;
         QString shown;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                format = box->textFormat();
-                shown = BoxText(*box);
-                box->done(0);
-            }
+        const ModalAnswers<QMessageBox> answer([&](QMessageBox& box) {
+            format = box.textFormat();
+            shown = BoxText(box);
+            box.done(0);
         });
-        closer.start(10);
 
         MessageBoxes::Show(MessageBoxes::Kind::Plain, text);
 
@@ -151,15 +148,17 @@ private slots:
         const std::string folder = temp_->Path() + "/" + name.toStdString();
         QVERIFY(platform::CreateFolders(folder, nullptr));
         ProgramWindows program;
-        QVERIFY(program.Form1.FormCreate(appDir_ + "QUILPIK"));
-        TForm2& chooser = *program.Form2;
+        ProgramWindows::OverKeeper& windows = program.Open();
+        QVERIFY(windows.mainWindow.Start(appDir_ + "QUILPIK"));
+        ExportChooser& chooser = *windows.exportChooser;
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
 
-        QVERIFY(chooser.FTVEx1->SelectFolder(folder));
+        QVERIFY(Child<FolderTree>(chooser, "FTVEx1")->SelectFolder(folder));
 
-        QCOMPARE(chooser.Label2->textFormat(), Qt::PlainText);
-        QVERIFY2(chooser.Label2->text().endsWith("/" + name), qPrintable(chooser.Label2->text()));
+        const QLabel* chosen = Child<QLabel>(chooser, "Label2");
+        QCOMPARE(chosen->textFormat(), Qt::PlainText);
+        QVERIFY2(chosen->text().endsWith("/" + name), qPrintable(chosen->text()));
     }
 };
 
