@@ -18,7 +18,7 @@
 #include "Child.h"
 #include "ModalAnswers.h"
 #include "WindowsOf.h"
-#include "core/SlotsFixture.h"
+#include "support/GameInstall.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #ifndef _WIN32

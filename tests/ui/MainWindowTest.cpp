@@ -20,13 +20,10 @@
 #include <QTimer>
 
 #include "core/SlotKeeper.h"
-#ifdef _WIN32
-#include "core/SlotsFixture.h"
-#endif
 #include "platform/Encoding.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "support/StandInGameCopy.h"
+#include "support/GameAndSlots.h"
 #include "support/TempFolder.h"
 #include "ui/FolderTree.h"
 #include "ui/MessageBoxes.h"
@@ -34,9 +31,6 @@
 #include "Child.h"
 #include "ModalAnswers.h"
 #include "WindowsOf.h"
-#ifndef _WIN32
-#include "support/GamePrefix.h"
-#endif
 #include "ui/ProgramWindows.h"
 #include "ui/SlotGrid.h"
 
@@ -160,30 +154,20 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempFolder> temp_;
-    std::string gameDir_;
-    std::string appDir_;
+    std::unique_ptr<GameAndSlots> game_;
     std::unique_ptr<ProgramWindows> program_;
     SlotKeeper* keeper_ = nullptr;
     MainWindow* form_ = nullptr;
     SlotGrid* grid_ = nullptr;
 
-    std::string SlotFile(int n) const { return appDir_ + std::to_string(n) + "/Vardsave.dat"; }
-    std::string GameSave() const { return gameDir_ + "Vardsave.dat"; }
-    std::string GameLog() const { return temp_->Path() + "/game.log"; }
+    std::string GameLog() const { return game_->temp.Path() + "/game.log"; }
     // The stand-in game told to wait "until" this file exists goes on once it is there.
-    std::string GoOn() const { return temp_->Path() + "/go"; }
+    std::string GoOn() const { return game_->temp.Path() + "/go"; }
     void LetTheGameQuit() const { WriteFile(GoOn(), ""); }
-
-    void PutSlot(int n, const std::string& content, long long writtenAt)
-    {
-        WriteFile(SlotFile(n), content);
-        SetLastWriteTime(SlotFile(n), writtenAt);
-    }
 
     void InstallStandInGame(const char* script)
     {
-        CopyStandInGame(gameDir_);
+        game_->InstallStandInGame();
         qputenv("VARDO_QUIL_SCRIPT", script);
         qputenv("VARDO_QUIL_LOG", QByteArray::fromStdString(GameLog()));
     }
@@ -195,7 +179,7 @@ private:
         keeper_ = &windows.keeper;
         form_ = &windows.mainWindow;
         grid_ = form_->findChild<SlotGrid*>(QStringLiteral("SG1"));
-        const bool created = form_->Start(appDir_ + "QUILPIK");
+        const bool created = form_->Start(game_->appDir + "QUILPIK");
         form_->show();
         return created && grid_ && QTest::qWaitForWindowActive(form_) &&
                QApplication::focusWidget() == grid_;
@@ -239,17 +223,8 @@ private slots:
 
     void init()
     {
-        temp_ = std::make_unique<TempFolder>();
-#ifdef _WIN32
-        gameDir_ = game_install::Install(temp_->Path() + "/games").gameDir;
-#else
-        const GamePrefix game = MakeGamePrefix(temp_->Path() + "/prefix");
-        gameDir_ = game.gameDir;
-        qputenv("WINEPREFIX", QByteArray::fromStdString(game.prefix));
-#endif
-        // With the system's separator, as the program's own path has it.
-        appDir_ = temp_->Path() + platform::PathSeparator + "app" + platform::PathSeparator;
-        fs::create_directories(FsPath(appDir_));
+        game_ = std::make_unique<GameAndSlots>();
+        fs::create_directories(FsPath(game_->appDir));
         qunsetenv("VARDO_QUIL_SCRIPT");
         qunsetenv("VARDO_QUIL_LOG");
     }
@@ -257,11 +232,8 @@ private slots:
     void cleanup()
     {
         program_.reset();
-#ifdef _WIN32
-        game_install::Uninstall();
-#endif
         grid_ = nullptr;
-        temp_.reset();
+        game_.reset();
     }
 
     void applicationTitle_data()
@@ -467,7 +439,7 @@ private slots:
     // The start-up makes the main window alone; each other window waits for its first use.
     void onlyTheMainWindowIsMadeAtStart()
     {
-        PutSlot(1, "one", SavedAt(0));
+        game_->PutSlot(1, "one", SavedAt(0));
         QVERIFY(Open());
         QCOMPARE(OtherWindows(*form_), QStringList());
     }
@@ -487,8 +459,8 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(QString, window);
-        PutSlot(1, "one", SavedAt(0));
-        const std::string chosen = *temp_ / "sets/mine";
+        game_->PutSlot(1, "one", SavedAt(0));
+        const std::string chosen = game_->temp / "sets/mine";
         fs::create_directories(FsPath(chosen));
         QVERIFY(Open());
 
@@ -530,7 +502,7 @@ private slots:
 
     void gridShape()
     {
-        PutSlot(2, "two", SavedAt(0));
+        game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
         const QStringList header = {"", "プレーヤ名", "保存時刻", "コメント"};
         for (int col = 0; col < 4; ++col)
@@ -539,7 +511,7 @@ private slots:
         for (int row = 1; row <= 8; ++row)
             QCOMPARE(grid_->Cell(0, row), QString(digits[row - 1]));
         QCOMPARE(grid_->Cell(1, 1), QStringLiteral("（空き）"));
-        QCOMPARE(grid_->Cell(2, 2), Q(keeper_->SaveTimeText(SlotFile(2))));
+        QCOMPARE(grid_->Cell(2, 2), Q(keeper_->SaveTimeText(game_->SlotFile(2))));
 
         // Inside widths 14, 105, 95, 275 and height 15, each with its grid line, fill the
         // grid's inside exactly.
@@ -562,7 +534,7 @@ private slots:
         QVERIFY(form_->findChild<QAction*>(QStringLiteral("Include1"))->isEnabled());
         program_.reset();
 
-        PutSlot(3, "three", SavedAt(0));
+        game_->PutSlot(3, "three", SavedAt(0));
         QVERIFY(Open());
         extract = form_->findChild<QAction*>(QStringLiteral("Extract1"));
         QVERIFY(extract->isEnabled());
@@ -575,18 +547,18 @@ private slots:
 
     void startButtonRightAfterStartLaunchesSlot1()
     {
-        PutSlot(1, "first", SavedAt(0));
-        PutSlot(2, "second", SavedAt(1));
+        game_->PutSlot(1, "first", SavedAt(0));
+        game_->PutSlot(2, "second", SavedAt(1));
         InstallStandInGame("quit");
         QVERIFY(Open());
         form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
         QCOMPARE(ReadFile(GameLog()), std::string("start first\nquit\n"));
-        QVERIFY(!platform::FileExists(GameSave()));
+        QVERIFY(!platform::FileExists(game_->GameSave()));
     }
 
     void headerPressChangesNothing()
     {
-        PutSlot(4, "four", SavedAt(0));
+        game_->PutSlot(4, "four", SavedAt(0));
         QVERIFY(Open());
         Press(2, 4);
         const QItemSelection before = grid_->selectionModel()->selection();
@@ -613,7 +585,7 @@ private slots:
     {
         QFETCH(int, pressCol);
         QFETCH(bool, asks);
-        PutSlot(3, "three", SavedAt(0));
+        game_->PutSlot(3, "three", SavedAt(0));
         QVERIFY(Open());
         Press(pressCol, 3);
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
@@ -621,19 +593,19 @@ private slots:
         QCOMPARE(watcher.seen.size(), asks ? 1 : 0);
         if (asks)
             QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 3番を消しますか？"));
-        QVERIFY(platform::FileExists(SlotFile(3)));
+        QVERIFY(platform::FileExists(game_->SlotFile(3)));
         QVERIFY(!grid_->Cell(2, 3).isEmpty());
         QVERIFY(!Editor());
     }
 
     void deleteAnsweredYesEmptiesTheRow()
     {
-        PutSlot(3, "three", SavedAt(0));
+        game_->PutSlot(3, "three", SavedAt(0));
         QVERIFY(Open());
         Press(0, 3);
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
         KeyToFocus(Qt::Key_Delete);
-        QVERIFY(!platform::FileExists(SlotFile(3)));
+        QVERIFY(!platform::FileExists(game_->SlotFile(3)));
         QCOMPARE(grid_->Cell(1, 3), QStringLiteral("（空き）"));
         QCOMPARE(grid_->Cell(2, 3), QString());
     }
@@ -665,7 +637,7 @@ private slots:
         QFETCH(bool, edits);
         QFETCH(int, moveKey);
         QFETCH(QPoint, movedTo);
-        PutSlot(2, "two", SavedAt(0));
+        game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
         grid_->SelectCell(cell.x(), cell.y());
         const QString before = grid_->Cell(cell.x(), cell.y());
@@ -703,8 +675,8 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, typed);
         QFETCH(QString, result);
-        PutSlot(2, "two", SavedAt(0));
-        WriteFile(appDir_ + "QUILPIK.INI", "[P2]\nName=Alice\n");
+        game_->PutSlot(2, "two", SavedAt(0));
+        WriteFile(game_->appDir + "QUILPIK.INI", "[P2]\nName=Alice\n");
         QVERIFY(Open());
         Press(1, 2);
         QVERIFY(!Editor());
@@ -746,7 +718,7 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(QPoint, current);
-        PutSlot(2, "two", SavedAt(0));
+        game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
         Press(1, 2);
         Type(QStringLiteral("Bob"));
@@ -761,7 +733,7 @@ private slots:
 
     void pressOnAnotherCellEndsTheEdit()
     {
-        PutSlot(2, "two", SavedAt(0));
+        game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
         Press(3, 2);
         Type(QStringLiteral("memo"));
@@ -774,8 +746,8 @@ private slots:
 
     void slotCommandsReachedFromAnOpenEditor()
     {
-        PutSlot(2, "two", SavedAt(0));
-        WriteFile(appDir_ + "QUILPIK.INI", "[P2]\nName=Alice\n");
+        game_->PutSlot(2, "two", SavedAt(0));
+        WriteFile(game_->appDir + "QUILPIK.INI", "[P2]\nName=Alice\n");
         QVERIFY(Open());
         Press(0, 2);
         QVERIFY(grid_->WholeRowSelected());
@@ -785,7 +757,7 @@ private slots:
         KeyToFocus(Qt::Key_Delete);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 2番を消しますか？"));
-        QVERIFY(platform::FileExists(SlotFile(2)));
+        QVERIFY(platform::FileExists(game_->SlotFile(2)));
         QCOMPARE(grid_->Cell(1, 2), QStringLiteral("Alice"));
     }
 
@@ -808,8 +780,8 @@ private slots:
         QFETCH(int, copyModifiers);
         QFETCH(int, pasteFromCol);
         QFETCH(bool, pasted);
-        PutSlot(2, "two", SavedAt(0));
-        WriteFile(appDir_ + "QUILPIK.INI", "[P2]\nName=Alice\nComment=castle\n");
+        game_->PutSlot(2, "two", SavedAt(0));
+        WriteFile(game_->appDir + "QUILPIK.INI", "[P2]\nName=Alice\nComment=castle\n");
         QGuiApplication::clipboard()->setText(QStringLiteral("the user's own"));
         QVERIFY(Open());
         Press(copyFromCol, 2);
@@ -818,7 +790,7 @@ private slots:
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         KeyToFocus(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(watcher.seen.size(), 0);
-        QCOMPARE(platform::FileExists(SlotFile(5)), pasted);
+        QCOMPARE(platform::FileExists(game_->SlotFile(5)), pasted);
         QCOMPARE(grid_->Cell(1, 5), pasted ? QStringLiteral("Alice") : QStringLiteral("（空き）"));
         QCOMPARE(grid_->Cell(3, 5), pasted ? QStringLiteral("castle") : QString());
         QCOMPARE(grid_->Cell(2, 5), pasted ? grid_->Cell(2, 2) : QString());
@@ -837,7 +809,7 @@ private slots:
     void focusStaysWhereTheUserLeftIt()
     {
         QFETCH(QString, focused);
-        PutSlot(1, "one", SavedAt(0));
+        game_->PutSlot(1, "one", SavedAt(0));
         InstallStandInGame(("until=" + GoOn() + ";quit").c_str());
         QVERIFY(Open());
         auto* start = form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
@@ -877,12 +849,12 @@ private slots:
         QCOMPARE(watcher.seen.first().text, QStringLiteral("New Gameを始めますか？"));
         QVERIFY(!fs::exists(FsPath(GameLog())));
         QCOMPARE(grid_->Cell(1, 4), QStringLiteral("（空き）"));
-        QVERIFY(!platform::FileExists(SlotFile(4)));
+        QVERIFY(!platform::FileExists(game_->SlotFile(4)));
     }
 
     void doubleClickLaunchesAndTheRowFollows()
     {
-        PutSlot(3, "old", SavedAt(0));
+        game_->PutSlot(3, "old", SavedAt(0));
         InstallStandInGame("save=new;quit");
         QVERIFY(Open());
         const QString before = grid_->Cell(2, 3);
@@ -891,9 +863,9 @@ private slots:
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 3番で始めますか？"));
         QCOMPARE(ReadFile(GameLog()), std::string("start old\nsaved new\nquit\n"));
-        QCOMPARE(ReadFile(SlotFile(3)), std::string("new"));
-        QVERIFY(!platform::FileExists(GameSave()));
-        QCOMPARE(grid_->Cell(2, 3), Q(keeper_->SaveTimeText(SlotFile(3))));
+        QCOMPARE(ReadFile(game_->SlotFile(3)), std::string("new"));
+        QVERIFY(!platform::FileExists(game_->GameSave()));
+        QCOMPARE(grid_->Cell(2, 3), Q(keeper_->SaveTimeText(game_->SlotFile(3))));
         QVERIFY(grid_->Cell(2, 3) != before);
         // The second press of the double-click selected the row.
         QVERIFY(grid_->WholeRowSelected());
@@ -906,7 +878,7 @@ private slots:
         QVERIFY(!form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled());
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
         DoubleClick(3, 6);
-        QCOMPARE(ReadFile(SlotFile(6)), std::string("fresh"));
+        QCOMPARE(ReadFile(game_->SlotFile(6)), std::string("fresh"));
         QCOMPARE(grid_->Cell(1, 6), QString());
         QVERIFY(!grid_->Cell(2, 6).isEmpty());
         QVERIFY(form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled());
@@ -914,8 +886,8 @@ private slots:
 
     void commandsAreRefusedWhileTheGameRuns()
     {
-        PutSlot(1, "one", SavedAt(0));
-        PutSlot(3, "three", SavedAt(1));
+        game_->PutSlot(1, "one", SavedAt(0));
+        game_->PutSlot(3, "three", SavedAt(1));
         InstallStandInGame(("until=" + GoOn() + ";quit").c_str());
         QVERIFY(Open());
         auto* start = form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
@@ -947,21 +919,21 @@ private slots:
         QVERIFY(checked);
         QVERIFY(commandsOff);
         QVERIFY(boxesWhileBusy.isEmpty());
-        QVERIFY(platform::FileExists(SlotFile(3)));
+        QVERIFY(platform::FileExists(game_->SlotFile(3)));
         QVERIFY(stillOpenAfterClose);
         // The close asked for during the game happens once it has ended, and stores the table.
         QVERIFY(!form_->isVisible());
-        QVERIFY(platform::FileExists(appDir_ + "QUILPIK.INI"));
+        QVERIFY(platform::FileExists(game_->appDir + "QUILPIK.INI"));
         QCOMPARE(ReadFile(GameLog()), std::string("start one\nquit\n"));
     }
 
     // The progress window is made when the copying starts, and shows at once.
     void exportThroughTheMenu()
     {
-        PutSlot(2, "two", SavedAt(0));
+        game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
         QCOMPARE(OtherWindows(*form_), QStringList());
-        const std::string setDir = temp_->Path() + "/set";
+        const std::string setDir = game_->temp.Path() + "/set";
 
         // The chooser ends with OK on the set's folder.
         ModalAnswers<ExportChooser> chooser([&](ExportChooser& exportChooser) {
@@ -1002,13 +974,13 @@ private slots:
 
     void closingStoresNamesAndComments()
     {
-        PutSlot(2, "two", SavedAt(0));
+        game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
         Press(3, 2);
         Type(QStringLiteral("城の前"));
         form_->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
         QVERIFY(!form_->isVisible());
-        const std::string stored = ReadFile(appDir_ + "QUILPIK.INI");
+        const std::string stored = ReadFile(game_->appDir + "QUILPIK.INI");
         QVERIFY(stored.find("Comment=" + *platform::Cp932FromUtf8("城の前")) != std::string::npos);
     }
 };

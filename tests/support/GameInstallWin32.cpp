@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "SlotsFixture.h"
+#include "support/GameInstall.h"
 #include "platform/Files.h"
 
 namespace game_install {
