@@ -513,14 +513,20 @@ private slots:
         QCOMPARE(grid_->Cell(1, 1), QStringLiteral("（空き）"));
         QCOMPARE(grid_->Cell(2, 2), Q(keeper_->SaveTimeText(game_->SlotFile(2))));
 
-        // Inside widths 14, 105, 95, 275 and height 15, each with its grid line, fill the
-        // grid's inside exactly.
+        // The cells' inside widths and height, each cell with its grid line, fill the inside of
+        // the 497 x 148 grid, within its 2-pixel frame, exactly.
         const int widths[] = {14, 105, 95, 275};
-        for (int col = 0; col < 4; ++col)
-            QCOMPARE(grid_->columnWidth(col), widths[col] + 1);
+        const int height = 15;
+        const int line = 1;
+        int inside = 0;
+        for (int col = 0; col < 4; ++col) {
+            QCOMPARE(grid_->columnWidth(col), widths[col] + line);
+            inside += widths[col] + line;
+        }
         for (int row = 0; row < 9; ++row)
-            QCOMPARE(grid_->rowHeight(row), 16);
-        QCOMPARE(grid_->viewport()->size(), QSize(493, 144));
+            QCOMPARE(grid_->rowHeight(row), height + line);
+        QCOMPARE(grid_->viewport()->size(), QSize(inside, 9 * (height + line)));
+        QCOMPARE(grid_->viewport()->size(), QSize(497 - 2 * 2, 148 - 2 * 2));
         QVERIFY(!grid_->horizontalScrollBar()->isVisible());
         QVERIFY(!grid_->verticalScrollBar()->isVisible());
         QCOMPARE(Current(), QPoint(1, 1));
