@@ -16,13 +16,13 @@
 #include "core/Messages.h"
 #include "core/SlotKeeper.h"
 #include "core/Startup.h"
+#include "ui/AboutBox.h"
 #include "ui/ButtonImages.h"
+#include "ui/ExportChooser.h"
+#include "ui/ImportChooser.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtUserInterface.h"
 #include "ui/SlotGrid.h"
-#include "ui/ExportChooser.h"
-#include "ui/ImportChooser.h"
-#include "ui/AboutBox.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, OnFirstUse<Expor
     startHint_->move(20, 16);
     startHint_->adjustSize();
 
-    slotCommandsHint_ = new QLabel(QStringLiteral("番号をクリックすると、行のコピー(Ctrl+C)、貼り付け(Ctrl+V)、削除(Del)ができます。"),
-                        hintBox_);
+    slotCommandsHint_ = new QLabel(
+        QStringLiteral("番号をクリックすると、行のコピー(Ctrl+C)、貼り付け(Ctrl+V)、削除(Del)ができます。"), hintBox_);
     slotCommandsHint_->setObjectName(QStringLiteral("Label2"));
     slotCommandsHint_->move(37, 37);
     slotCommandsHint_->adjustSize();

@@ -17,7 +17,7 @@
 // any window exists, and a main window made before them would be found as the running copy's.
 struct ProgramWindows {
     // The keeper and its windows: the main window made at once, the others on first use,
-    // each after what it uses, so that it goes first.
+    // each declared after what it uses, so that it goes before it.
     struct OverKeeper {
         explicit OverKeeper(QtUserInterface& ui)
             : keeper(ui), mainWindow(keeper, ui, exportChooser, importChooser, aboutBox)
