@@ -46,7 +46,7 @@ QString Q(const std::string& text)
 // 2024-05-06 09:05 UTC and a few minutes later, so every slot shows its own save time.
 long long SavedAt(int minute)
 {
-    return 1714986300 + 60LL * minute;
+    return GameAndSlots::At(2024, 5, 6, 9, 5 + minute);
 }
 
 // What a message box showed.
