@@ -1,22 +1,13 @@
 #include <QApplication>
 
 #include "core/DataPlace.h"
-#include "core/SlotKeeper.h"
 #include "core/Startup.h"
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
 #include "platform/TopLevelWindows.h"
 #include "ui/MessageBoxes.h"
-#include "ui/OnFirstUse.h"
 #include "ui/ProgramIcon.h"
-#include "ui/QtUserInterface.h"
-#include "ui/WorkView.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
-#include "ui/Unit6.h"
+#include "ui/ProgramWindows.h"
 
 int main(int argc, char* argv[])
 {
@@ -36,25 +27,18 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(ProgramIcon());
     MessageBoxes::SetWindowFont();
 
-    // Only the main window is made at start; the others when first used.
-    OnFirstUse<TForm6> Form6;
-    QtUserInterface ui;
-    WorkView work(Form6);
     const std::string executablePath = platform::ExecutablePath();
     // Held in the folder of the slots, where a copy of the program works.
     platform::InstanceLock lock(DataPlaceFor(executablePath).folder);
-    if (!EntryChecksPass(ui, lock))
+    // Only the main window is made at start; the others when first used.
+    ProgramWindows program;
+    if (!EntryChecksPass(program.ui, lock))
         return 0;
 
-    SlotKeeper keeper(ui, work);
-    OnFirstUse<TForm3> Form3;
-    OnFirstUse<TForm2> Form2(keeper, Form3);
-    OnFirstUse<TForm4> Form4(keeper);
-    OnFirstUse<TForm5> Form5;
-    TForm1 Form1(keeper, ui, Form2, Form4, Form5);
-    if (!Form1.FormCreate(executablePath))
+    MainWindow& mainWindow = program.Open().mainWindow;
+    if (!mainWindow.Start(executablePath))
         return 0;
 
-    Form1.show();
+    mainWindow.show();
     return app.exec();
 }

@@ -12,7 +12,8 @@ set(sources
     QUILPIK.cpp
     ui/ButtonImages.cpp ui/FolderTree.cpp ui/MessageBoxes.cpp ui/ProcessWatcherWin32.cpp
     ui/ProgramIcon.cpp ui/QtUserInterface.cpp ui/ShortenedPath.cpp ui/SlotGrid.cpp
-    ui/Unit1.cpp ui/Unit2.cpp ui/Unit3.cpp ui/Unit4.cpp ui/Unit5.cpp ui/Unit6.cpp
+    ui/MainWindow.cpp ui/ExportChooser.cpp ui/NewFolderDialog.cpp ui/ImportChooser.cpp ui/AboutBox.cpp
+    ui/ProgressWindow.cpp
     game/main.cpp game/StandInGame.cpp
     tools/make-icon.cpp)
 set(flags -std=c++20 -fsyntax-only -Wall -Wextra -Werror

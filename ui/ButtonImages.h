@@ -6,9 +6,9 @@
 // disabled button, drawn in the 16 colours of the classic palette.
 namespace ButtonImages {
 
-// 16 x 16: a circular yellow jewel in a grey ring (BitBtn1).
+// 16 x 16: a circular yellow jewel in a grey ring (the start button).
 QIcon Jewel();
-// 18 x 18: a red cross (BitBtn2).
+// 18 x 18: a red cross (the exit button).
 QIcon Cross();
 
 }  // namespace ButtonImages

@@ -366,25 +366,25 @@ FolderChooser::FolderChooser(const QString& caption, QWidget* parent) : QDialog(
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(292, 393);
 
-    Label3 = new QLabel(QStringLiteral("最新の情報に更新するにはF5キーを押して下さい。"), this);
-    Label1 = new QLabel(QStringLiteral("ｶﾚﾝﾄﾌｫﾙﾀﾞ："), this);
-    Label2 = new QLabel(this);
-    Label2->setTextFormat(Qt::PlainText);
-    FTVEx1 = new FolderTree(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2->setObjectName(QStringLiteral("Label2"));
-    FTVEx1->setObjectName(QStringLiteral("FTVEx1"));
+    refreshHint_ = new QLabel(QStringLiteral("最新の情報に更新するにはF5キーを押して下さい。"), this);
+    folderCaption_ = new QLabel(QStringLiteral("ｶﾚﾝﾄﾌｫﾙﾀﾞ："), this);
+    chosenFolderLabel_ = new QLabel(this);
+    chosenFolderLabel_->setTextFormat(Qt::PlainText);
+    tree_ = new FolderTree(this);
+    refreshHint_->setObjectName(QStringLiteral("Label3"));
+    folderCaption_->setObjectName(QStringLiteral("Label1"));
+    chosenFolderLabel_->setObjectName(QStringLiteral("Label2"));
+    tree_->setObjectName(QStringLiteral("FTVEx1"));
 
     const int lineHeight = std::max(12, fontMetrics().height());
-    Label3->move(16, 8);
-    Label3->adjustSize();
-    Label1->move(8, 29);
-    Label1->adjustSize();
-    Label2->setGeometry(75, 29, 214, lineHeight);
-    FTVEx1->setGeometry(6, 48, 280, 300);
+    refreshHint_->move(16, 8);
+    refreshHint_->adjustSize();
+    folderCaption_->move(8, 29);
+    folderCaption_->adjustSize();
+    chosenFolderLabel_->setGeometry(75, 29, 214, lineHeight);
+    tree_->setGeometry(6, 48, 280, 300);
 
-    connect(FTVEx1, &FolderTree::Change, this, &FolderChooser::FTVEx1Change);
+    connect(tree_, &FolderTree::Change, this, &FolderChooser::FolderChanged);
     move(screen()->availableGeometry().center() - rect().center());
 }
 
@@ -397,29 +397,29 @@ QPushButton* FolderChooser::AddButton(const char* objectName, const QString& tex
     return button;
 }
 
-void FolderChooser::FTVEx1Change(const std::string& FolderName)
+void FolderChooser::FolderChanged(const std::string& folder)
 {
-    ChosenFolder = FolderName;
-    Label2->setText(ShortenedPath(ToQt(ChosenFolder), Label2->fontMetrics(), Label2->width()));
+    ChosenFolder = folder;
+    chosenFolderLabel_->setText(
+        ShortenedPath(ToQt(ChosenFolder), chosenFolderLabel_->fontMetrics(), chosenFolderLabel_->width()));
     ok_->setEnabled(Acceptable());
 }
 
-void FolderChooser::FormKeyDown(int key)
+void FolderChooser::Refresh()
 {
-    if (key != Qt::Key_F5)
-        return;
     const std::string remembered = ChosenFolder;
-    FTVEx1->Refresh();
+    tree_->Refresh();
     if (IsFolder(remembered))
-        FTVEx1->SelectFolder(remembered);
-    FTVEx1->setFocus();
+        tree_->SelectFolder(remembered);
+    tree_->setFocus();
 }
 
 // Neither the tree nor the buttons take F5, so every F5 reaches the dialog. No button is a
 // default one: Enter presses the focused button and nothing else, Esc does nothing.
 void FolderChooser::keyPressEvent(QKeyEvent* event)
 {
-    FormKeyDown(event->key());
+    if (event->key() == Qt::Key_F5)
+        Refresh();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
             button->click();

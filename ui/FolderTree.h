@@ -45,12 +45,8 @@ private:
 class FolderChooser : public QDialog {
     Q_OBJECT
 public:
+    // The folder selected in the tree; what the dialog's user takes after OK.
     std::string ChosenFolder;
-
-    QLabel* Label3;
-    QLabel* Label1;
-    QLabel* Label2;
-    FolderTree* FTVEx1;
 
 protected:
     FolderChooser(const QString& caption, QWidget* parent);
@@ -62,9 +58,15 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
 
+    FolderTree* tree_;
     QPushButton* ok_ = nullptr;
 
 private:
-    void FTVEx1Change(const std::string& FolderName);
-    void FormKeyDown(int key);
+    void FolderChanged(const std::string& folder);
+    // F5 reads the tree again and selects the chosen folder once more.
+    void Refresh();
+
+    QLabel* refreshHint_;
+    QLabel* folderCaption_;
+    QLabel* chosenFolderLabel_;
 };

@@ -21,7 +21,6 @@ constexpr int RowHeight = 15;
 constexpr int GridLineWidth = 1;
 // The text starts this far from a cell's left edge.
 constexpr int TextIndent = 2;
-constexpr int SaveTimeCol = 2;
 
 // Nothing that the settings file cannot hold is typed in.
 class StorableTextValidator : public QValidator {
@@ -102,7 +101,7 @@ public:
         // A save time shows whole. The Japanese fonts at hand have wider digits than
         // MS P Gothic, so where it does not fit it is drawn narrower.
         const int width = QFontMetrics(font).horizontalAdvance(text);
-        if (index.column() == SaveTimeCol && index.row() > 0 && width > textRect.width())
+        if (index.column() == SlotGrid::SaveTimeCol && index.row() > 0 && width > textRect.width())
             font.setStretch(100 * textRect.width() / width);
         painter->setFont(font);
         painter->setPen(option.palette.color(fore));

@@ -16,6 +16,7 @@ public:
     static constexpr int RowCount = 9;
     static constexpr int LastCol = ColCount - 1;
     static constexpr int LastRow = RowCount - 1;
+    static constexpr int SaveTimeCol = 2;
 
     explicit SlotGrid(QWidget* parent = nullptr);
 

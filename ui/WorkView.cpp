@@ -3,10 +3,9 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEventLoop>
-#include <QProgressBar>
 #include <QTimer>
 
-#include "ui/Unit6.h"
+#include "ui/ProgressWindow.h"
 
 void WorkView::BusyChanged(bool busy)
 {
@@ -21,8 +20,7 @@ void WorkView::ShowProgress()
 
 void WorkView::SetProgress(int step)
 {
-    progress_->PB1->setValue(step);
-    progress_->PB1->repaint();
+    progress_->SetStep(step);
 }
 
 void WorkView::HideProgress()

@@ -5,13 +5,13 @@
 #include "core/WorkObserver.h"
 #include "ui/OnFirstUse.h"
 
-class TForm6;
+class ProgressWindow;
 
 // Shows the keeper's long work: the progress window, the hourglass cursor, and the busy
 // state to the window that turns its commands off meanwhile.
 class WorkView : public WorkObserver {
 public:
-    explicit WorkView(OnFirstUse<TForm6>& progress) : progress_(progress) {}
+    explicit WorkView(OnFirstUse<ProgressWindow>& progress) : progress_(progress) {}
 
     void SetBusyHandler(std::function<void(bool busy)> handler) { busyChanged_ = std::move(handler); }
 
@@ -25,6 +25,6 @@ public:
     void Pause(int milliseconds) override;
 
 private:
-    OnFirstUse<TForm6>& progress_;
+    OnFirstUse<ProgressWindow>& progress_;
     std::function<void(bool)> busyChanged_;
 };

@@ -1,11 +1,6 @@
 #include "SlotsFixture.h"
 
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
-
-#include "platform/Paths.h"
-#include "support/StandInGameCopy.h"
 
 namespace fs = std::filesystem;
 
@@ -25,58 +20,7 @@ const std::string& SlotsTest::TrashHome()
 SlotsTest::SlotsTest()
 {
     TrashHome();
-    prefix = temp / "prefix";
-    const game_install::Installation installation = game_install::Install(prefix);
-    gameDir = installation.gameDir;
-    appDir = temp / "app/";
-    exePath = appDir + "QUILPIK";
-
-    for (const game_install::Variable& variable : installation.variables)
-        SetVariable(variable.name, variable.value);
     SetVariable("QT_QPA_PLATFORM", "offscreen");
-}
-
-SlotsTest::~SlotsTest()
-{
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
-        game_install::SetVariable(it->name, it->had ? it->value.c_str() : nullptr);
-    game_install::Uninstall();
-}
-
-void SlotsTest::SetVariable(const char* name, const std::string& value)
-{
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old != nullptr, old ? old : ""});
-    game_install::SetVariable(name, value.c_str());
-}
-
-long long SlotsTest::At(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm moment{};
-    moment.tm_year = year - 1900;
-    moment.tm_mon = month - 1;
-    moment.tm_mday = day;
-    moment.tm_hour = hour;
-    moment.tm_min = minute;
-    moment.tm_sec = second;
-    return game_install::UtcSeconds(moment);
-}
-
-std::string SlotsTest::SlotFile(int n) const
-{
-    return appDir + std::to_string(n) + platform::PathSeparator + "Vardsave.dat";
-}
-
-void SlotsTest::PutSlot(int n, std::string_view content, long long writtenAt)
-{
-    WriteFile(SlotFile(n), content);
-    SetLastWriteTime(SlotFile(n), writtenAt);
-}
-
-void SlotsTest::PutGameSave(std::string_view content, long long writtenAt)
-{
-    WriteFile(GameSave(), content);
-    SetLastWriteTime(GameSave(), writtenAt);
 }
 
 bool SlotsTest::StandInGameBuilt()
@@ -86,11 +30,6 @@ bool SlotsTest::StandInGameBuilt()
 #else
     return false;
 #endif
-}
-
-void SlotsTest::InstallStandInGame()
-{
-    CopyStandInGame(gameDir);
 }
 
 void SlotsTest::Start()

@@ -15,8 +15,10 @@
 #include <QTimer>
 
 #include "BoxText.h"
-#include "ProgramWindows.h"
-#include "core/SlotsFixture.h"
+#include "Child.h"
+#include "ModalAnswers.h"
+#include "WindowsOf.h"
+#include "support/GameInstall.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #ifndef _WIN32
@@ -26,10 +28,11 @@
 #include "support/TempFolder.h"
 #include "ui/FolderTree.h"
 #include "ui/MessageBoxes.h"
+#include "ui/ProgramWindows.h"
 #include "ui/ShortenedPath.h"
-#include "ui/Unit2.h"
-#include "ui/Unit3.h"
-#include "ui/Unit4.h"
+#include "ui/ExportChooser.h"
+#include "ui/NewFolderDialog.h"
+#include "ui/ImportChooser.h"
 
 namespace {
 
@@ -78,44 +81,35 @@ private:
     std::unique_ptr<ScopedVariable> winePrefix_;
     std::string appDir_;
     std::unique_ptr<ProgramWindows> program_;
-    TForm2* form2_ = nullptr;
-    TForm3* form3_ = nullptr;
-    TForm4* form4_ = nullptr;
-    QList<QPointer<QTimer>> answers_;
+    ExportChooser* exportChooser_ = nullptr;
+    NewFolderDialog* newFolderDialog_ = nullptr;
+    ImportChooser* importChooser_ = nullptr;
 
     std::string Path(const std::string& relative) const { return *temp_ / relative; }
     void MakeFolder(const std::string& relative) { std::filesystem::create_directories(FsPath(Path(relative))); }
 
-    // Runs answer on the next modal window of type T as soon as it is up.
-    template <class T>
-    void WhenModal(std::function<void(T&)> answer)
-    {
-        auto* timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [timer, answer] {
-            auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!window || !window->isVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            answer(*window);
-        });
-        timer->start(10);
-        answers_ << timer;
-    }
-
     // Answers the new-folder dialog with the name, and notes the text of a message box that
     // may follow it.
-    void AnswerNewFolder(const QString& name, QString* boxText)
-    {
-        WhenModal<TForm3>([name](TForm3& form) {
-            Type(form.Edit1, name);
-            form.Button1->click();
-        });
-        WhenModal<QMessageBox>([boxText](QMessageBox& box) {
-            *boxText = BoxText(box);
-            box.buttons().first()->click();
-        });
-    }
+    struct NewFolderAnswer {
+        NewFolderAnswer(const QString& name, QString* boxText)
+            : dialog(
+                  [name](NewFolderDialog& form) {
+                      Type(Child<QLineEdit>(form, "Edit1"), name);
+                      Child<QPushButton>(form, "Button1")->click();
+                  },
+                  Showings::NextOnly),
+              box(
+                  [boxText](QMessageBox& shown) {
+                      *boxText = BoxText(shown);
+                      shown.buttons().first()->click();
+                  },
+                  Showings::NextOnly)
+        {
+        }
+
+        ModalAnswers<NewFolderDialog> dialog;
+        ModalAnswers<QMessageBox> box;
+    };
 
 private slots:
     void initTestCase() { MessageBoxes::SetWindowFont(); }
@@ -142,17 +136,15 @@ private slots:
         appDir_ = Path("Prog") + platform::PathSeparator;
         MakeFolder("Prog");
         program_ = std::make_unique<ProgramWindows>();
-        QVERIFY(program_->Form1.FormCreate(appDir_ + "QUILPIK"));
-        form2_ = &*program_->Form2;
-        form3_ = &*program_->Form3;
-        form4_ = &*program_->Form4;
+        ProgramWindows::OverKeeper& windows = program_->Open();
+        QVERIFY(windows.mainWindow.Start(appDir_ + "QUILPIK"));
+        exportChooser_ = &*windows.exportChooser;
+        newFolderDialog_ = &*windows.newFolderDialog;
+        importChooser_ = &*windows.importChooser;
     }
 
     void cleanup()
     {
-        for (const QPointer<QTimer>& timer : answers_)
-            delete timer.data();
-        answers_.clear();
         program_.reset();
 #ifdef _WIN32
         game_install::Uninstall();
@@ -203,16 +195,16 @@ private slots:
 #ifdef _WIN32
         QSKIP("on Windows the computer holds the drives, which differ from machine to machine");
 #endif
-        const QAbstractItemModel& model = *form2_->FTVEx1->model();
+        const QAbstractItemModel& model = *Child<FolderTree>(*exportChooser_, "FTVEx1")->model();
         QCOMPARE(Captions(model, {}), QStringList{QStringLiteral("コンピュータ")});
         const QModelIndex computer = model.index(0, 0);
-        QVERIFY(form2_->FTVEx1->isExpanded(computer));
+        QVERIFY(Child<FolderTree>(*exportChooser_, "FTVEx1")->isExpanded(computer));
         QCOMPARE(Captions(model, computer),
                  (QStringList{QStringLiteral("/"), Q(Path("home")), QStringLiteral("C:\\"), QStringLiteral("D:\\")}));
-        QVERIFY(!form2_->FTVEx1->selectionModel()->hasSelection());
-        QVERIFY(form2_->ChosenFolder.empty());
-        QVERIFY(!form2_->Button2->isEnabled());
-        QVERIFY(!form4_->Button1->isEnabled());
+        QVERIFY(!Child<FolderTree>(*exportChooser_, "FTVEx1")->selectionModel()->hasSelection());
+        QVERIFY(exportChooser_->ChosenFolder.empty());
+        QVERIFY(!Child<QPushButton>(*exportChooser_, "Button2")->isEnabled());
+        QVERIFY(!Child<QPushButton>(*importChooser_, "Button1")->isEnabled());
     }
 
     // A set kept at home or in the prefix's drives is below that place, one step from the
@@ -237,8 +229,8 @@ private slots:
             place = Q(Path("home"));
         const std::string path = Path(set.toStdString());
         WriteFile(path + "/QUILPIK.INI", "");
-        for (FolderChooser* form : std::initializer_list<FolderChooser*>{form2_, form4_}) {
-            FolderTree& tree = *form->FTVEx1;
+        for (FolderChooser* form : std::initializer_list<FolderChooser*>{exportChooser_, importChooser_}) {
+            FolderTree& tree = *Child<FolderTree>(*form, "FTVEx1");
             QVERIFY(tree.SelectFolder(path));
             QModelIndex top = tree.currentIndex();
             while (top.parent().isValid() && top.parent().parent().isValid())
@@ -250,9 +242,9 @@ private slots:
             QCOMPARE(form->ChosenFolder, path);
             QCOMPARE(SelectedCaption(tree), QStringLiteral("Mine"));
         }
-        QVERIFY(form2_->Button2->isEnabled());
-        QVERIFY(form4_->Button1->isEnabled());
-        QVERIFY(form2_->Label2->text().endsWith(QStringLiteral("/Mine")));
+        QVERIFY(Child<QPushButton>(*exportChooser_, "Button2")->isEnabled());
+        QVERIFY(Child<QPushButton>(*importChooser_, "Button1")->isEnabled());
+        QVERIFY(Child<QLabel>(*exportChooser_, "Label2")->text().endsWith(QStringLiteral("/Mine")));
     }
 
     void TreeShowsEveryFolderSortedAndNoFiles()
@@ -260,9 +252,9 @@ private slots:
         for (const char* name : {"Many/b", "Many/a10", "Many/a9", "Many/.hidden", "Many/A1"})
             MakeFolder(name);
         WriteFile(Path("Many/file"), "x");
-        QVERIFY(form2_->FTVEx1->SelectFolder(Path("Many/b")));
-        const QModelIndex many = form2_->FTVEx1->currentIndex().parent();
-        QCOMPARE(Captions(*form2_->FTVEx1->model(), many),
+        QVERIFY(Child<FolderTree>(*exportChooser_, "FTVEx1")->SelectFolder(Path("Many/b")));
+        const QModelIndex many = Child<FolderTree>(*exportChooser_, "FTVEx1")->currentIndex().parent();
+        QCOMPARE(Captions(*Child<FolderTree>(*exportChooser_, "FTVEx1")->model(), many),
                  (QStringList{".hidden", "A1", "a9", "a10", "b"}));
     }
 
@@ -298,14 +290,14 @@ private slots:
         const std::string path = folder.isEmpty() ? std::string() : Path(folder.toStdString());
 
         // From a chosen folder that OK takes, so that each case has to change the state.
-        const std::initializer_list<FolderChooser*> choosers{form2_, form4_};
+        const std::initializer_list<FolderChooser*> choosers{exportChooser_, importChooser_};
         for (FolderChooser* form : choosers) {
-            QVERIFY(form->FTVEx1->SelectFolder(Path("Set")));
-            QVERIFY(form->FTVEx1->SelectFolder(path));
+            QVERIFY(Child<FolderTree>(*form, "FTVEx1")->SelectFolder(Path("Set")));
+            QVERIFY(Child<FolderTree>(*form, "FTVEx1")->SelectFolder(path));
             QCOMPARE(form->ChosenFolder, path);
         }
-        QCOMPARE(form2_->Button2->isEnabled(), exportOk);
-        QCOMPARE(form4_->Button1->isEnabled(), importOk);
+        QCOMPARE(Child<QPushButton>(*exportChooser_, "Button2")->isEnabled(), exportOk);
+        QCOMPARE(Child<QPushButton>(*importChooser_, "Button1")->isEnabled(), importOk);
     }
 
     void ClickingAFolderChoosesIt()
@@ -313,31 +305,32 @@ private slots:
         const std::string deep = "a-rather-long-folder-name/another-long-folder-name/Chosen";
         MakeFolder(deep);
         MakeFolder("a-rather-long-folder-name/another-long-folder-name/Other");
-        form2_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form2_));
-        FolderTree& tree = *form2_->FTVEx1;
+        exportChooser_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(exportChooser_));
+        FolderTree& tree = *Child<FolderTree>(*exportChooser_, "FTVEx1");
         QVERIFY(tree.SelectFolder(Path(deep)));
         const QModelIndex other = tree.currentIndex().siblingAtRow(1);
         QCOMPARE(other.data().toString(), "Other");
 
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(other).center());
         const std::string chosen = Path("a-rather-long-folder-name/another-long-folder-name/Other");
-        QCOMPARE(form2_->ChosenFolder, chosen);
-        QVERIFY(form2_->Button2->isEnabled());
+        QCOMPARE(exportChooser_->ChosenFolder, chosen);
+        QVERIFY(Child<QPushButton>(*exportChooser_, "Button2")->isEnabled());
         // The label shows the path shortened to its width, the name whole.
-        const QString label = form2_->Label2->text();
+        const QString label = Child<QLabel>(*exportChooser_, "Label2")->text();
         QVERIFY(label.endsWith(Separator + QStringLiteral("Other")));
         QVERIFY(label.size() < Q(chosen).size());
-        QVERIFY(form2_->Label2->fontMetrics().horizontalAdvance(label) <= form2_->Label2->width());
+        const QLabel* shown = Child<QLabel>(*exportChooser_, "Label2");
+        QVERIFY(shown->fontMetrics().horizontalAdvance(label) <= shown->width());
     }
 
     void SelectedFolderIsScrolledIntoView()
     {
         const std::string deep = "1/2/3/4/5/6/7/8/9/a-folder-with-a-long-name";
         MakeFolder(deep);
-        form2_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form2_));
-        FolderTree& tree = *form2_->FTVEx1;
+        exportChooser_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(exportChooser_));
+        FolderTree& tree = *Child<FolderTree>(*exportChooser_, "FTVEx1");
         QVERIFY(tree.SelectFolder(Path(deep)));
         const QRect shown = tree.visualRect(tree.currentIndex());
         QVERIFY(tree.viewport()->rect().contains(shown.topLeft()));
@@ -350,9 +343,9 @@ private slots:
     {
         const std::string name(150, 'n');
         MakeFolder(name);
-        form4_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form4_));
-        FolderTree& tree = *form4_->FTVEx1;
+        importChooser_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(importChooser_));
+        FolderTree& tree = *Child<FolderTree>(*importChooser_, "FTVEx1");
         QVERIFY(tree.SelectFolder(Path(name)));
         const int nameWidth = tree.fontMetrics().horizontalAdvance(QString::fromStdString(name));
         QTRY_VERIFY(tree.header()->sectionSize(0) > nameWidth);
@@ -362,18 +355,18 @@ private slots:
     void SelectsAFolderMadeAfterItsParentWasRead()
     {
         MakeFolder("Sets/A");
-        QVERIFY(form4_->FTVEx1->SelectFolder(Path("Sets/A")));
+        QVERIFY(Child<FolderTree>(*importChooser_, "FTVEx1")->SelectFolder(Path("Sets/A")));
         MakeFolder("Sets/Late/Deeper");
         WriteFile(Path("Sets/Late/Deeper/QUILPIK.INI"), "");
 
-        QVERIFY(form4_->FTVEx1->SelectFolder(Path("Sets/Late/Deeper")));
-        QCOMPARE(form4_->ChosenFolder, Path("Sets/Late/Deeper"));
-        QVERIFY(form4_->Button1->isEnabled());
-        const QModelIndex sets = form4_->FTVEx1->currentIndex().parent().parent();
-        QCOMPARE(Captions(*form4_->FTVEx1->model(), sets), (QStringList{"A", "Late"}));
+        QVERIFY(Child<FolderTree>(*importChooser_, "FTVEx1")->SelectFolder(Path("Sets/Late/Deeper")));
+        QCOMPARE(importChooser_->ChosenFolder, Path("Sets/Late/Deeper"));
+        QVERIFY(Child<QPushButton>(*importChooser_, "Button1")->isEnabled());
+        const QModelIndex sets = Child<FolderTree>(*importChooser_, "FTVEx1")->currentIndex().parent().parent();
+        QCOMPARE(Captions(*Child<FolderTree>(*importChooser_, "FTVEx1")->model(), sets), (QStringList{"A", "Late"}));
 
-        QVERIFY(!form4_->FTVEx1->SelectFolder(Path("Sets/Missing")));
-        QCOMPARE(form4_->ChosenFolder, Path("Sets/Late/Deeper"));
+        QVERIFY(!Child<FolderTree>(*importChooser_, "FTVEx1")->SelectFolder(Path("Sets/Missing")));
+        QCOMPARE(importChooser_->ChosenFolder, Path("Sets/Late/Deeper"));
     }
 
     void F5ShowsNewFoldersAndKeepsTheChoice_data()
@@ -388,20 +381,20 @@ private slots:
     {
         QFETCH(Qt::KeyboardModifiers, modifiers);
         MakeFolder("Sets/A");
-        form2_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form2_));
-        QVERIFY(form2_->FTVEx1->SelectFolder(Path("Sets/A")));
+        exportChooser_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(exportChooser_));
+        QVERIFY(Child<FolderTree>(*exportChooser_, "FTVEx1")->SelectFolder(Path("Sets/A")));
         MakeFolder("Sets/B");
-        form2_->Button3->setFocus();
+        Child<QPushButton>(*exportChooser_, "Button3")->setFocus();
 
-        QTest::keyClick(form2_->Button3, Qt::Key_F5, modifiers);
-        const QModelIndex sets = form2_->FTVEx1->currentIndex().parent();
-        QCOMPARE(Captions(*form2_->FTVEx1->model(), sets), (QStringList{"A", "B"}));
-        QVERIFY(form2_->FTVEx1->isExpanded(sets));
-        QCOMPARE(SelectedCaption(*form2_->FTVEx1), "A");
-        QCOMPARE(form2_->ChosenFolder, Path("Sets/A"));
-        QVERIFY(form2_->Button2->isEnabled());
-        QCOMPARE(form2_->focusWidget(), form2_->FTVEx1);
+        QTest::keyClick(Child<QPushButton>(*exportChooser_, "Button3"), Qt::Key_F5, modifiers);
+        const QModelIndex sets = Child<FolderTree>(*exportChooser_, "FTVEx1")->currentIndex().parent();
+        QCOMPARE(Captions(*Child<FolderTree>(*exportChooser_, "FTVEx1")->model(), sets), (QStringList{"A", "B"}));
+        QVERIFY(Child<FolderTree>(*exportChooser_, "FTVEx1")->isExpanded(sets));
+        QCOMPARE(SelectedCaption(*Child<FolderTree>(*exportChooser_, "FTVEx1")), "A");
+        QCOMPARE(exportChooser_->ChosenFolder, Path("Sets/A"));
+        QVERIFY(Child<QPushButton>(*exportChooser_, "Button2")->isEnabled());
+        QCOMPARE(exportChooser_->focusWidget(), Child<FolderTree>(*exportChooser_, "FTVEx1"));
     }
 
     // F5 reselects, so the import chooser looks at the folder again.
@@ -409,20 +402,20 @@ private slots:
     {
         MakeFolder("Sets/A");
         MakeFolder("Gone");
-        form4_->show();
-        QVERIFY(form4_->FTVEx1->SelectFolder(Path("Sets/A")));
-        QVERIFY(!form4_->Button1->isEnabled());
+        importChooser_->show();
+        QVERIFY(Child<FolderTree>(*importChooser_, "FTVEx1")->SelectFolder(Path("Sets/A")));
+        QVERIFY(!Child<QPushButton>(*importChooser_, "Button1")->isEnabled());
 
         WriteFile(Path("Sets/A/QUILPIK.INI"), "");
-        QTest::keyClick(form4_->FTVEx1, Qt::Key_F5);
-        QVERIFY(form4_->Button1->isEnabled());
+        QTest::keyClick(Child<FolderTree>(*importChooser_, "FTVEx1"), Qt::Key_F5);
+        QVERIFY(Child<QPushButton>(*importChooser_, "Button1")->isEnabled());
 
-        QVERIFY(form4_->FTVEx1->SelectFolder(Path("Gone")));
+        QVERIFY(Child<FolderTree>(*importChooser_, "FTVEx1")->SelectFolder(Path("Gone")));
         std::filesystem::remove(FsPath(Path("Gone")));
-        QTest::keyClick(form4_->FTVEx1, Qt::Key_F5);
-        QVERIFY(form4_->ChosenFolder.empty());
-        QVERIFY(!form4_->FTVEx1->selectionModel()->hasSelection());
-        QVERIFY(!form4_->Button1->isEnabled());
+        QTest::keyClick(Child<FolderTree>(*importChooser_, "FTVEx1"), Qt::Key_F5);
+        QVERIFY(importChooser_->ChosenFolder.empty());
+        QVERIFY(!Child<FolderTree>(*importChooser_, "FTVEx1")->selectionModel()->hasSelection());
+        QVERIFY(!Child<QPushButton>(*importChooser_, "Button1")->isEnabled());
     }
 
     void RefreshKeepsOpenFoldersAndScrollPosition()
@@ -430,9 +423,9 @@ private slots:
         for (int n = 0; n < 60; ++n)
             MakeFolder("Many/" + std::to_string(n));
         MakeFolder("Open/Inside");
-        form2_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form2_));
-        FolderTree& tree = *form2_->FTVEx1;
+        exportChooser_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(exportChooser_));
+        FolderTree& tree = *Child<FolderTree>(*exportChooser_, "FTVEx1");
         QVERIFY(tree.SelectFolder(Path("Open/Inside")));
         QVERIFY(tree.SelectFolder(Path("Many/30")));
         QScrollBar& scroll = *tree.verticalScrollBar();
@@ -441,7 +434,7 @@ private slots:
 
         tree.Refresh();
         QCOMPARE(scroll.value(), position);
-        QCOMPARE(form2_->ChosenFolder, Path("Many/30"));
+        QCOMPARE(exportChooser_->ChosenFolder, Path("Many/30"));
         QCOMPARE(SelectedCaption(tree), "30");
         const QModelIndex many = tree.currentIndex().parent();
         const QModelIndex open = many.siblingAtRow(many.row() + 1);
@@ -453,57 +446,59 @@ private slots:
     void CreatesTheNamedFolderAndChoosesIt()
     {
         MakeFolder("Sets");
-        QVERIFY(form2_->FTVEx1->SelectFolder(Path("Sets")));
-        form3_->Edit1->setText("left from before");
+        QVERIFY(Child<FolderTree>(*exportChooser_, "FTVEx1")->SelectFolder(Path("Sets")));
+        Child<QLineEdit>(*newFolderDialog_, "Edit1")->setText("left from before");
         QString boxText;
         bool resetShown = false;
-        WhenModal<TForm3>([&](TForm3& form) {
-            resetShown = form.Label2->text().endsWith(Separator + QStringLiteral("Sets")) && form.Edit1->text().isEmpty() &&
-                         !form.Button1->isEnabled() && form.focusWidget() == form.Edit1;
-            Type(form.Edit1, QStringLiteral("新しい"));
-            form.Button1->click();
-        });
-        WhenModal<QMessageBox>([&](QMessageBox& box) {
+        const ModalAnswers<NewFolderDialog> newFolder([&](NewFolderDialog& form) {
+            auto* name = Child<QLineEdit>(form, "Edit1");
+            resetShown = Child<QLabel>(form, "Label2")->text().endsWith(Separator + QStringLiteral("Sets")) &&
+                         name->text().isEmpty() && !Child<QPushButton>(form, "Button1")->isEnabled() &&
+                         form.focusWidget() == name;
+            Type(Child<QLineEdit>(form, "Edit1"), QStringLiteral("新しい"));
+            Child<QPushButton>(form, "Button1")->click();
+        }, Showings::NextOnly);
+        const ModalAnswers<QMessageBox> boxAnswer([&](QMessageBox& box) {
             boxText = BoxText(box);
             box.buttons().first()->click();
-        });
+        }, Showings::NextOnly);
 
-        form2_->Button1->click();
+        Child<QPushButton>(*exportChooser_, "Button1")->click();
         QVERIFY(resetShown);
         QVERIFY(platform::FolderExists(Path("Sets/新しい")));
-        QCOMPARE(form2_->ChosenFolder, Path("Sets/新しい"));
-        QCOMPARE(SelectedCaption(*form2_->FTVEx1), "新しい");
-        QVERIFY(form2_->Button2->isEnabled());
+        QCOMPARE(exportChooser_->ChosenFolder, Path("Sets/新しい"));
+        QCOMPARE(SelectedCaption(*Child<FolderTree>(*exportChooser_, "FTVEx1")), "新しい");
+        QVERIFY(Child<QPushButton>(*exportChooser_, "Button2")->isEnabled());
         QCOMPARE(boxText, QString());
     }
 
     void CancelledNewFolderMakesNothing()
     {
         MakeFolder("Sets");
-        QVERIFY(form2_->FTVEx1->SelectFolder(Path("Sets")));
-        WhenModal<TForm3>([](TForm3& form) {
-            Type(form.Edit1, QStringLiteral("Never"));
-            form.Button2->click();
-        });
-        form2_->Button1->click();
+        QVERIFY(Child<FolderTree>(*exportChooser_, "FTVEx1")->SelectFolder(Path("Sets")));
+        const ModalAnswers<NewFolderDialog> newFolder([](NewFolderDialog& form) {
+            Type(Child<QLineEdit>(form, "Edit1"), QStringLiteral("Never"));
+            Child<QPushButton>(form, "Button2")->click();
+        }, Showings::NextOnly);
+        Child<QPushButton>(*exportChooser_, "Button1")->click();
         QVERIFY(!platform::FolderExists(Path("Sets/Never")));
-        QCOMPARE(form2_->ChosenFolder, Path("Sets"));
+        QCOMPARE(exportChooser_->ChosenFolder, Path("Sets"));
     }
 
     // The folder was made outside after its parent was read, so the tree does not hold it yet.
     void ExistingNameIsChosenAndReported()
     {
         MakeFolder("Sets/A");
-        QVERIFY(form2_->FTVEx1->SelectFolder(Path("Sets/A")));
+        QVERIFY(Child<FolderTree>(*exportChooser_, "FTVEx1")->SelectFolder(Path("Sets/A")));
         MakeFolder("Sets/Old");
-        QVERIFY(form2_->FTVEx1->SelectFolder(Path("Sets")));
+        QVERIFY(Child<FolderTree>(*exportChooser_, "FTVEx1")->SelectFolder(Path("Sets")));
         QString boxText;
-        AnswerNewFolder(QStringLiteral("Old"), &boxText);
+        const NewFolderAnswer answer(QStringLiteral("Old"), &boxText);
 
-        form2_->Button1->click();
+        Child<QPushButton>(*exportChooser_, "Button1")->click();
         QCOMPARE(boxText, QStringLiteral("既に同じ名前のフォルダがあります。"));
-        QCOMPARE(form2_->ChosenFolder, Path("Sets/Old"));
-        QCOMPARE(SelectedCaption(*form2_->FTVEx1), "Old");
+        QCOMPARE(exportChooser_->ChosenFolder, Path("Sets/Old"));
+        QCOMPARE(SelectedCaption(*Child<FolderTree>(*exportChooser_, "FTVEx1")), "Old");
     }
 
     // With the computer node chosen, the name is looked for in the root; a name that is there
@@ -514,29 +509,29 @@ private slots:
         QSKIP("on Windows the computer node holds drives, not a root folder");
 #endif
         const std::string top = Path("").substr(1, Path("").find('/', 1) - 1);
-        QVERIFY(form2_->FTVEx1->SelectFolder(""));
+        QVERIFY(Child<FolderTree>(*exportChooser_, "FTVEx1")->SelectFolder(""));
         QString boxText;
-        AnswerNewFolder(Q(top), &boxText);
+        const NewFolderAnswer answer(Q(top), &boxText);
 
-        form2_->Button1->click();
+        Child<QPushButton>(*exportChooser_, "Button1")->click();
         QCOMPARE(boxText, QStringLiteral("既に同じ名前のフォルダがあります。"));
-        QCOMPARE(form2_->ChosenFolder, "/" + top);
+        QCOMPARE(exportChooser_->ChosenFolder, "/" + top);
     }
 
     // "*" is a valid name on Linux; a chosen folder that became a file cannot take a new one.
     void FailedCreationIsReported()
     {
         MakeFolder("Sets");
-        QVERIFY(form2_->FTVEx1->SelectFolder(Path("Sets")));
+        QVERIFY(Child<FolderTree>(*exportChooser_, "FTVEx1")->SelectFolder(Path("Sets")));
         std::filesystem::remove(FsPath(Path("Sets")));
         WriteFile(Path("Sets"), "a file now");
         QString boxText;
-        AnswerNewFolder(QStringLiteral("New"), &boxText);
+        const NewFolderAnswer answer(QStringLiteral("New"), &boxText);
 
-        form2_->Button1->click();
+        Child<QPushButton>(*exportChooser_, "Button1")->click();
         QCOMPARE(boxText, QStringLiteral("フォルダの作成に失敗しました。\nフォルダ ") + Q(Path("Sets/New")) +
                               QStringLiteral(" を作れませんでした。フォルダのあるべき場所にファイルがあります。"));
-        QCOMPARE(form2_->ChosenFolder, Path("Sets"));
+        QCOMPARE(exportChooser_->ChosenFolder, Path("Sets"));
     }
 
     // The new-folder dialog is made when the export chooser first asks for a name, and the
@@ -547,32 +542,33 @@ private slots:
         // alone made.
         program_.reset();
         program_ = std::make_unique<ProgramWindows>();
-        QVERIFY(program_->Form1.FormCreate(appDir_ + "QUILPIK"));
-        TForm2& chooser = *program_->Form2;
+        ProgramWindows::OverKeeper& windows = program_->Open();
+        QVERIFY(windows.mainWindow.Start(appDir_ + "QUILPIK"));
+        ExportChooser& chooser = *windows.exportChooser;
         MakeFolder("Sets");
-        QVERIFY(chooser.FTVEx1->SelectFolder(Path("Sets")));
-        QVERIFY(WindowsOf<TForm3>().isEmpty());
+        QVERIFY(Child<FolderTree>(chooser, "FTVEx1")->SelectFolder(Path("Sets")));
+        QVERIFY(WindowsOf<NewFolderDialog>().isEmpty());
 
-        QList<TForm3*> asked;
+        QList<NewFolderDialog*> asked;
         for (int showing = 0; showing < 2; ++showing) {
-            WhenModal<TForm3>([&asked](TForm3& form) {
+            const ModalAnswers<NewFolderDialog> newFolder([&asked](NewFolderDialog& form) {
                 asked << &form;
-                form.Button2->click();
-            });
-            chooser.Button1->click();
+                Child<QPushButton>(form, "Button2")->click();
+            }, Showings::NextOnly);
+            Child<QPushButton>(chooser, "Button1")->click();
         }
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked[1], asked[0]);
-        QCOMPARE(WindowsOf<TForm3>(), QList<TForm3*>{asked[0]});
+        QCOMPARE(WindowsOf<NewFolderDialog>(), QList<NewFolderDialog*>{asked[0]});
     }
 
     void NameRefusesSevenCharacters()
     {
-        form3_->show();
-        Type(form3_->Edit1, QStringLiteral("a\"b/c:d<e>f\\g|h*i?j"));
-        QCOMPARE(form3_->Edit1->text(), QStringLiteral("abcdefgh*i?j"));
-        QTest::keyClick(form3_->Edit1, Qt::Key_Backspace);
-        QCOMPARE(form3_->Edit1->text(), QStringLiteral("abcdefgh*i?"));
+        newFolderDialog_->show();
+        Type(Child<QLineEdit>(*newFolderDialog_, "Edit1"), QStringLiteral("a\"b/c:d<e>f\\g|h*i?j"));
+        QCOMPARE(Child<QLineEdit>(*newFolderDialog_, "Edit1")->text(), QStringLiteral("abcdefgh*i?j"));
+        QTest::keyClick(Child<QLineEdit>(*newFolderDialog_, "Edit1"), Qt::Key_Backspace);
+        QCOMPARE(Child<QLineEdit>(*newFolderDialog_, "Edit1")->text(), QStringLiteral("abcdefgh*i?"));
     }
 
     void EnterCancelsUntilThereIsAName_data()
@@ -591,28 +587,31 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, backspaces);
         QFETCH(int, result);
-        form3_->setResult(-1);
-        form3_->show();
-        Type(form3_->Edit1, typed);
+        newFolderDialog_->setResult(-1);
+        newFolderDialog_->show();
+        Type(Child<QLineEdit>(*newFolderDialog_, "Edit1"), typed);
         for (int n = 0; n < backspaces; ++n)
-            QTest::keyClick(form3_->Edit1, Qt::Key_Backspace);
-        QTest::keyClick(form3_->Edit1, Qt::Key_Return);
-        QVERIFY(!form3_->isVisible());
-        QCOMPARE(form3_->result(), result);
+            QTest::keyClick(Child<QLineEdit>(*newFolderDialog_, "Edit1"), Qt::Key_Backspace);
+        QTest::keyClick(Child<QLineEdit>(*newFolderDialog_, "Edit1"), Qt::Key_Return);
+        QVERIFY(!newFolderDialog_->isVisible());
+        QCOMPARE(newFolderDialog_->result(), result);
     }
 
     void EscapeNeverClosesADialog()
     {
-        form3_->show();
-        Type(form3_->Edit1, QStringLiteral("x"));
-        form2_->show();
-        form4_->show();
-        for (QWidget* focused : {static_cast<QWidget*>(form2_->FTVEx1), static_cast<QWidget*>(form2_->Button3),
-                                 static_cast<QWidget*>(form3_->Edit1), static_cast<QWidget*>(form4_->FTVEx1)}) {
+        newFolderDialog_->show();
+        Type(Child<QLineEdit>(*newFolderDialog_, "Edit1"), QStringLiteral("x"));
+        exportChooser_->show();
+        importChooser_->show();
+        for (QWidget* focused :
+             {Child<QWidget>(*exportChooser_, "FTVEx1"), Child<QWidget>(*exportChooser_, "Button3"),
+              Child<QWidget>(*newFolderDialog_, "Edit1"), Child<QWidget>(*importChooser_, "FTVEx1")}) {
             QTest::keyClick(focused, Qt::Key_Escape);
             QVERIFY2(focused->window()->isVisible(), qPrintable(focused->window()->windowTitle()));
         }
-        for (QPushButton* cancel : {form2_->Button3, form3_->Button2, form4_->Button2}) {
+        for (QPushButton* cancel : {Child<QPushButton>(*exportChooser_, "Button3"),
+                                    Child<QPushButton>(*newFolderDialog_, "Button2"),
+                                    Child<QPushButton>(*importChooser_, "Button2")}) {
             static_cast<QDialog*>(cancel->window())->setResult(-1);
             cancel->click();
             QVERIFY(!cancel->window()->isVisible());
@@ -624,35 +623,36 @@ private slots:
     void EnterPressesOnlyTheFocusedButton()
     {
         WriteFile(Path("Set/QUILPIK.INI"), "");
-        form4_->show();
-        QVERIFY(form4_->FTVEx1->SelectFolder(Path("Set")));
-        QTest::keyClick(form4_->FTVEx1, Qt::Key_Return);
-        QVERIFY(form4_->isVisible());
-        form4_->Button1->setFocus();
-        QTest::keyClick(form4_->Button1, Qt::Key_Return);
-        QVERIFY(!form4_->isVisible());
-        QCOMPARE(form4_->result(), int(QDialog::Accepted));
+        importChooser_->show();
+        QVERIFY(Child<FolderTree>(*importChooser_, "FTVEx1")->SelectFolder(Path("Set")));
+        QTest::keyClick(Child<FolderTree>(*importChooser_, "FTVEx1"), Qt::Key_Return);
+        QVERIFY(importChooser_->isVisible());
+        Child<QPushButton>(*importChooser_, "Button1")->setFocus();
+        QTest::keyClick(Child<QPushButton>(*importChooser_, "Button1"), Qt::Key_Return);
+        QVERIFY(!importChooser_->isVisible());
+        QCOMPARE(importChooser_->result(), int(QDialog::Accepted));
     }
 
     void ChoiceSurvivesBetweenShowings()
     {
         WriteFile(Path("Set/QUILPIK.INI"), "");
-        WhenModal<TForm4>([this](TForm4& form) {
-            form.FTVEx1->SelectFolder(Path("Set"));
-            form.Button1->click();
-        });
-        QCOMPARE(form4_->exec(), int(QDialog::Accepted));
-        const QString label = form4_->Label2->text();
+        const ModalAnswers<ImportChooser> first([this](ImportChooser& form) {
+            Child<FolderTree>(form, "FTVEx1")->SelectFolder(Path("Set"));
+            Child<QPushButton>(form, "Button1")->click();
+        }, Showings::NextOnly);
+        QCOMPARE(importChooser_->exec(), int(QDialog::Accepted));
+        const QString label = Child<QLabel>(*importChooser_, "Label2")->text();
 
         bool kept = false;
-        WhenModal<TForm4>([&](TForm4& form) {
-            kept = form.ChosenFolder == Path("Set") && form.Button1->isEnabled() && form.Label2->text() == label &&
-                   SelectedCaption(*form.FTVEx1) == "Set";
-            form.Button2->click();
-        });
-        QCOMPARE(form4_->exec(), int(QDialog::Rejected));
+        const ModalAnswers<ImportChooser> second([&](ImportChooser& form) {
+            kept = form.ChosenFolder == Path("Set") && Child<QPushButton>(form, "Button1")->isEnabled() &&
+                   Child<QLabel>(form, "Label2")->text() == label &&
+                   SelectedCaption(*Child<FolderTree>(form, "FTVEx1")) == "Set";
+            Child<QPushButton>(form, "Button2")->click();
+        }, Showings::NextOnly);
+        QCOMPARE(importChooser_->exec(), int(QDialog::Rejected));
         QVERIFY(kept);
-        QCOMPARE(form4_->ChosenFolder, Path("Set"));
+        QCOMPARE(importChooser_->ChosenFolder, Path("Set"));
     }
 
     void FirstShownCentredOnTheScreen()
@@ -660,7 +660,7 @@ private slots:
         QWidget owner;
         owner.setGeometry(0, 0, 100, 100);
         owner.show();
-        TForm4 form(program_->keeper, &owner);
+        ImportChooser form(program_->windows->keeper, &owner);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QPoint offset = form.frameGeometry().center() - form.screen()->availableGeometry().center();
@@ -670,8 +670,8 @@ private slots:
     // Every text is whole inside its control, every control inside the window, none on another.
     void TextsFitAndNothingOverlaps()
     {
-        for (QDialog* form : {static_cast<QDialog*>(form2_), static_cast<QDialog*>(form3_),
-                              static_cast<QDialog*>(form4_)}) {
+        for (QDialog* form : {static_cast<QDialog*>(exportChooser_), static_cast<QDialog*>(newFolderDialog_),
+                              static_cast<QDialog*>(importChooser_)}) {
             const QList<QWidget*> controls = form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
             for (QWidget* control : controls) {
                 const QString name = form->windowTitle() + " " + control->objectName();

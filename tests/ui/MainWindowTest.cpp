@@ -20,21 +20,18 @@
 #include <QTimer>
 
 #include "core/SlotKeeper.h"
-#ifdef _WIN32
-#include "core/SlotsFixture.h"
-#endif
 #include "platform/Encoding.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "support/StandInGameCopy.h"
+#include "support/GameAndSlots.h"
 #include "support/TempFolder.h"
 #include "ui/FolderTree.h"
 #include "ui/MessageBoxes.h"
 #include "BoxText.h"
-#include "ProgramWindows.h"
-#ifndef _WIN32
-#include "support/GamePrefix.h"
-#endif
+#include "Child.h"
+#include "ModalAnswers.h"
+#include "WindowsOf.h"
+#include "ui/ProgramWindows.h"
 #include "ui/SlotGrid.h"
 
 namespace fs = std::filesystem;
@@ -49,7 +46,7 @@ QString Q(const std::string& text)
 // 2024-05-06 09:05 UTC and a few minutes later, so every slot shows its own save time.
 long long SavedAt(int minute)
 {
-    return 1714986300 + 60LL * minute;
+    return GameAndSlots::At(2024, 5, 6, 9, 5 + minute);
 }
 
 // What a message box showed.
@@ -71,16 +68,18 @@ QPushButton* Button(QMessageBox& box, const QString& text)
     return nullptr;
 }
 
-// Watches for message boxes while it lives; each box that shows is recorded and then
-// handed to the action, which must close it.
-class BoxWatcher {
+// Answers every message box while it lives with the action, which must close it, and notes
+// what each box showed.
+class BoxAnswers {
 public:
     using Action = std::function<void(QMessageBox&)>;
 
-    explicit BoxWatcher(Action action) : action_(std::move(action))
+    explicit BoxAnswers(Action action)
+        : answers_([this, action = std::move(action)](QMessageBox& box) {
+              seen << Seen(box);
+              action(box);
+          })
     {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Check(); });
-        timer_.start(10);
     }
 
     // Answers every box with the button of that text.
@@ -96,26 +95,19 @@ public:
     QList<SeenBox> seen;
 
 private:
-    void Check()
+    static SeenBox Seen(const QMessageBox& box)
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box == handled_)
-            return;
-        handled_ = box;
-        SeenBox record{box->windowTitle(), BoxText(*box), box->icon(), {}, {}, {}};
-        for (QAbstractButton* button : box->buttons())
+        SeenBox record{box.windowTitle(), BoxText(box), box.icon(), {}, {}, {}};
+        for (QAbstractButton* button : box.buttons())
             record.buttons << button->text();
-        if (auto* focused = qobject_cast<QAbstractButton*>(box->focusWidget()))
+        if (auto* focused = qobject_cast<QAbstractButton*>(box.focusWidget()))
             record.focused = focused->text();
-        if (box->defaultButton())
-            record.defaultButton = box->defaultButton()->text();
-        seen << record;
-        action_(*box);
+        if (box.defaultButton())
+            record.defaultButton = box.defaultButton()->text();
+        return record;
     }
 
-    Action action_;
-    QTimer timer_;
-    QPointer<QMessageBox> handled_;
+    ModalAnswers<QMessageBox> answers_;
 };
 
 void KeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -162,30 +154,20 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempFolder> temp_;
-    std::string gameDir_;
-    std::string appDir_;
+    std::unique_ptr<GameAndSlots> game_;
     std::unique_ptr<ProgramWindows> program_;
     SlotKeeper* keeper_ = nullptr;
-    TForm1* form_ = nullptr;
+    MainWindow* form_ = nullptr;
     SlotGrid* grid_ = nullptr;
 
-    std::string SlotFile(int n) const { return appDir_ + std::to_string(n) + "/Vardsave.dat"; }
-    std::string GameSave() const { return gameDir_ + "Vardsave.dat"; }
-    std::string GameLog() const { return temp_->Path() + "/game.log"; }
+    std::string GameLog() const { return game_->temp.Path() + "/game.log"; }
     // The stand-in game told to wait "until" this file exists goes on once it is there.
-    std::string GoOn() const { return temp_->Path() + "/go"; }
+    std::string GoOn() const { return game_->temp.Path() + "/go"; }
     void LetTheGameQuit() const { WriteFile(GoOn(), ""); }
-
-    void PutSlot(int n, const std::string& content, long long writtenAt)
-    {
-        WriteFile(SlotFile(n), content);
-        SetLastWriteTime(SlotFile(n), writtenAt);
-    }
 
     void InstallStandInGame(const char* script)
     {
-        CopyStandInGame(gameDir_);
+        game_->InstallStandInGame();
         qputenv("VARDO_QUIL_SCRIPT", script);
         qputenv("VARDO_QUIL_LOG", QByteArray::fromStdString(GameLog()));
     }
@@ -193,10 +175,11 @@ private:
     bool Open()
     {
         program_ = std::make_unique<ProgramWindows>();
-        keeper_ = &program_->keeper;
-        form_ = &program_->Form1;
+        ProgramWindows::OverKeeper& windows = program_->Open();
+        keeper_ = &windows.keeper;
+        form_ = &windows.mainWindow;
         grid_ = form_->findChild<SlotGrid*>(QStringLiteral("SG1"));
-        const bool created = form_->FormCreate(appDir_ + "QUILPIK");
+        const bool created = form_->Start(game_->appDir + "QUILPIK");
         form_->show();
         return created && grid_ && QTest::qWaitForWindowActive(form_) &&
                QApplication::focusWidget() == grid_;
@@ -240,17 +223,8 @@ private slots:
 
     void init()
     {
-        temp_ = std::make_unique<TempFolder>();
-#ifdef _WIN32
-        gameDir_ = game_install::Install(temp_->Path() + "/games").gameDir;
-#else
-        const GamePrefix game = MakeGamePrefix(temp_->Path() + "/prefix");
-        gameDir_ = game.gameDir;
-        qputenv("WINEPREFIX", QByteArray::fromStdString(game.prefix));
-#endif
-        // With the system's separator, as the program's own path has it.
-        appDir_ = temp_->Path() + platform::PathSeparator + "app" + platform::PathSeparator;
-        fs::create_directories(FsPath(appDir_));
+        game_ = std::make_unique<GameAndSlots>();
+        fs::create_directories(FsPath(game_->appDir));
         qunsetenv("VARDO_QUIL_SCRIPT");
         qunsetenv("VARDO_QUIL_LOG");
     }
@@ -258,11 +232,8 @@ private slots:
     void cleanup()
     {
         program_.reset();
-#ifdef _WIN32
-        game_install::Uninstall();
-#endif
         grid_ = nullptr;
-        temp_.reset();
+        game_.reset();
     }
 
     void applicationTitle_data()
@@ -335,7 +306,7 @@ private slots:
         bool closedByKey = false;
         Qt::TextFormat format = Qt::RichText;
         Qt::WindowModality modality = Qt::NonModal;
-        BoxWatcher watcher([&](QMessageBox& box) {
+        BoxAnswers watcher([&](QMessageBox& box) {
             format = box.textFormat();
             modality = box.windowModality();
             QPointer<QMessageBox> alive(&box);
@@ -369,7 +340,7 @@ private slots:
                              QStringLiteral(" を削除できませんでした。");
         bool fits = false;
         QString shown;
-        BoxWatcher watcher([&](QMessageBox& box) {
+        BoxAnswers watcher([&](QMessageBox& box) {
             auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             const QRect screen = box.screen()->availableGeometry();
             fits = label && screen.contains(box.frameGeometry()) &&
@@ -386,7 +357,7 @@ private slots:
 
     void closingAConfirmationSaysNo()
     {
-        BoxWatcher watcher([](QMessageBox& box) { box.close(); });
+        BoxAnswers watcher([](QMessageBox& box) { box.close(); });
         QVERIFY(!MessageBoxes::Show(MessageBoxes::Kind::Confirmation, QStringLiteral("消しますか？")));
         QCOMPARE(watcher.seen.size(), 1);
     }
@@ -468,7 +439,7 @@ private slots:
     // The start-up makes the main window alone; each other window waits for its first use.
     void onlyTheMainWindowIsMadeAtStart()
     {
-        PutSlot(1, "one", SavedAt(0));
+        game_->PutSlot(1, "one", SavedAt(0));
         QVERIFY(Open());
         QCOMPARE(OtherWindows(*form_), QStringList());
     }
@@ -477,9 +448,9 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("window");
-        QTest::newRow("export chooser") << "Extract1" << "TForm2";
-        QTest::newRow("import chooser") << "Include1" << "TForm4";
-        QTest::newRow("About box") << "About1" << "TForm5";
+        QTest::newRow("export chooser") << "Extract1" << "ExportChooser";
+        QTest::newRow("import chooser") << "Include1" << "ImportChooser";
+        QTest::newRow("About box") << "About1" << "AboutBox";
     }
 
     // A menu command makes its window when it first opens it, and no other; the second time
@@ -488,8 +459,8 @@ private slots:
     {
         QFETCH(QString, command);
         QFETCH(QString, window);
-        PutSlot(1, "one", SavedAt(0));
-        const std::string chosen = *temp_ / "sets/mine";
+        game_->PutSlot(1, "one", SavedAt(0));
+        const std::string chosen = game_->temp / "sets/mine";
         fs::create_directories(FsPath(chosen));
         QVERIFY(Open());
 
@@ -499,23 +470,18 @@ private slots:
             bool choiceShown;
         };
         QList<Showing> showings;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            Showing showing{dialog, {}, false};
-            if (auto* chooser = qobject_cast<FolderChooser*>(dialog)) {
-                const FolderTree& tree = *chooser->FTVEx1;
+        ModalAnswers<QDialog> answers([&](QDialog& dialog) {
+            Showing showing{&dialog, {}, false};
+            if (auto* chooser = qobject_cast<FolderChooser*>(&dialog)) {
+                const FolderTree& tree = *Child<FolderTree>(*chooser, "FTVEx1");
                 showing.chosenBefore = Q(chooser->ChosenFolder);
                 showing.choiceShown = tree.currentIndex().data().toString() == QStringLiteral("mine") &&
                                       tree.isExpanded(tree.currentIndex().parent());
-                chooser->FTVEx1->SelectFolder(chosen);
+                Child<FolderTree>(*chooser, "FTVEx1")->SelectFolder(chosen);
             }
             showings << showing;
-            dialog->reject();
+            dialog.reject();
         });
-        answer.start(10);
 
         auto* action = form_->findChild<QAction*>(command);
         QVERIFY(action && action->isEnabled());
@@ -536,7 +502,7 @@ private slots:
 
     void gridShape()
     {
-        PutSlot(2, "two", SavedAt(0));
+        game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
         const QStringList header = {"", "プレーヤ名", "保存時刻", "コメント"};
         for (int col = 0; col < 4; ++col)
@@ -545,16 +511,22 @@ private slots:
         for (int row = 1; row <= 8; ++row)
             QCOMPARE(grid_->Cell(0, row), QString(digits[row - 1]));
         QCOMPARE(grid_->Cell(1, 1), QStringLiteral("（空き）"));
-        QCOMPARE(grid_->Cell(2, 2), Q(keeper_->SaveTimeText(SlotFile(2))));
+        QCOMPARE(grid_->Cell(2, 2), Q(keeper_->SaveTimeText(game_->SlotFile(2))));
 
-        // Inside widths 14, 105, 95, 275 and height 15, each with its grid line, fill the
-        // grid's inside exactly.
+        // The cells' inside widths and height, each cell with its grid line, fill the inside of
+        // the 497 x 148 grid, within its 2-pixel frame, exactly.
         const int widths[] = {14, 105, 95, 275};
-        for (int col = 0; col < 4; ++col)
-            QCOMPARE(grid_->columnWidth(col), widths[col] + 1);
+        const int height = 15;
+        const int line = 1;
+        int inside = 0;
+        for (int col = 0; col < 4; ++col) {
+            QCOMPARE(grid_->columnWidth(col), widths[col] + line);
+            inside += widths[col] + line;
+        }
         for (int row = 0; row < 9; ++row)
-            QCOMPARE(grid_->rowHeight(row), 16);
-        QCOMPARE(grid_->viewport()->size(), QSize(493, 144));
+            QCOMPARE(grid_->rowHeight(row), height + line);
+        QCOMPARE(grid_->viewport()->size(), QSize(inside, 9 * (height + line)));
+        QCOMPARE(grid_->viewport()->size(), QSize(497 - 2 * 2, 148 - 2 * 2));
         QVERIFY(!grid_->horizontalScrollBar()->isVisible());
         QVERIFY(!grid_->verticalScrollBar()->isVisible());
         QCOMPARE(Current(), QPoint(1, 1));
@@ -568,12 +540,12 @@ private slots:
         QVERIFY(form_->findChild<QAction*>(QStringLiteral("Include1"))->isEnabled());
         program_.reset();
 
-        PutSlot(3, "three", SavedAt(0));
+        game_->PutSlot(3, "three", SavedAt(0));
         QVERIFY(Open());
         extract = form_->findChild<QAction*>(QStringLiteral("Extract1"));
         QVERIFY(extract->isEnabled());
         Press(0, 3);
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("はい(&Y)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
         KeyToFocus(Qt::Key_Delete);
         QCOMPARE(watcher.seen.size(), 1);
         QVERIFY(!extract->isEnabled());
@@ -581,22 +553,22 @@ private slots:
 
     void startButtonRightAfterStartLaunchesSlot1()
     {
-        PutSlot(1, "first", SavedAt(0));
-        PutSlot(2, "second", SavedAt(1));
+        game_->PutSlot(1, "first", SavedAt(0));
+        game_->PutSlot(2, "second", SavedAt(1));
         InstallStandInGame("quit");
         QVERIFY(Open());
         form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
         QCOMPARE(ReadFile(GameLog()), std::string("start first\nquit\n"));
-        QVERIFY(!platform::FileExists(GameSave()));
+        QVERIFY(!platform::FileExists(game_->GameSave()));
     }
 
     void headerPressChangesNothing()
     {
-        PutSlot(4, "four", SavedAt(0));
+        game_->PutSlot(4, "four", SavedAt(0));
         QVERIFY(Open());
         Press(2, 4);
         const QItemSelection before = grid_->selectionModel()->selection();
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("いいえ(&N)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         for (int col = 0; col < 4; ++col)
             Press(col, 0);
         QCOMPARE(Current(), QPoint(2, 4));
@@ -619,27 +591,27 @@ private slots:
     {
         QFETCH(int, pressCol);
         QFETCH(bool, asks);
-        PutSlot(3, "three", SavedAt(0));
+        game_->PutSlot(3, "three", SavedAt(0));
         QVERIFY(Open());
         Press(pressCol, 3);
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("いいえ(&N)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         KeyToFocus(Qt::Key_Delete);
         QCOMPARE(watcher.seen.size(), asks ? 1 : 0);
         if (asks)
             QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 3番を消しますか？"));
-        QVERIFY(platform::FileExists(SlotFile(3)));
+        QVERIFY(platform::FileExists(game_->SlotFile(3)));
         QVERIFY(!grid_->Cell(2, 3).isEmpty());
         QVERIFY(!Editor());
     }
 
     void deleteAnsweredYesEmptiesTheRow()
     {
-        PutSlot(3, "three", SavedAt(0));
+        game_->PutSlot(3, "three", SavedAt(0));
         QVERIFY(Open());
         Press(0, 3);
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("はい(&Y)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
         KeyToFocus(Qt::Key_Delete);
-        QVERIFY(!platform::FileExists(SlotFile(3)));
+        QVERIFY(!platform::FileExists(game_->SlotFile(3)));
         QCOMPARE(grid_->Cell(1, 3), QStringLiteral("（空き）"));
         QCOMPARE(grid_->Cell(2, 3), QString());
     }
@@ -671,7 +643,7 @@ private slots:
         QFETCH(bool, edits);
         QFETCH(int, moveKey);
         QFETCH(QPoint, movedTo);
-        PutSlot(2, "two", SavedAt(0));
+        game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
         grid_->SelectCell(cell.x(), cell.y());
         const QString before = grid_->Cell(cell.x(), cell.y());
@@ -709,8 +681,8 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, typed);
         QFETCH(QString, result);
-        PutSlot(2, "two", SavedAt(0));
-        WriteFile(appDir_ + "QUILPIK.INI", "[P2]\nName=Alice\n");
+        game_->PutSlot(2, "two", SavedAt(0));
+        WriteFile(game_->appDir + "QUILPIK.INI", "[P2]\nName=Alice\n");
         QVERIFY(Open());
         Press(1, 2);
         QVERIFY(!Editor());
@@ -752,7 +724,7 @@ private slots:
     {
         QFETCH(int, key);
         QFETCH(QPoint, current);
-        PutSlot(2, "two", SavedAt(0));
+        game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
         Press(1, 2);
         Type(QStringLiteral("Bob"));
@@ -767,7 +739,7 @@ private slots:
 
     void pressOnAnotherCellEndsTheEdit()
     {
-        PutSlot(2, "two", SavedAt(0));
+        game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
         Press(3, 2);
         Type(QStringLiteral("memo"));
@@ -780,18 +752,18 @@ private slots:
 
     void slotCommandsReachedFromAnOpenEditor()
     {
-        PutSlot(2, "two", SavedAt(0));
-        WriteFile(appDir_ + "QUILPIK.INI", "[P2]\nName=Alice\n");
+        game_->PutSlot(2, "two", SavedAt(0));
+        WriteFile(game_->appDir + "QUILPIK.INI", "[P2]\nName=Alice\n");
         QVERIFY(Open());
         Press(0, 2);
         QVERIFY(grid_->WholeRowSelected());
         KeyToFocus(Qt::Key_F2);
         QVERIFY(Editor());
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("いいえ(&N)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         KeyToFocus(Qt::Key_Delete);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 2番を消しますか？"));
-        QVERIFY(platform::FileExists(SlotFile(2)));
+        QVERIFY(platform::FileExists(game_->SlotFile(2)));
         QCOMPARE(grid_->Cell(1, 2), QStringLiteral("Alice"));
     }
 
@@ -814,17 +786,17 @@ private slots:
         QFETCH(int, copyModifiers);
         QFETCH(int, pasteFromCol);
         QFETCH(bool, pasted);
-        PutSlot(2, "two", SavedAt(0));
-        WriteFile(appDir_ + "QUILPIK.INI", "[P2]\nName=Alice\nComment=castle\n");
+        game_->PutSlot(2, "two", SavedAt(0));
+        WriteFile(game_->appDir + "QUILPIK.INI", "[P2]\nName=Alice\nComment=castle\n");
         QGuiApplication::clipboard()->setText(QStringLiteral("the user's own"));
         QVERIFY(Open());
         Press(copyFromCol, 2);
         KeyToFocus(Qt::Key_C, Qt::KeyboardModifiers(copyModifiers));
         Press(pasteFromCol, 5);
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("いいえ(&N)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         KeyToFocus(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(watcher.seen.size(), 0);
-        QCOMPARE(platform::FileExists(SlotFile(5)), pasted);
+        QCOMPARE(platform::FileExists(game_->SlotFile(5)), pasted);
         QCOMPARE(grid_->Cell(1, 5), pasted ? QStringLiteral("Alice") : QStringLiteral("（空き）"));
         QCOMPARE(grid_->Cell(3, 5), pasted ? QStringLiteral("castle") : QString());
         QCOMPARE(grid_->Cell(2, 5), pasted ? grid_->Cell(2, 2) : QString());
@@ -843,7 +815,7 @@ private slots:
     void focusStaysWhereTheUserLeftIt()
     {
         QFETCH(QString, focused);
-        PutSlot(1, "one", SavedAt(0));
+        game_->PutSlot(1, "one", SavedAt(0));
         InstallStandInGame(("until=" + GoOn() + ";quit").c_str());
         QVERIFY(Open());
         auto* start = form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
@@ -877,29 +849,29 @@ private slots:
     {
         InstallStandInGame("quit");
         QVERIFY(Open());
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("いいえ(&N)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         DoubleClick(1, 4);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("New Gameを始めますか？"));
         QVERIFY(!fs::exists(FsPath(GameLog())));
         QCOMPARE(grid_->Cell(1, 4), QStringLiteral("（空き）"));
-        QVERIFY(!platform::FileExists(SlotFile(4)));
+        QVERIFY(!platform::FileExists(game_->SlotFile(4)));
     }
 
     void doubleClickLaunchesAndTheRowFollows()
     {
-        PutSlot(3, "old", SavedAt(0));
+        game_->PutSlot(3, "old", SavedAt(0));
         InstallStandInGame("save=new;quit");
         QVERIFY(Open());
         const QString before = grid_->Cell(2, 3);
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("はい(&Y)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
         DoubleClick(0, 3);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 3番で始めますか？"));
         QCOMPARE(ReadFile(GameLog()), std::string("start old\nsaved new\nquit\n"));
-        QCOMPARE(ReadFile(SlotFile(3)), std::string("new"));
-        QVERIFY(!platform::FileExists(GameSave()));
-        QCOMPARE(grid_->Cell(2, 3), Q(keeper_->SaveTimeText(SlotFile(3))));
+        QCOMPARE(ReadFile(game_->SlotFile(3)), std::string("new"));
+        QVERIFY(!platform::FileExists(game_->GameSave()));
+        QCOMPARE(grid_->Cell(2, 3), Q(keeper_->SaveTimeText(game_->SlotFile(3))));
         QVERIFY(grid_->Cell(2, 3) != before);
         // The second press of the double-click selected the row.
         QVERIFY(grid_->WholeRowSelected());
@@ -910,9 +882,9 @@ private slots:
         InstallStandInGame("save=fresh;quit");
         QVERIFY(Open());
         QVERIFY(!form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled());
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("はい(&Y)")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
         DoubleClick(3, 6);
-        QCOMPARE(ReadFile(SlotFile(6)), std::string("fresh"));
+        QCOMPARE(ReadFile(game_->SlotFile(6)), std::string("fresh"));
         QCOMPARE(grid_->Cell(1, 6), QString());
         QVERIFY(!grid_->Cell(2, 6).isEmpty());
         QVERIFY(form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled());
@@ -920,8 +892,8 @@ private slots:
 
     void commandsAreRefusedWhileTheGameRuns()
     {
-        PutSlot(1, "one", SavedAt(0));
-        PutSlot(3, "three", SavedAt(1));
+        game_->PutSlot(1, "one", SavedAt(0));
+        game_->PutSlot(3, "three", SavedAt(1));
         InstallStandInGame(("until=" + GoOn() + ";quit").c_str());
         QVERIFY(Open());
         auto* start = form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
@@ -938,7 +910,7 @@ private slots:
                 return;
             checked = true;
             commandsOff = !start->isEnabled() && !extract->isEnabled() && !include->isEnabled();
-            BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("はい(&Y)")));
+            BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
             Press(0, 3);
             KeyToFocus(Qt::Key_Delete);
             DoubleClick(1, 3);
@@ -953,31 +925,27 @@ private slots:
         QVERIFY(checked);
         QVERIFY(commandsOff);
         QVERIFY(boxesWhileBusy.isEmpty());
-        QVERIFY(platform::FileExists(SlotFile(3)));
+        QVERIFY(platform::FileExists(game_->SlotFile(3)));
         QVERIFY(stillOpenAfterClose);
         // The close asked for during the game happens once it has ended, and stores the table.
         QVERIFY(!form_->isVisible());
-        QVERIFY(platform::FileExists(appDir_ + "QUILPIK.INI"));
+        QVERIFY(platform::FileExists(game_->appDir + "QUILPIK.INI"));
         QCOMPARE(ReadFile(GameLog()), std::string("start one\nquit\n"));
     }
 
     // The progress window is made when the copying starts, and shows at once.
     void exportThroughTheMenu()
     {
-        PutSlot(2, "two", SavedAt(0));
+        game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
         QCOMPARE(OtherWindows(*form_), QStringList());
-        const std::string setDir = temp_->Path() + "/set";
+        const std::string setDir = game_->temp.Path() + "/set";
 
         // The chooser ends with OK on the set's folder.
-        QTimer chooser;
-        connect(&chooser, &QTimer::timeout, this, [&] {
-            if (auto* Form2 = qobject_cast<TForm2*>(QApplication::activeModalWidget())) {
-                Form2->ChosenFolder = setDir;
-                Form2->accept();
-            }
+        ModalAnswers<ExportChooser> chooser([&](ExportChooser& exportChooser) {
+            exportChooser.ChosenFolder = setDir;
+            exportChooser.accept();
         });
-        chooser.start(10);
         bool checked = false;
         bool progressShown = false;
         bool commandsOff = false;
@@ -986,23 +954,23 @@ private slots:
             if (!keeper_->Busy() || checked)
                 return;
             checked = true;
-            const TForm6* Form6 = OnlyWindowOf<TForm6>();
-            progressShown = Form6 && Form6->isVisible();
+            const ProgressWindow* progress = OnlyWindowOf<ProgressWindow>();
+            progressShown = progress && progress->isVisible();
             commandsOff = !form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isEnabled() &&
                           !form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled() &&
                           !form_->findChild<QAction*>(QStringLiteral("Include1"))->isEnabled();
         });
         whileCopying.start(20);
-        BoxWatcher watcher(BoxWatcher::Click(QStringLiteral("OK")));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("OK")));
         form_->findChild<QAction*>(QStringLiteral("Extract1"))->trigger();
 
         QVERIFY(checked);
         QVERIFY(progressShown);
         QVERIFY(commandsOff);
-        const TForm6* Form6 = OnlyWindowOf<TForm6>();
-        QVERIFY(Form6);
-        QVERIFY(!Form6->isVisible());
-        QCOMPARE(Form6->PB1->value(), 8);
+        const ProgressWindow* progress = OnlyWindowOf<ProgressWindow>();
+        QVERIFY(progress);
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(Child<QProgressBar>(*progress, "PB1")->value(), 8);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイルセットを書き出しました。"));
         QCOMPARE(ReadFile(setDir + "/2/Vardsave.dat"), std::string("two"));
@@ -1012,13 +980,13 @@ private slots:
 
     void closingStoresNamesAndComments()
     {
-        PutSlot(2, "two", SavedAt(0));
+        game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
         Press(3, 2);
         Type(QStringLiteral("城の前"));
         form_->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
         QVERIFY(!form_->isVisible());
-        const std::string stored = ReadFile(appDir_ + "QUILPIK.INI");
+        const std::string stored = ReadFile(game_->appDir + "QUILPIK.INI");
         QVERIFY(stored.find("Comment=" + *platform::Cp932FromUtf8("城の前")) != std::string::npos);
     }
 };

@@ -6,26 +6,22 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTest>
-#include <QTimer>
 
 #include "core/SlotKeeper.h"
-#ifdef _WIN32
-#include "core/SlotsFixture.h"
-#endif
 #include "platform/Encoding.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "support/GameAndSlots.h"
 #include "support/TempFolder.h"
 #include "ui/FolderTree.h"
 #include "ui/MessageBoxes.h"
 #include "BoxText.h"
-#include "ProgramWindows.h"
-#ifndef _WIN32
-#include "support/GamePrefix.h"
-#endif
+#include "Child.h"
+#include "ModalAnswers.h"
+#include "ui/ProgramWindows.h"
 #include "ui/SlotGrid.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/MainWindow.h"
+#include "ui/ExportChooser.h"
 
 namespace fs = std::filesystem;
 
@@ -49,42 +45,25 @@ class PlainTextTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempFolder> temp_;
-    std::string appDir_;
+    std::unique_ptr<GameAndSlots> game_;
 
 private slots:
     void initTestCase() { MessageBoxes::SetWindowFont(); }
 
-    void init()
-    {
-        temp_ = std::make_unique<TempFolder>();
-#ifdef _WIN32
-        game_install::Install(temp_->Path() + "/games");
-#else
-        qputenv("WINEPREFIX", QByteArray::fromStdString(MakeGamePrefix(temp_->Path() + "/prefix").prefix));
-#endif
-        // With the system's separator, as the program's own path has it.
-        appDir_ = temp_->Path() + platform::PathSeparator + "app" + platform::PathSeparator;
-    }
+    void init() { game_ = std::make_unique<GameAndSlots>(); }
 
-    void cleanup()
-    {
-#ifdef _WIN32
-        game_install::Uninstall();
-#endif
-        temp_.reset();
-    }
+    void cleanup() { game_.reset(); }
 
     void gridShowsNamesAndCommentsLiterally()
     {
         for (int slot = 1; slot <= 3; ++slot)
-            WriteFile(appDir_ + std::to_string(slot) + "/Vardsave.dat", "save");
-        WriteFile(appDir_ + "QUILPIK.INI", "[P1]\r\nName=" + Cp932(Bold) + "\r\nComment=" + Cp932(Picture) +
+            game_->PutSlot(slot, "save", GameAndSlots::At(2024, 5, 6, 9, 5));
+        WriteFile(game_->SettingsPath(), "[P1]\r\nName=" + Cp932(Bold) + "\r\nComment=" + Cp932(Picture) +
                                                "\r\n[P2]\r\nName=" + Cp932(Controls) + "\r\nComment=" +
                                                Cp932(Bold) + "\r\n[P3]\r\nName=" + Cp932(Picture) + "\r\n");
         ProgramWindows program;
-        TForm1& form = program.Form1;
-        QVERIFY(form.FormCreate(appDir_ + "QUILPIK"));
+        MainWindow& form = program.Open().mainWindow;
+        QVERIFY(form.Start(game_->exePath));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         auto* grid = form.findChild<SlotGrid*>(QStringLiteral("SG1"));
@@ -126,15 +105,11 @@ private slots:
         const QString text = QStringLiteral("/sets/") + Bold + "\n\n" + Picture;
         Qt::TextFormat format = Qt::RichText;
         QString shown;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                format = box->textFormat();
-                shown = BoxText(*box);
-                box->done(0);
-            }
+        const ModalAnswers<QMessageBox> answer([&](QMessageBox& box) {
+            format = box.textFormat();
+            shown = BoxText(box);
+            box.done(0);
         });
-        closer.start(10);
 
         MessageBoxes::Show(MessageBoxes::Kind::Plain, text);
 
@@ -148,18 +123,20 @@ private slots:
         QSKIP("Windows folder names cannot hold < > or control characters");
 #endif
         const QString name = QStringLiteral("<i>セット<br> &lt;<img src=x>\x01");
-        const std::string folder = temp_->Path() + "/" + name.toStdString();
+        const std::string folder = game_->temp.Path() + "/" + name.toStdString();
         QVERIFY(platform::CreateFolders(folder, nullptr));
         ProgramWindows program;
-        QVERIFY(program.Form1.FormCreate(appDir_ + "QUILPIK"));
-        TForm2& chooser = *program.Form2;
+        ProgramWindows::OverKeeper& windows = program.Open();
+        QVERIFY(windows.mainWindow.Start(game_->exePath));
+        ExportChooser& chooser = *windows.exportChooser;
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
 
-        QVERIFY(chooser.FTVEx1->SelectFolder(folder));
+        QVERIFY(Child<FolderTree>(chooser, "FTVEx1")->SelectFolder(folder));
 
-        QCOMPARE(chooser.Label2->textFormat(), Qt::PlainText);
-        QVERIFY2(chooser.Label2->text().endsWith("/" + name), qPrintable(chooser.Label2->text()));
+        const QLabel* chosen = Child<QLabel>(chooser, "Label2");
+        QCOMPARE(chosen->textFormat(), Qt::PlainText);
+        QVERIFY2(chosen->text().endsWith("/" + name), qPrintable(chosen->text()));
     }
 };
 

@@ -10,13 +10,14 @@
 #include <QScreen>
 #include <QSet>
 #include <QTest>
-#include <QTimer>
 
+#include "Child.h"
+#include "ModalAnswers.h"
 #include "support/ScopedVariable.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ProgramIcon.h"
-#include "ui/Unit5.h"
-#include "ui/Unit6.h"
+#include "ui/AboutBox.h"
+#include "ui/ProgressWindow.h"
 
 namespace {
 
@@ -68,49 +69,49 @@ class SmallWindowsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TForm5> form5_;
-    std::unique_ptr<TForm6> form6_;
+    std::unique_ptr<AboutBox> aboutBox_;
+    std::unique_ptr<ProgressWindow> progressWindow_;
 
 private slots:
     void initTestCase()
     {
         MessageBoxes::SetWindowFont();
-        form5_ = std::make_unique<TForm5>();
-        form6_ = std::make_unique<TForm6>();
+        aboutBox_ = std::make_unique<AboutBox>();
+        progressWindow_ = std::make_unique<ProgressWindow>();
     }
 
     void WindowFontIsAJapaneseGothic()
     {
-        const QFontInfo font(form6_->Label1->font());
+        const QFontInfo font(Child<QLabel>(*progressWindow_, "Label1")->font());
         QCOMPARE(font.pixelSize(), 12);
         QVERIFY2(QFontDatabase::writingSystems(font.family()).contains(QFontDatabase::Japanese),
                  qPrintable(font.family()));
-        for (const QString& text : {form6_->Label1->text(), form5_->windowTitle()}) {
+        for (const QString& text : {Child<QLabel>(*progressWindow_, "Label1")->text(), aboutBox_->windowTitle()}) {
             for (const char32_t c : text.toUcs4())
-                QVERIFY2(form6_->Label1->fontMetrics().inFontUcs4(c), qPrintable(text));
+                QVERIFY2(Child<QLabel>(*progressWindow_, "Label1")->fontMetrics().inFontUcs4(c), qPrintable(text));
         }
     }
 
     void ProgressWindowLayout()
     {
-        TForm6& form = *form6_;
+        ProgressWindow& form = *progressWindow_;
         QCOMPARE(form.windowTitle(), QStringLiteral("処理中"));
         QCOMPARE(form.size(), QSize(292, 123));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QVERIFY(IsCentredOnScreen(form));
-        QCOMPARE(form.Label1->text(), QStringLiteral("処理中です。しばらくお待ち下さい。"));
-        QCOMPARE(form.Label1->pos(), QPoint(49, 32));
-        QCOMPARE(form.PB1->geometry(), QRect(10, 80, 272, 17));
-        QCOMPARE(form.PB1->minimum(), 0);
-        QCOMPARE(form.PB1->maximum(), 8);
-        QCOMPARE(form.PB1->value(), 0);
-        QVERIFY(!form.PB1->isTextVisible());
+        QCOMPARE(Child<QLabel>(form, "Label1")->text(), QStringLiteral("処理中です。しばらくお待ち下さい。"));
+        QCOMPARE(Child<QLabel>(form, "Label1")->pos(), QPoint(49, 32));
+        QCOMPARE(Child<QProgressBar>(form, "PB1")->geometry(), QRect(10, 80, 272, 17));
+        QCOMPARE(Child<QProgressBar>(form, "PB1")->minimum(), 0);
+        QCOMPARE(Child<QProgressBar>(form, "PB1")->maximum(), 8);
+        QCOMPARE(Child<QProgressBar>(form, "PB1")->value(), 0);
+        QVERIFY(!Child<QProgressBar>(form, "PB1")->isTextVisible());
         QVERIFY(!form.windowIcon().isNull());
     }
 
     void ProgressWindowHasNoTitleBarButton()
     {
-        const Qt::WindowFlags flags = form6_->windowFlags();
+        const Qt::WindowFlags flags = progressWindow_->windowFlags();
         QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
         QVERIFY(flags.testFlag(Qt::WindowTitleHint));
         for (Qt::WindowType button : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
@@ -123,7 +124,7 @@ private slots:
     // close request takes it away, and the work it stands for goes on.
     void ProgressWindowStaysUntilTheProgramHidesIt()
     {
-        TForm6& form = *form6_;
+        ProgressWindow& form = *progressWindow_;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTest::keyClick(&form, Qt::Key_Escape);
@@ -136,39 +137,40 @@ private slots:
 
     void AboutBoxLayout()
     {
-        TForm5& form = *form5_;
+        AboutBox& form = *aboutBox_;
         QCOMPARE(form.windowTitle(), QStringLiteral("バージョン情報"));
         QCOMPARE(form.size(), QSize(292, 214));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QVERIFY(IsCentredOnScreen(form));
         QVERIFY(!form.windowIcon().isNull());
 
-        QCOMPARE(form.Panel1->geometry(), QRect(6, 8, 281, 161));
-        QCOMPARE(form.Panel1->frameShape(), QFrame::Box);  // dark outer line, light inner line
-        QCOMPARE(form.Panel1->frameShadow(), QFrame::Sunken);
+        QCOMPARE(Child<QFrame>(form, "Panel1")->geometry(), QRect(6, 8, 281, 161));
+        QCOMPARE(Child<QFrame>(form, "Panel1")->frameShape(), QFrame::Box);  // dark outer line, light inner line
+        QCOMPARE(Child<QFrame>(form, "Panel1")->frameShadow(), QFrame::Sunken);
 
-        QCOMPARE(form.ProgramIcon->parentWidget(), form.Panel1);
-        QCOMPARE(form.ProgramIcon->geometry(), QRect(24, 16, 33, 33));
-        QVERIFY(form.ProgramIcon->hasScaledContents());
-        QCOMPARE(form.ProgramIcon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+        QCOMPARE(Child<QLabel>(form, "ProgramIcon")->parentWidget(), Child<QFrame>(form, "Panel1"));
+        QCOMPARE(Child<QLabel>(form, "ProgramIcon")->geometry(), QRect(24, 16, 33, 33));
+        QVERIFY(Child<QLabel>(form, "ProgramIcon")->hasScaledContents());
+        QCOMPARE(Child<QLabel>(form, "ProgramIcon")->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
                  ProgramIconImage().convertToFormat(QImage::Format_ARGB32));
 
-        QCOMPARE(form.ProductName->text(), QStringLiteral("QuilPik for Windows95/98"));
-        QCOMPARE(form.ProductName->geometry(), QRect(96, 19, 153, 14));
-        QVERIFY(form.ProductName->alignment().testFlag(Qt::AlignHCenter));
-        QVERIFY(form.ProductName->wordWrap());
-        QCOMPARE(form.Version->text(), QStringLiteral("Version 2.1"));
-        QCOMPARE(form.Version->pos(), QPoint(144, 35));
-        QCOMPARE(form.Copyright->pos(), QPoint(16, 64));
-        QCOMPARE(form.Contact->pos(), QPoint(58, 88));
-        QCOMPARE(form.Comments->pos(), QPoint(25, 120));
+        QCOMPARE(Child<QLabel>(form, "ProductName")->text(), QStringLiteral("QuilPik for Windows95/98"));
+        QCOMPARE(Child<QLabel>(form, "ProductName")->geometry(), QRect(96, 19, 153, 14));
+        QVERIFY(Child<QLabel>(form, "ProductName")->alignment().testFlag(Qt::AlignHCenter));
+        QVERIFY(Child<QLabel>(form, "ProductName")->wordWrap());
+        QCOMPARE(Child<QLabel>(form, "Version")->text(), QStringLiteral("Version 2.1"));
+        QCOMPARE(Child<QLabel>(form, "Version")->pos(), QPoint(144, 35));
+        QCOMPARE(Child<QLabel>(form, "Copyright")->pos(), QPoint(16, 64));
+        QCOMPARE(Child<QLabel>(form, "Contact")->pos(), QPoint(58, 88));
+        QCOMPARE(Child<QLabel>(form, "Comments")->pos(), QPoint(25, 120));
         for (QLabel* label :
-             {form.ProductName, form.Version, form.Copyright, form.Contact, form.Comments})
-            QCOMPARE(label->parentWidget(), form.Panel1);
+             {Child<QLabel>(form, "ProductName"), Child<QLabel>(form, "Version"), Child<QLabel>(form, "Copyright"),
+              Child<QLabel>(form, "Contact"), Child<QLabel>(form, "Comments")})
+            QCOMPARE(label->parentWidget(), Child<QFrame>(form, "Panel1"));
 
-        QCOMPARE(form.OKButton->text(), QStringLiteral("OK"));
-        QCOMPARE(form.OKButton->geometry(), QRect(111, 180, 75, 25));
-        QVERIFY(form.OKButton->isDefault());
+        QCOMPARE(Child<QPushButton>(form, "OKButton")->text(), QStringLiteral("OK"));
+        QCOMPARE(Child<QPushButton>(form, "OKButton")->geometry(), QRect(111, 180, 75, 25));
+        QVERIFY(Child<QPushButton>(form, "OKButton")->isDefault());
     }
 
     void AboutBoxEndsWithOk_data()
@@ -182,17 +184,15 @@ private slots:
     void AboutBoxEndsWithOk()
     {
         QFETCH(int, key);
-        TForm5& form = *form5_;
-        QTimer::singleShot(0, &form, [&form, key] {
-            QVERIFY(QApplication::activeModalWidget() == &form);
+        AboutBox& form = *aboutBox_;
+        const ModalAnswers<AboutBox> answer([key](AboutBox& shown) {
             if (key)
-                QTest::keyClick(&form, Qt::Key(key));
+                QTest::keyClick(&shown, Qt::Key(key));
             else
-                QTest::mouseClick(form.OKButton, Qt::LeftButton);
+                QTest::mouseClick(Child<QPushButton>(shown, "OKButton"), Qt::LeftButton);
         });
-        // A box that stays open fails the test instead of hanging it.
-        QTimer::singleShot(5000, &form, &QDialog::reject);
         QCOMPARE(form.exec(), int(QDialog::Accepted));
+        QCOMPARE(answer.Answered(), 1);
         QVERIFY(!form.isVisible());
     }
 
@@ -215,12 +215,12 @@ private slots:
         QFETCH(QString, prefix);
         QFETCH(QString, shown);
         ScopedVariable winePrefix("WINEPREFIX", prefix.toStdString());
-        TForm5& form = *form5_;
+        AboutBox& form = *aboutBox_;
         form.show();
-        QVERIFY(form.WinePrefix->isVisible());
-        QCOMPARE(form.WinePrefix->parentWidget(), form.Panel1);
-        QCOMPARE(form.WinePrefix->text(), QStringLiteral("Wineプレフィックス: ") + shown);
-        QCOMPARE(form.WinePrefix->toolTip(), prefix);
+        QVERIFY(Child<QLabel>(form, "WinePrefix")->isVisible());
+        QCOMPARE(Child<QLabel>(form, "WinePrefix")->parentWidget(), Child<QFrame>(form, "Panel1"));
+        QCOMPARE(Child<QLabel>(form, "WinePrefix")->text(), QStringLiteral("Wineプレフィックス: ") + shown);
+        QCOMPARE(Child<QLabel>(form, "WinePrefix")->toolTip(), prefix);
         CheckTextsFitAndNothingOverlaps(form);
         form.hide();
     }
@@ -270,10 +270,10 @@ private slots:
 
     void TextsFitAndNothingOverlaps()
     {
-        CheckTextsFitAndNothingOverlaps(*form5_);
+        CheckTextsFitAndNothingOverlaps(*aboutBox_);
         if (QTest::currentTestFailed())
             return;
-        CheckTextsFitAndNothingOverlaps(*form6_);
+        CheckTextsFitAndNothingOverlaps(*progressWindow_);
     }
 };
 

@@ -7,16 +7,14 @@
 class SlotKeeper;
 
 // The import chooser: accepts only a folder that holds a save-file set.
-class TForm4 : public FolderChooser {
+class ImportChooser : public FolderChooser {
     Q_OBJECT
 public:
-    explicit TForm4(const SlotKeeper& keeper, QWidget* parent = nullptr);
-
-    QPushButton* Button1;  // "ＯＫ"
-    QPushButton* Button2;  // "ｷｬﾝｾﾙ"
+    explicit ImportChooser(const SlotKeeper& keeper, QWidget* parent = nullptr);
 
 private:
     bool Acceptable() const override;
 
     const SlotKeeper& keeper_;
+    QPushButton* cancelButton_;
 };

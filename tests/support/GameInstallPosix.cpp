@@ -1,7 +1,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "SlotsFixture.h"
+#include "support/GameInstall.h"
 #include "support/GamePrefix.h"
 
 namespace game_install {

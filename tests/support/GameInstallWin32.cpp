@@ -2,10 +2,12 @@
 #include <ctime>
 #include <optional>
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include "SlotsFixture.h"
 #include "platform/Files.h"
+#include "support/GameInstall.h"
+#include "support/TempFolder.h"
 
 namespace game_install {
 namespace {

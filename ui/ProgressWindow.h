@@ -7,14 +7,18 @@ class QProgressBar;
 
 // The progress window, shown while a save-file set is copied. Only the program hides it:
 // it has no title-bar buttons, and Esc and the window manager's close do nothing.
-class TForm6 : public QDialog {
+class ProgressWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm6(QWidget* parent = nullptr);
+    explicit ProgressWindow(QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    QProgressBar* PB1;
+    // Moves the bar to the step of its eight and draws it at once.
+    void SetStep(int step);
 
     // Every way the user has of dismissing a dialog ends here.
     void reject() override;
+
+private:
+    QLabel* message_;
+    QProgressBar* progressBar_;
 };

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+// A game installed for the test (in a throwaway Wine prefix on POSIX, in the registry on
+// Windows) and the program's folder beside it, with the slots and the game's save that a
+// test puts there. Times are UTC and the locale is C, so a file written at
+// At(2024, 5, 6, 9, 5) shows "2024/05/06 09:05". What it changes outside its folder goes
+// back when it goes.
+class GameAndSlots {
+public:
+    GameAndSlots();
+    ~GameAndSlots();
+    GameAndSlots(const GameAndSlots&) = delete;
+    GameAndSlots& operator=(const GameAndSlots&) = delete;
+
+    static long long At(int year, int month, int day, int hour, int minute, int second = 0);
+
+    std::string SlotFile(int n) const;
+    std::string GameSave() const { return gameDir + "Vardsave.dat"; }
+    std::string SettingsPath() const { return appDir + "QUILPIK.INI"; }
+
+    void PutSlot(int n, std::string_view content, long long writtenAt);
+    void PutGameSave(std::string_view content, long long writtenAt);
+    // Copies the stand-in game into the game folder as JPvard.exe.
+    void InstallStandInGame();
+
+    // Sets an environment variable until this goes.
+    void SetVariable(const char* name, const std::string& value);
+
+    TempFolder temp;
+    std::string prefix;   // the Wine prefix on POSIX; unused on Windows
+    std::string gameDir;  // ends in a separator
+    std::string appDir;   // with the system's separator, as the program's own path has it, at its end too
+    std::string exePath;
+
+private:
+    struct SavedVariable {
+        const char* name;
+        bool had;
+        std::string value;
+    };
+    std::vector<SavedVariable> saved_;
+};

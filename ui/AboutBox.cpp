@@ -1,0 +1,89 @@
+#include "ui/AboutBox.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include "core/SystemPlaces.h"
+#include "ui/ProgramIcon.h"
+#include "ui/ShortenedPath.h"
+
+namespace {
+
+constexpr int PrefixLeft = 8;
+constexpr int PrefixTop = 140;
+
+QLabel* NewLabel(const char* name, const QString& text, QWidget* parent, QPoint place)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(place);
+    label->adjustSize();
+    return label;
+}
+
+}  // namespace
+
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowIcon(ProgramIcon());
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(292, 214);
+
+    // A lowered outer and a raised inner line, as around the About text of its time.
+    panel_ = new QFrame(this);
+    panel_->setObjectName(QStringLiteral("Panel1"));
+    panel_->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    panel_->setGeometry(6, 8, 281, 161);
+
+    icon_ = new QLabel(panel_);
+    icon_->setObjectName(QStringLiteral("ProgramIcon"));
+    icon_->setPixmap(QPixmap::fromImage(ProgramIconImage()));
+    icon_->setScaledContents(true);
+    icon_->setGeometry(24, 16, 33, 33);
+
+    productName_ = new QLabel(QStringLiteral("QuilPik for Windows95/98"), panel_);
+    productName_->setObjectName(QStringLiteral("ProductName"));
+    productName_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    productName_->setWordWrap(true);
+    productName_->setGeometry(96, 19, 153, 14);
+
+    version_ = NewLabel("Version", QStringLiteral("Version 2.1"), panel_, {144, 35});
+    copyright_ =
+        NewLabel("Copyright", QStringLiteral("Copyright (C) QuilPik の作者"), panel_, {16, 64});
+    contact_ = NewLabel("Contact", QStringLiteral("ご意見・ご感想は配布ページまでどうぞ。"),
+                       panel_, {58, 88});
+    comments_ = NewLabel("Comments", QStringLiteral("このプログラムはフリーソフトウェアです。"),
+                        panel_, {25, 120});
+
+    winePrefix_ = NewLabel("WinePrefix", QString(), panel_, {PrefixLeft, PrefixTop});
+
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("OKButton"));
+    okButton_->setGeometry(111, 180, 75, 25);
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+
+    move(screen()->availableGeometry().center() - rect().center());
+}
+
+void AboutBox::ShowWinePrefix()
+{
+    const QString prefix = QString::fromStdString(WinePrefixInUse());
+    winePrefix_->setVisible(!prefix.isEmpty());
+    const QString caption = QStringLiteral("Wineプレフィックス: ");
+    const QFontMetrics metrics = winePrefix_->fontMetrics();
+    const int room = panel_->width() - 2 * PrefixLeft - metrics.horizontalAdvance(caption);
+    winePrefix_->setText(caption + ShortenedPath(prefix, metrics, room));
+    winePrefix_->setToolTip(prefix);
+    winePrefix_->adjustSize();
+}
+
+void AboutBox::showEvent(QShowEvent* event)
+{
+    ShowWinePrefix();
+    QDialog::showEvent(event);
+}

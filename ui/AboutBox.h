@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The About box, opened from the Help menu: the program's name, version and author, and the
+// Wine prefix in use, for a user who has several.
+class AboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutBox(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ShowWinePrefix();
+
+    QFrame* panel_;
+    QLabel* icon_;
+    QLabel* productName_;
+    QLabel* version_;
+    QLabel* copyright_;
+    QLabel* contact_;
+    QLabel* comments_;
+    QLabel* winePrefix_;  // which prefix the game is run in; hidden where there is none
+    QPushButton* okButton_;
+};

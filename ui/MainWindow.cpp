@@ -1,0 +1,333 @@
+#include "ui/MainWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include "core/Messages.h"
+#include "core/SlotKeeper.h"
+#include "core/Startup.h"
+#include "ui/AboutBox.h"
+#include "ui/ButtonImages.h"
+#include "ui/ExportChooser.h"
+#include "ui/ImportChooser.h"
+#include "ui/ProgramIcon.h"
+#include "ui/QtUserInterface.h"
+#include "ui/SlotGrid.h"
+#include "ui/WorkView.h"
+
+namespace {
+
+QFont Bold(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+QString Text(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
+                       OnFirstUse<ExportChooser>& exportChooser, OnFirstUse<ImportChooser>& importChooser,
+                       OnFirstUse<AboutBox>& aboutBox)
+    : keeper_(keeper), ui_(ui), exportChooser_(exportChooser), importChooser_(importChooser), aboutBox_(aboutBox)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf8(MainWindowTitle));
+    setWindowIcon(ProgramIcon());
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(523, 265);
+    setCentralWidget(client);
+
+    topLine_ = new QFrame(client);
+    topLine_->setObjectName(QStringLiteral("Bevel1"));
+    topLine_->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    topLine_->setGeometry(0, 0, 521, 2);
+
+    hintBox_ = new QGroupBox(client);
+    hintBox_->setObjectName(QStringLiteral("GroupBox1"));
+    hintBox_->setGeometry(13, 4, 497, 57);
+
+    startHint_ = new QLabel(QStringLiteral("起動したいファイルを選び、ボタンを押して下さい。（空き）を選ぶとNew Gameです。"), hintBox_);
+    startHint_->setObjectName(QStringLiteral("Label1"));
+    startHint_->setFont(Bold(startHint_->font()));
+    startHint_->move(20, 16);
+    startHint_->adjustSize();
+
+    slotCommandsHint_ = new QLabel(
+        QStringLiteral("番号をクリックすると、行のコピー(Ctrl+C)、貼り付け(Ctrl+V)、削除(Del)ができます。"), hintBox_);
+    slotCommandsHint_->setObjectName(QStringLiteral("Label2"));
+    slotCommandsHint_->move(37, 37);
+    slotCommandsHint_->adjustSize();
+
+    slotGrid_ = new SlotGrid(client);
+    slotGrid_->setObjectName(QStringLiteral("SG1"));
+    slotGrid_->setGeometry(13, 69, 497, 148);
+
+    startButton_ = new QPushButton(ButtonImages::Jewel(), QStringLiteral("Quilの世界に入る"), client);
+    startButton_->setObjectName(QStringLiteral("BitBtn1"));
+    startButton_->setFont(Bold(startButton_->font()));
+    startButton_->setIconSize(QSize(16, 16));
+    startButton_->setGeometry(88, 225, 145, 30);
+
+    exitButton_ = new QPushButton(ButtonImages::Cross(), QStringLiteral("現実に帰る"), client);
+    exitButton_->setObjectName(QStringLiteral("BitBtn2"));
+    exitButton_->setFont(Bold(exitButton_->font()));
+    exitButton_->setIconSize(QSize(18, 18));
+    exitButton_->setGeometry(296, 225, 145, 30);
+
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    fileMenu_->setObjectName(QStringLiteral("File1"));
+    exportAction_ = fileMenu_->addAction(QStringLiteral("ｾｰﾌﾞﾌｧｲﾙｾｯﾄの書き出し(&E)..."));
+    exportAction_->setObjectName(QStringLiteral("Extract1"));
+    importAction_ = fileMenu_->addAction(QStringLiteral("ｾｰﾌﾞﾌｧｲﾙｾｯﾄの取り込み(&I)..."));
+    importAction_->setObjectName(QStringLiteral("Include1"));
+    exitAction_ = fileMenu_->addAction(QStringLiteral("終了(&X)"));
+    exitAction_->setObjectName(QStringLiteral("Exit1"));
+    helpMenu_ = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
+    helpMenu_->setObjectName(QStringLiteral("Help1"));
+    aboutAction_ = helpMenu_->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+    aboutAction_->setObjectName(QStringLiteral("About1"));
+
+    setTabOrder(slotGrid_, startButton_);
+    setTabOrder(startButton_, exitButton_);
+    setTabOrder(exitButton_, hintBox_);
+    slotGrid_->setFocus();
+
+    connect(startButton_, &QPushButton::clicked, this, &MainWindow::StartClicked);
+    connect(exitButton_, &QPushButton::clicked, this, &QWidget::close);
+    connect(exitAction_, &QAction::triggered, this, &QWidget::close);
+    connect(exportAction_, &QAction::triggered, this, &MainWindow::ExportSet);
+    connect(importAction_, &QAction::triggered, this, &MainWindow::ImportSet);
+    connect(aboutAction_, &QAction::triggered, this, &MainWindow::ShowAbout);
+    connect(slotGrid_, &QTableWidget::cellChanged, this, [this](int row, int col) { GridCellEdited(col, row); });
+    connect(slotGrid_, &SlotGrid::EditEnded, this, [this](int, int row) { ShowRow(row); });
+    slotGrid_->OnMouseMove = [this](const QMouseEvent& event) { GridMouseMove(event); };
+    slotGrid_->OnMouseDown = [this](const QMouseEvent& event) { GridMouseDown(event); };
+    slotGrid_->OnDblClick = [this] { GridDoubleClick(); };
+    slotGrid_->OnKeyDown = [this](const QKeyEvent& event) { return GridKeyDown(event); };
+    work.SetBusyHandler([this](bool busy) { BusyChanged(busy); });
+    ui_.SetSlotsChangedHandler([this] {
+        ShowTable();
+        UpdateCommands();
+        slotGrid_->repaint();
+    });
+
+    // The window keeps the client area's size: fixed, and centred on the screen.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->availableGeometry()));
+}
+
+// The grid goes after this window's own part: an edit that its end closes must not reach
+// handlers of a window that is gone.
+MainWindow::~MainWindow()
+{
+    disconnect(slotGrid_, nullptr, this, nullptr);
+}
+
+bool MainWindow::Start(const std::string& executablePath)
+{
+    const QStringList headers = {QString(), QStringLiteral("プレーヤ名"), QStringLiteral("保存時刻"),
+                                 QStringLiteral("コメント")};
+    for (int col = 0; col < SlotGrid::ColCount; ++col)
+        slotGrid_->SetCell(col, 0, headers[col]);
+    const QString digits = QStringLiteral("１２３４５６７８");
+    for (int row = 1; row <= SlotGrid::LastRow; ++row)
+        slotGrid_->SetCell(0, row, digits.at(row - 1));
+
+    const bool created = keeper_.Start(executablePath);
+    ShowTable();
+    UpdateCommands();
+    return created;
+}
+
+// While a long operation runs, the window stays open until it has ended.
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (keeper_.Busy()) {
+        closePending_ = true;
+        event->ignore();
+        return;
+    }
+    keeper_.Stop();
+    event->accept();
+}
+
+void MainWindow::ShowTable()
+{
+    // An open edit would write its old text over what the keeper just changed.
+    slotGrid_->CloseEditor();
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        ShowRow(slot);
+}
+
+void MainWindow::ShowRow(int slot)
+{
+    if (slot < 1 || slot > SlotCount)
+        return;
+    const SlotRow& row = keeper_.Table()[slot];
+    slotGrid_->SetCell(1, slot, Text(row.name));
+    slotGrid_->SetCell(SlotGrid::SaveTimeCol, slot, Text(row.saveTime));
+    slotGrid_->SetCell(3, slot, Text(row.comment));
+}
+
+void MainWindow::UpdateCommands()
+{
+    const bool busy = keeper_.Busy();
+    startButton_->setEnabled(!busy);
+    exportAction_->setEnabled(!busy && keeper_.ExportEnabled());
+    importAction_->setEnabled(!busy);
+}
+
+void MainWindow::BusyChanged(bool busy)
+{
+    // A disabled start button would hand the focus on to the exit button, where the Space
+    // or Enter of a player coming back from the game would end the program. The window's
+    // client area holds it meanwhile; no key does anything there.
+    if (busy) {
+        focusBeforeWork_ = focusWidget();
+        if (focusBeforeWork_ == startButton_)
+            centralWidget()->setFocus(Qt::OtherFocusReason);
+    }
+    UpdateCommands();
+    if (!busy && focusBeforeWork_ && isActiveWindow())
+        focusBeforeWork_->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::RunKeeperCommand(const std::function<void()>& command)
+{
+    command();
+    if (closePending_)
+        close();
+}
+
+// A text the keeper refuses stays in the cell until the edit ends; the cell then shows
+// the row as the keeper keeps it.
+void MainWindow::GridCellEdited(int col, int row)
+{
+    const std::string text = slotGrid_->Cell(col, row).toStdString();
+    if (col == 1)
+        keeper_.SetName(row, text);
+    else if (col == 3)
+        keeper_.SetComment(row, text);
+}
+
+bool MainWindow::EditableCell(int col, int row) const
+{
+    return col != SlotGrid::SaveTimeCol && keeper_.Occupied(row);
+}
+
+void MainWindow::StartClicked()
+{
+    if (keeper_.Busy())
+        return;
+    RunKeeperCommand([this] { keeper_.Launch(slotGrid_->Row()); });
+}
+
+void MainWindow::ExportSet()
+{
+    if (keeper_.Busy() || exportChooser_->exec() != QDialog::Accepted)
+        return;
+    RunKeeperCommand([this] { keeper_.ExportSet(exportChooser_->ChosenFolder); });
+}
+
+void MainWindow::ImportSet()
+{
+    if (keeper_.Busy() || importChooser_->exec() != QDialog::Accepted)
+        return;
+    RunKeeperCommand([this] { keeper_.ImportSet(importChooser_->ChosenFolder); });
+}
+
+void MainWindow::ShowAbout()
+{
+    aboutBox_->exec();
+}
+
+void MainWindow::GridMouseMove(const QMouseEvent& event)
+{
+    int col = 0;
+    int row = 0;
+    slotGrid_->SetEditing(slotGrid_->CellAt(event.position().toPoint(), &col, &row) && EditableCell(col, row));
+}
+
+void MainWindow::GridMouseDown(const QMouseEvent& event)
+{
+    int col = 0;
+    int row = 0;
+    if (!slotGrid_->CellAt(event.position().toPoint(), &col, &row))
+        return;
+    clickCol_ = col;
+    clickRow_ = row;
+    if (row == 0)
+        return;
+    if (col == 0)
+        slotGrid_->SelectRow(row);
+    else
+        slotGrid_->SelectCell(col, row);
+}
+
+void MainWindow::GridDoubleClick()
+{
+    if (clickRow_ == 0 || keeper_.Busy())
+        return;
+    // The question takes the focus, which must not find an editor still open.
+    slotGrid_->CloseEditor();
+    const std::string question =
+        keeper_.Occupied(clickRow_) ? messages::StartWithSlotQuestion(clickRow_) : std::string(messages::NewGameQuestion);
+    if (ui_.Confirm(question))
+        RunKeeperCommand([this] { keeper_.Launch(slotGrid_->Row()); });
+}
+
+// Slot commands first, on a whole selected row; then the editing switch, which discards
+// every key but Tab and the arrows where no edit may start.
+bool MainWindow::GridKeyDown(const QKeyEvent& event)
+{
+    const int key = event.key();
+    if (slotGrid_->WholeRowSelected()) {
+        const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+        const bool controlAlone =
+            modifiers == Qt::ControlModifier && QGuiApplication::mouseButtons() == Qt::NoButton;
+        const int row = slotGrid_->Row();
+        if (key == Qt::Key_Delete) {
+            slotGrid_->CloseEditor();
+            keeper_.DeleteSlot(row);
+        }
+        if (key == Qt::Key_C && controlAlone)
+            keeper_.CopySlot(row);
+        if (key == Qt::Key_V && controlAlone) {
+            slotGrid_->CloseEditor();
+            keeper_.PasteSlot(row);
+        }
+    }
+
+    const bool editable = EditableCell(slotGrid_->Col(), slotGrid_->Row());
+    slotGrid_->SetEditing(editable);
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return editable;
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "ui/OnFirstUse.h"
+
+class QAction;
+class QFrame;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QMouseEvent;
+class QPushButton;
+class QtUserInterface;
+class SlotGrid;
+class SlotKeeper;
+class WorkView;
+class ExportChooser;
+class ImportChooser;
+class AboutBox;
+
+// The main window: the slot grid, the start and exit buttons and the menu, a view of the
+// run's state kept by the SlotKeeper. It shows the keeper's slot table in its grid and
+// turns the user's actions into the keeper's commands.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The dialogs of the menu commands, each made when first opened: the export and import
+    // choosers and the About box.
+    MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work, OnFirstUse<ExportChooser>& exportChooser,
+               OnFirstUse<ImportChooser>& importChooser, OnFirstUse<AboutBox>& aboutBox);
+    ~MainWindow() override;
+
+    // The window's start, with the executable's path beside which the slots live: the
+    // grid's fixed texts, then the keeper's start-up. False when the program must end.
+    bool Start(const std::string& executablePath);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void StartClicked();
+    void ExportSet();
+    void ImportSet();
+    void ShowAbout();
+    void GridMouseMove(const QMouseEvent& event);
+    void GridMouseDown(const QMouseEvent& event);
+    void GridDoubleClick();
+    bool GridKeyDown(const QKeyEvent& event);
+    void GridCellEdited(int col, int row);
+
+    // In-place editing is on for a cell outside the save-time column of an occupied row.
+    bool EditableCell(int col, int row) const;
+    void ShowTable();
+    void ShowRow(int slot);
+    void UpdateCommands();
+    // The keeper's long work (the game, a set being copied) began or ended. Meanwhile the
+    // commands that move saves are off, and the keyboard focus stays where the user left
+    // it; it is there again afterwards.
+    void BusyChanged(bool busy);
+    // Runs a command of the keeper; a close asked for while it worked happens at its end.
+    void RunKeeperCommand(const std::function<void()>& command);
+
+    SlotKeeper& keeper_;
+    QtUserInterface& ui_;
+    OnFirstUse<ExportChooser>& exportChooser_;
+    OnFirstUse<ImportChooser>& importChooser_;
+    OnFirstUse<AboutBox>& aboutBox_;
+    bool closePending_ = false;
+    QPointer<QWidget> focusBeforeWork_;
+    // The cell of the last mouse press on the grid.
+    int clickCol_ = 0;
+    int clickRow_ = 0;
+
+    QFrame* topLine_;
+    QGroupBox* hintBox_;
+    QLabel* startHint_;
+    QLabel* slotCommandsHint_;
+    SlotGrid* slotGrid_;
+    QPushButton* startButton_;
+    QPushButton* exitButton_;
+    QMenu* fileMenu_;
+    QAction* exportAction_;
+    QAction* importAction_;
+    QAction* exitAction_;
+    QMenu* helpMenu_;
+    QAction* aboutAction_;
+};
