@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 // These tests start shell scripts and a fake `wine`: they are for the POSIX backend. Which
-// Wine starts the game and how its failures are told is in platform/wine.
+// Wine starts the game, and how its failures are told, is tested in wine/WineRunnerTest.cpp.
 
 #include <cerrno>
 #include <chrono>
