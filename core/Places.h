@@ -13,6 +13,8 @@ inline constexpr const char* SetSettingsName = "QUILPIK.INI";
 // While the game runs: which slot its save belongs to (core/LaunchRecord.h).
 inline constexpr const char* LaunchRecordName = "QUILPIK.LAUNCH";
 
+// The separator rule is the platform's (platform/Paths.h); the core and the windows name it
+// as their own.
 using platform::WithoutSlash;
 using platform::WithSlash;
 
