@@ -10,8 +10,8 @@
 
 #include "bench/Measure.h"
 #include "core/SlotKeeper.h"
+#include "headless/QuietWindows.h"
 #include "platform/Process.h"
-#include "support/QuietWindows.h"
 
 namespace fs = std::filesystem;
 using bench::Clock;

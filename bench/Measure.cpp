@@ -1,7 +1,7 @@
 #include "bench/Measure.h"
 #include "core/Places.h"
 
-#include "tests/support/ChildEnvironment.h"
+#include "platform/posix/ChildEnvironment.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +31,7 @@ double Median(std::vector<double> values)
 
 pid_t Start(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& variables)
 {
-    ChildEnvironment environment(variables);
+    platform::ChildEnvironment environment(variables);
     std::vector<char*> args;
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));

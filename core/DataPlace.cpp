@@ -6,9 +6,9 @@
 
 DataPlace DataPlaceFor(const std::string& executablePath)
 {
-    const std::string programFolder = FolderOf(executablePath);
+    const std::string programFolder = platform::FolderOf(executablePath);
     const std::string userFolder = platform::UserDataFolder();
-    if (userFolder.empty() || !platform::FolderRefusesWrites(WithoutSlash(programFolder)))
+    if (userFolder.empty() || !platform::FolderRefusesWrites(programFolder))
         return {WithSlash(programFolder), SettingsPathFor(executablePath)};
     // A folder that cannot be made shows up later, when a copy into it fails.
     platform::CreateFolders(userFolder, nullptr);

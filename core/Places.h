@@ -2,7 +2,9 @@
 
 #include <string>
 
-// Where the game and the slots live, and the path routines that everything else uses.
+#include "platform/Paths.h"
+
+// Where the game and the slots live.
 
 inline constexpr int SlotCount = 8;
 inline constexpr const char* SaveFileName = "Vardsave.dat";
@@ -11,14 +13,13 @@ inline constexpr const char* SetSettingsName = "QUILPIK.INI";
 // While the game runs: which slot its save belongs to (core/LaunchRecord.h).
 inline constexpr const char* LaunchRecordName = "QUILPIK.LAUNCH";
 
-// The path with exactly one separator at its end (an empty path gives a lone separator).
-std::string WithSlash(const std::string& path);
-// The path without its final separator; a root keeps it.
-std::string WithoutSlash(const std::string& path);
+// The separator rule is the platform's (platform/Paths.h); the core and the windows name it
+// as their own.
+using platform::WithoutSlash;
+using platform::WithSlash;
+
 // The executable's path with its extension replaced by ".INI" (added when it has none).
 std::string SettingsPathFor(const std::string& executablePath);
-// The folder part of a path, up to and including its last separator.
-std::string FolderOf(const std::string& path);
 
 struct Places {
     std::string GameDir;  // the game's folder, ending in a separator

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "Check.h"
-#include "platform/posix/WineRegistry.h"
+#include "platform/wine/WineRegistry.h"
 
 namespace {
 

@@ -1,6 +1,10 @@
 #pragma once
 
-// How paths are spelled on this system. Paths are UTF-8 everywhere inside the program.
+#include <string>
+
+// How paths are spelled on this system, and the one rule for their separators. Paths are
+// UTF-8 everywhere inside the program, in which a separator byte never stands inside a
+// multi-byte character.
 namespace platform {
 
 #ifdef _WIN32
@@ -11,5 +15,18 @@ inline constexpr unsigned MaxRootLength = 3;
 inline constexpr char PathSeparator = '/';
 inline constexpr unsigned MaxRootLength = 1;
 #endif
+
+// The path with exactly one separator at its end (an empty path gives a lone separator).
+std::string WithSlash(const std::string& path);
+
+// The path without its final separator; a path no longer than a root keeps it.
+std::string WithoutSlash(const std::string& path);
+
+// The folder that holds path: what stands before its last separator, without that separator
+// unless it is a root's ("/", "C:\"); "." (the working folder) when path has no separator.
+std::string FolderOf(const std::string& path);
+
+// What follows the last separator; the whole path when it has none.
+std::string NameOf(const std::string& path);
 
 }  // namespace platform

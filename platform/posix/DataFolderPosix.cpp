@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "platform/posix/WinePrefixes.h"
+#include "platform/posix/HomeFolder.h"
 
 namespace platform {
 

@@ -13,6 +13,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "platform/Paths.h"
 #include "platform/common/PieceBuffer.h"
 #include "platform/common/SystemError.h"
 
@@ -157,22 +158,6 @@ bool CopyData(int in, int out, off_t size)
     }
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A temporary file beside the target that is removed unless it was renamed into place.
 // Its failures name the target, the file the user knows.
 class TemporaryFile {
@@ -189,7 +174,7 @@ public:
                 --cut;
             base.resize(cut);
         }
-        path_ = FolderOf(target) + "/." + base + ".quilpik-XXXXXX";
+        path_ = WithSlash(FolderOf(target)) + "." + base + ".quilpik-XXXXXX";
         std::vector<char> name(path_.begin(), path_.end());
         name.push_back('\0');
         const int fd = ::mkostemp(name.data(), O_CLOEXEC);

@@ -4,11 +4,9 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -22,20 +20,15 @@
 #include <unistd.h>
 
 #include "platform/common/SystemError.h"
+#include "platform/posix/ChildEnvironment.h"
 #include "platform/posix/PidfdSwitch.h"
-#include "platform/posix/WinePrefixes.h"
-
-extern char** environ;
+#include "platform/posix/Runner.h"
 
 namespace platform {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Wine that ends within this time of its start with a failure has not run the game. A prefix
-// that Wine first brings up to date can keep it that long before it gives up.
-constexpr auto StartWindow = std::chrono::seconds(10);
 
 // Shared with the waiting thread of the fallback (no pidfd_open in the kernel).
 struct FallbackState {
@@ -44,9 +37,10 @@ struct FallbackState {
     std::atomic<Clock::rep> endedAt{0};
 };
 
-// Wine's error output: passed on to ours as it comes, its beginning kept to tell why Wine
-// failed. A thread drains the pipe for as long as Wine (or its wineserver) holds it open.
-struct WineOutput {
+// The runner's error output: passed on to ours as it comes, its beginning kept to tell why
+// the runner failed. A thread drains the pipe for as long as the runner (or a server it
+// started) holds it open.
+struct RunnerOutput {
     std::mutex lock;
     int fd = -1;  // non-blocking; -1 once the pipe has ended
     std::string beginning;
@@ -87,8 +81,8 @@ struct ChildProcess::Native {
     bool isPidfd = false;
     bool reaped = false;
     std::shared_ptr<FallbackState> fallback;
-    // Set for a program started through Wine.
-    std::shared_ptr<WineOutput> wineOutput;
+    // Set for a program started through a runner.
+    std::shared_ptr<RunnerOutput> runnerOutput;
     Clock::time_point started;
     std::optional<Clock::time_point> endedAt;
     int status = 0;  // the exit status, or 128 + the signal that ended it
@@ -147,30 +141,11 @@ int StatusOf(const siginfo_t& info)
     return info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
 }
 
-// Our environment with one variable set.
-std::vector<std::string> EnvironmentWith(const std::string& name, const std::string& value)
-{
-    std::vector<std::string> entries;
-    for (char** entry = environ; *entry; ++entry) {
-        if (!std::string_view(*entry).starts_with(name + "="))
-            entries.emplace_back(*entry);
-    }
-    entries.push_back(name + "=" + value);
-    return entries;
-}
-
 // Spawns argv[0] (searched on PATH when searchPath) with the environment (ours when none is
 // given) and standard error to errorFd when it is not -1; 0 or an errno.
 int Spawn(const std::vector<std::string>& arguments, bool searchPath, pid_t* pid,
-          const std::vector<std::string>* environment = nullptr, int errorFd = -1)
+          ChildEnvironment* environment = nullptr, int errorFd = -1)
 {
-    std::vector<char*> envp;
-    if (environment) {
-        for (const std::string& entry : *environment)
-            envp.push_back(const_cast<char*>(entry.c_str()));
-        envp.push_back(nullptr);
-    }
-
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -202,7 +177,7 @@ int Spawn(const std::vector<std::string>& arguments, bool searchPath, pid_t* pid
     ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 #endif
 
-    char** const env = environment ? envp.data() : environ;
+    char** const env = environment ? environment->Get() : environ;
     const int code = searchPath
         ? ::posix_spawnp(pid, argv[0], &actions, &attributes, argv.data(), env)
         : ::posix_spawn(pid, argv[0], &actions, &attributes, argv.data(), env);
@@ -262,14 +237,14 @@ void StopAtOnce(pid_t pid)
     }
 }
 
-// Passes Wine's error output on through a thread; -1 or the write end for Wine.
-int StartPassingWineOutput(ChildProcess::Native& native)
+// Passes the runner's error output on through a thread; -1 or the write end for the runner.
+int StartPassingRunnerOutput(ChildProcess::Native& native)
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return -1;
     ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
-    auto output = std::make_shared<WineOutput>();
+    auto output = std::make_shared<RunnerOutput>();
     output->fd = ends[0];
     try {
         std::thread([output] {
@@ -290,18 +265,8 @@ int StartPassingWineOutput(ChildProcess::Native& native)
         ::close(ends[1]);
         return -1;
     }
-    native.wineOutput = std::move(output);
+    native.runnerOutput = std::move(output);
     return ends[1];
-}
-
-// $WINE, else the wine of the prefix's manager when it is there, else `wine` from the PATH.
-std::string WineProgram(const WinePrefixPlace& prefix)
-{
-    if (const char* wine = std::getenv("WINE"); wine && *wine)
-        return wine;
-    if (!prefix.managerWine.empty() && ::access(prefix.managerWine.c_str(), X_OK) == 0)
-        return prefix.managerWine;
-    return "wine";
 }
 
 void NoteEnd(ChildProcess::Native& native, const siginfo_t* info)
@@ -389,7 +354,7 @@ void ChildProcess::WaitUntilEnded()
 
 StartTrouble ChildProcess::TroubleAtStart()
 {
-    if (!native_->wineOutput || !HasEnded())
+    if (!native_->runnerOutput || !HasEnded())
         return StartTrouble::None;
     int status = native_->status;
     Clock::time_point endedAt = native_->endedAt.value_or(Clock::now());
@@ -397,16 +362,11 @@ StartTrouble ChildProcess::TroubleAtStart()
         status = native_->fallback->status;
         endedAt = Clock::time_point(Clock::duration(native_->fallback->endedAt));
     }
-    if (status == 0 || endedAt - native_->started > StartWindow)
-        return StartTrouble::None;
-
-    WineOutput& output = *native_->wineOutput;
+    RunnerOutput& output = *native_->runnerOutput;
     const std::lock_guard guard(output.lock);
     if (output.fd >= 0)
         output.TakeAvailable();
-    // Debian's wine says so when only its 64-bit part is installed.
-    return output.beginning.find("wine32") != std::string::npos ? StartTrouble::No32BitWine
-                                                                 : StartTrouble::WineFailed;
+    return detail::TroubleOfEndedRunner(status, endedAt - native_->started, output.beginning);
 }
 
 std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error,
@@ -428,20 +388,17 @@ std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error
     auto native = std::make_unique<ChildProcess::Native>();
     int code;
     if (windows) {
-        // A path beginning with "-" must not be taken for an option of wine.
-        const std::string program = path[0] == '-' ? "./" + path : path;
-        const WinePrefixPlace prefix = WinePrefixUsed();
-        const std::string wine = WineProgram(prefix);
-        const auto environment = EnvironmentWith("WINEPREFIX", prefix.folder);
-        const int errorFd = StartPassingWineOutput(*native);
+        const detail::RunnerCommand runner = detail::WindowsRunnerCommand(path);
+        ChildEnvironment environment(runner.variables);
+        const int errorFd = StartPassingRunnerOutput(*native);
         native->started = Clock::now();
-        code = Spawn({wine, program}, true, &native->pid, &environment, errorFd);
+        code = Spawn(runner.arguments, true, &native->pid, &environment, errorFd);
         if (errorFd >= 0)
             ::close(errorFd);
         if (code != 0) {
-            Report(error, SystemError(Action::Start, wine, code));
-            if (trouble && (code == ENOENT || code == EACCES || code == ENOEXEC))
-                *trouble = StartTrouble::NoWine;
+            Report(error, SystemError(Action::Start, runner.arguments[0], code));
+            if (trouble)
+                *trouble = detail::TroubleOfUnstartedRunner(code);
             return nullptr;
         }
     } else {

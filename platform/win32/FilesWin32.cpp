@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "platform/Paths.h"
 #include "platform/common/PieceBuffer.h"
 #include "platform/common/SystemError.h"
 #include "platform/win32/Wide.h"
@@ -71,26 +72,6 @@ HANDLE OpenForReading(const std::string& path)
                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
 }
 
-// UTF-8 never has a byte 0x5C or 0x2F inside a character, so a byte search is safe.
-std::size_t LastSeparator(const std::string& path)
-{
-    return path.find_last_of("\\/");
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const std::size_t slash = LastSeparator(path);
-    if (slash == std::string::npos)
-        return ".";
-    return path.substr(0, slash + 1);  // with its separator: "C:\" stays a root
-}
-
-std::string NameOf(const std::string& path)
-{
-    const std::size_t slash = LastSeparator(path);
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool IsFolder(const std::string& path)
 {
     const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
@@ -127,13 +108,13 @@ public:
                 --cut;
             base.resize(cut);
         }
-        const std::string folder = LastSeparator(target) == std::string::npos ? "" : FolderOf(target);
+        const std::string folder = FolderOf(target);
         DWORD code = 0;
         for (int attempt = 0; attempt < 100; ++attempt) {
             const unsigned long long unique =
                 (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^
                 (::GetTickCount64() << 8) ^ counter++;
-            std::string candidate = folder + "." + base + ".quilpik-" + std::to_string(unique % 1000000000ULL);
+            std::string candidate = WithSlash(folder) + "." + base + ".quilpik-" + std::to_string(unique % 1000000000ULL);
             const HANDLE file = ::CreateFileW(WideFromUtf8(candidate).c_str(), GENERIC_WRITE, 0,
                                               nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (file != INVALID_HANDLE_VALUE) {
@@ -145,8 +126,7 @@ public:
             if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS)
                 break;
         }
-        // The folder as the user knows it, without the separator FolderOf keeps.
-        SetError(error, Action::CreateTemporary, folder.empty() ? "." : folder.substr(0, folder.size() - 1), code);
+        SetError(error, Action::CreateTemporary, folder, code);
         return false;
     }
     ~TemporaryFile()

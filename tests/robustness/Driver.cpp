@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/SlotKeeper.h"
-#include "support/QuietWindows.h"
+#include "headless/QuietWindows.h"
 
 namespace {
 

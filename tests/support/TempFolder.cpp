@@ -53,8 +53,13 @@ TempFolder::~TempFolder()
 
 std::string TempFolder::operator/(std::string_view relative) const
 {
-    std::string result = path_ + platform::PathSeparator;
-    for (char c : relative)
+    return path_ + platform::PathSeparator + NativePath(relative);
+}
+
+std::string NativePath(std::string_view slashed)
+{
+    std::string result;
+    for (char c : slashed)
         result += c == '/' ? platform::PathSeparator : c;
     return result;
 }

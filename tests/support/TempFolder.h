@@ -24,6 +24,9 @@ private:
 
 std::filesystem::path FsPath(const std::string& utf8);
 
+// A path written with "/" ("a/b") in the platform's own spelling.
+std::string NativePath(std::string_view slashed);
+
 // Writes content as the whole file, creating missing parent folders.
 void WriteFile(const std::string& path, std::string_view content);
 // The whole file; empty when it cannot be read.

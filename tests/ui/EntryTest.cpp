@@ -12,10 +12,10 @@
 
 #include "core/SlotKeeper.h"
 #include "core/Startup.h"
+#include "headless/QuietWindows.h"
 #include "platform/Files.h"
 #include "platform/TopLevelWindows.h"
-#include "support/ChildEnvironment.h"
-#include "support/QuietWindows.h"
+#include "platform/posix/ChildEnvironment.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
@@ -31,7 +31,7 @@ class Program {
 public:
     Program(const std::string& path, const std::vector<std::pair<std::string, std::string>>& variables)
     {
-        ChildEnvironment environment(variables);
+        platform::ChildEnvironment environment(variables);
         char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
         EXPECT_EQ(posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environment.Get()), 0) << path;
     }

@@ -7,6 +7,8 @@
 
 #include <unistd.h>  // environ
 
+namespace platform {
+
 // This process's environment with some variables set or replaced, for a program it starts.
 class ChildEnvironment {
 public:
@@ -36,3 +38,5 @@ private:
     std::vector<std::string> entries_;
     std::vector<char*> pointers_;
 };
+
+}  // namespace platform

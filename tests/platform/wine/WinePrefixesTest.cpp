@@ -1,7 +1,7 @@
 // Finding the game's Wine prefix among the user's: ~/.wine and the prefixes that Lutris,
 // Bottles and PlayOnLinux keep, laid out in a temporary home folder as each manager lays
 // them out.
-#include "platform/posix/WinePrefixes.h"
+#include "platform/wine/WinePrefixes.h"
 
 #include <gtest/gtest.h>
 

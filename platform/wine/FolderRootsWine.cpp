@@ -5,7 +5,8 @@
 
 #include "platform/WinePrefix.h"
 #include "platform/common/TextAndPaths.h"
-#include "platform/posix/WinePrefixes.h"
+#include "platform/posix/HomeFolder.h"
+#include "platform/wine/WinePrefixes.h"
 
 namespace platform {
 

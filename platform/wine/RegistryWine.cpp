@@ -11,8 +11,8 @@
 
 #include "platform/Files.h"
 #include "platform/common/TextAndPaths.h"
-#include "platform/posix/WinePrefixes.h"
-#include "platform/posix/WineRegistry.h"
+#include "platform/wine/WinePrefixes.h"
+#include "platform/wine/WineRegistry.h"
 
 // The registry of the Wine prefix the game runs in: $WINEPREFIX, or the user's prefix that
 // holds the key read (~/.wine when none does).

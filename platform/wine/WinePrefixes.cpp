@@ -1,19 +1,18 @@
-#include "platform/posix/WinePrefixes.h"
+#include "platform/wine/WinePrefixes.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <yaml-cpp/yaml.h>
 
 #include "platform/Files.h"
 #include "platform/WinePrefix.h"
 #include "platform/common/TextAndPaths.h"
-#include "platform/posix/WineRegistry.h"
+#include "platform/posix/HomeFolder.h"
+#include "platform/wine/WineRegistry.h"
 
 namespace platform {
 
@@ -139,14 +138,6 @@ WinePrefixPlace DefaultPrefix()
 }
 
 }  // namespace
-
-std::string HomeFolder()
-{
-    if (const auto home = Variable("HOME"))
-        return *home;
-    const passwd* user = ::getpwuid(::getuid());
-    return user && user->pw_dir ? user->pw_dir : "";
-}
 
 std::vector<WinePrefixPlace> UserWinePrefixes(const std::string& home)
 {

@@ -1,4 +1,4 @@
-#include "platform/posix/WineRegistry.h"
+#include "platform/wine/WineRegistry.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -14,9 +14,6 @@ struct WinePrefixPlace {
     std::string managerWine;
 };
 
-// The user's home folder: $HOME, else the one the user database names.
-std::string HomeFolder();
-
 // The prefixes under home in the order they are looked at: ~/.wine, Lutris (its game files'
 // prefixes, then ~/Games/*), Bottles (native, then Flatpak), PlayOnLinux. Each folder once;
 // only folders that exist. Reads the managers' small records, never a registry file.

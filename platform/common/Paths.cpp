@@ -1,0 +1,34 @@
+#include "platform/Paths.h"
+
+namespace platform {
+
+static bool EndsWithSeparator(const std::string& path)
+{
+    return !path.empty() && path.back() == PathSeparator;
+}
+
+std::string WithSlash(const std::string& path)
+{
+    return EndsWithSeparator(path) ? path : path + PathSeparator;
+}
+
+std::string WithoutSlash(const std::string& path)
+{
+    if (path.size() <= MaxRootLength || !EndsWithSeparator(path))
+        return path;
+    return path.substr(0, path.size() - 1);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const auto last = path.rfind(PathSeparator);
+    return last == std::string::npos ? "." : WithoutSlash(path.substr(0, last + 1));
+}
+
+std::string NameOf(const std::string& path)
+{
+    const auto last = path.rfind(PathSeparator);
+    return last == std::string::npos ? path : path.substr(last + 1);
+}
+
+}  // namespace platform

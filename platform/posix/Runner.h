@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Process.h"
+
+// What StartProgram needs to know of the runner that starts a Windows executable here: the
+// command, and what the runner's failure means. The Wine side (platform/wine/) answers.
+namespace platform::detail {
+
+struct RunnerCommand {
+    std::vector<std::string> arguments;  // the runner first, looked for on the PATH
+    std::vector<std::pair<std::string, std::string>> variables;  // set for it over ours
+};
+
+// The command that starts the Windows executable at path.
+RunnerCommand WindowsRunnerCommand(const std::string& path);
+
+// Why the runner could not be spawned (an errno): NoWine when it is not there to start.
+StartTrouble TroubleOfUnstartedRunner(int code);
+
+// Why the runner, which ended with status ranFor after its start, did not run the program,
+// told from the beginning of its error output; None when it did run it.
+StartTrouble TroubleOfEndedRunner(int status, std::chrono::steady_clock::duration ranFor,
+                                  std::string_view errorOutput);
+
+}  // namespace platform::detail
