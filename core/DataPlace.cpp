@@ -11,6 +11,6 @@ DataPlace DataPlaceFor(const std::string& executablePath)
     if (userFolder.empty() || !platform::FolderRefusesWrites(programFolder))
         return {WithSlash(programFolder), SettingsPathFor(executablePath)};
     // A folder that cannot be made shows up later, when a copy into it fails.
-    platform::CreateFolders(userFolder, nullptr);
+    static_cast<void>(platform::CreateFolders(userFolder, nullptr));
     return {WithSlash(userFolder), WithSlash(userFolder) + SetSettingsName};
 }

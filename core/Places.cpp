@@ -22,10 +22,10 @@ std::string SlotFileIn(const std::string& folder, int n)
 
 std::string Places::SlotFolder(int n) const
 {
-    return SlotFolderIn(AppDir, n);
+    return SlotFolderIn(dataFolder, n);
 }
 
 std::string Places::SlotFile(int n) const
 {
-    return SlotFileIn(AppDir, n);
+    return SlotFileIn(dataFolder, n);
 }

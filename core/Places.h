@@ -22,12 +22,12 @@ using platform::WithSlash;
 std::string SettingsPathFor(const std::string& executablePath);
 
 struct Places {
-    std::string GameDir;  // the game's folder, ending in a separator
-    std::string AppDir;   // the program's folder, ending in a separator
+    std::string gameFolder;  // the game's folder, ending in a separator
+    std::string dataFolder;  // holds the slot folders and the settings file; ends in a separator
 
-    std::string GameSaveFile() const { return GameDir + SaveFileName; }
-    std::string GameExe() const { return GameDir + GameExeName; }
-    std::string LaunchRecordFile() const { return AppDir + LaunchRecordName; }
+    std::string GameSaveFile() const { return gameFolder + SaveFileName; }
+    std::string GameExe() const { return gameFolder + GameExeName; }
+    std::string LaunchRecordFile() const { return dataFolder + LaunchRecordName; }
     std::string SlotFolder(int n) const;
     std::string SlotFile(int n) const;
 };

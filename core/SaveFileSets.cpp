@@ -15,7 +15,7 @@ void SlotKeeper::ExportSet(const std::string& chosenFolder)
     work_.DispatchPendingMessages();
     const std::string setDir = WithSlash(chosenFolder);
     const std::string setSettings = setDir + SetSettingsName;
-    if (!SetIsSound(places_.AppDir, setDir, messages::ExportFailed))
+    if (!SetIsSound(places_.dataFolder, setDir, messages::ExportFailed))
         return;
     if (platform::FileExists(setSettings) &&
         !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::SetExistsOverwrite))
@@ -32,7 +32,7 @@ void SlotKeeper::ExportSet(const std::string& chosenFolder)
     settings_.Close();
     BeginSetWork();
     platform::FolderFlushes flushes;
-    const SetCopy copy = mover_.MirrorSlots(places_.AppDir, setDir, flushes, *removal);
+    const SetCopy copy = mover_.MirrorSlots(places_.dataFolder, setDir, flushes, *removal);
     ShowSetCopyFailure(messages::ExportFailed, copy);
     std::optional<SettingsFile::WriteFailure> storeFailure;
     if (copy.result.Succeeded()) {
@@ -58,7 +58,7 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
     work_.DispatchPendingMessages();
     const std::string setDir = WithSlash(chosenFolder);
     const std::string setSettings = setDir + SetSettingsName;
-    if (!SetIsSound(setDir, places_.AppDir, messages::ImportFailed))
+    if (!SetIsSound(setDir, places_.dataFolder, messages::ImportFailed))
         return;
     if (platform::KindOf(setSettings) != platform::EntryKind::File) {
         ShowSetDamage(messages::ImportFailed,
@@ -67,7 +67,7 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
     }
     if (exportEnabled_ && !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::ImportOverwrite))
         return;
-    const auto removal = mover_.AgreeToRemovalsOutsideTheTrash(places_.AppDir);
+    const auto removal = mover_.AgreeToRemovalsOutsideTheTrash(places_.dataFolder);
     if (!removal)
         return;
 
@@ -76,12 +76,12 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
     settings_.Close();
     BeginSetWork();
     platform::FolderFlushes flushes;
-    const SetCopy copy = mover_.MirrorSlots(setDir, places_.AppDir, flushes, *removal);
+    const SetCopy copy = mover_.MirrorSlots(setDir, places_.dataFolder, flushes, *removal);
     ShowSetCopyFailure(messages::ImportFailed, copy);
     bool imported = copy.result.Succeeded();
     // The settings go last, so a failed import keeps the program's names and comments.
     platform::Error error;
-    if (imported && !platform::CopyFileReplacing(setSettings, places_.AppDir + SetSettingsName, &error, &flushes)) {
+    if (imported && !platform::CopyFileReplacing(setSettings, places_.dataFolder + SetSettingsName, &error, &flushes)) {
         ui_.ShowError(messages::WithReason(messages::ImportFailed, ErrorReason(error)));
         imported = false;
     }
@@ -132,7 +132,7 @@ void SlotKeeper::BeginSetWork()
 // Runs after the work whether it succeeded or not.
 void SlotKeeper::EndSetWork()
 {
-    settings_.Open(places_.AppDir + SetSettingsName);
+    settings_.Open(places_.dataFolder + SetSettingsName);
     work_.EndWaitCursor();
     work_.DispatchPendingMessages();
     work_.Pause(SettlePause);
@@ -168,7 +168,7 @@ bool SlotKeeper::IsSetFolder(const std::string& dir) const
 
 bool SlotKeeper::CanExportTo(const std::string& dir) const
 {
-    return !dir.empty() && WithSlash(dir) != places_.AppDir;
+    return !dir.empty() && WithSlash(dir) != places_.dataFolder;
 }
 
 // With the computer node chosen (no parent) the folder goes into the root.

@@ -143,7 +143,7 @@ std::optional<platform::Error> SaveDamage(const std::string& save, bool writtenT
 // Damage found halfway would leave the set or the program half old, half new.
 std::optional<SetDamage> SaveMover::CheckSet(const std::string& from, const std::string& to) const
 {
-    const std::string& set = from == places_.AppDir ? to : from;
+    const std::string& set = from == places_.dataFolder ? to : from;
     std::uint64_t added = 0;
     std::uint64_t largest = 0;
     for (int slot = 1; slot <= SlotCount; ++slot) {
@@ -156,7 +156,7 @@ std::optional<SetDamage> SaveMover::CheckSet(const std::string& from, const std:
                 return SetDamage{slot, *damage};
         }
         const std::string setFolder = SlotFolderIn(set, slot);
-        if (platform::SameEntry(setFolder, places_.AppDir))
+        if (platform::SameEntry(setFolder, places_.dataFolder))
             return SetDamage{slot, platform::FoundError(Action::Open, setFolder, ErrorCode::SameFile)};
         for (int own = 1; own <= SlotCount; ++own) {
             if (platform::SameEntry(setFolder, places_.SlotFolder(own)))

@@ -34,9 +34,9 @@ bool SlotKeeper::Start(const std::string& executablePath)
         ui_.ShowError(GameNotInstalledText());
         return false;
     }
-    places_.GameDir = *gameDir;
+    places_.gameFolder = *gameDir;
     const DataPlace data = DataPlaceFor(executablePath);
-    places_.AppDir = data.folder;
+    places_.dataFolder = data.folder;
     settings_.Open(data.settingsFile);
     // A settings file that is there but cannot be read (a folder, a FIFO, a device) is
     // reported; its names and comments show empty, and it is not replaced unasked.
@@ -47,10 +47,10 @@ bool SlotKeeper::Start(const std::string& executablePath)
 
     // A folder that cannot be made shows up later, when a copy into it fails.
     for (int slot = 1; slot <= SlotCount; ++slot)
-        platform::CreateFolders(places_.SlotFolder(slot), nullptr);
+        static_cast<void>(platform::CreateFolders(places_.SlotFolder(slot), nullptr));
     // A copy that was cut off left its temporary file, as large as the save, behind.
-    platform::RemoveLeftoverTemporaries(places_.GameDir);
-    platform::RemoveLeftoverTemporaries(places_.AppDir);
+    platform::RemoveLeftoverTemporaries(places_.gameFolder);
+    platform::RemoveLeftoverTemporaries(places_.dataFolder);
     for (int slot = 1; slot <= SlotCount; ++slot)
         platform::RemoveLeftoverTemporaries(places_.SlotFolder(slot));
 
@@ -175,13 +175,13 @@ bool SlotKeeper::SlotDamaged(int slot) const
     const auto save = platform::KindOf(places_.SlotFile(slot));
     if (save != platform::EntryKind::Missing && save != platform::EntryKind::File)
         return true;
-    return platform::SameEntry(folder, places_.GameDir);
+    return platform::SameEntry(folder, places_.gameFolder);
 }
 
 int SlotKeeper::SlotThatIsTheGameFolder() const
 {
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (platform::SameEntry(places_.SlotFolder(slot), places_.GameDir))
+        if (platform::SameEntry(places_.SlotFolder(slot), places_.gameFolder))
             return slot;
     }
     return 0;

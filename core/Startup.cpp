@@ -41,7 +41,8 @@ bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock)
     // the lock tells them apart. Where no lock can be had, the window is all there is.
     const auto state = lock.Take();
     if (state == platform::InstanceLock::State::TakenByAnother) {
-        platform::BringTopLevelWindowToFront(MainWindowTitle);
+        // The other copy may have no window yet; this one ends either way.
+        static_cast<void>(platform::BringTopLevelWindowToFront(MainWindowTitle));
         return false;
     }
     return !platform::BringTopLevelWindowToFront(MainWindowTitle);

@@ -8,10 +8,10 @@
 namespace platform {
 
 // Bytes that cannot be decoded come out as U+FFFD, one per byte.
-std::string Utf8FromCp932(std::string_view bytes);
+[[nodiscard]] std::string Utf8FromCp932(std::string_view bytes);
 
 // Empty when the text holds a character that code page 932 cannot hold.
-std::optional<std::string> Cp932FromUtf8(std::string_view text);
+[[nodiscard]] std::optional<std::string> Cp932FromUtf8(std::string_view text);
 
 // The first byte of a double-byte character; the next byte belongs to it.
 constexpr bool IsCp932LeadByte(unsigned char byte)

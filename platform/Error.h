@@ -51,7 +51,7 @@ struct Error {
 
 // A failure that the program finds itself (damage, a file onto itself) rather than one a
 // system call reports, named as the system would name it.
-inline Error FoundError(Action action, std::string path, ErrorCode code)
+[[nodiscard]] inline Error FoundError(Action action, std::string path, ErrorCode code)
 {
     return Error{action, std::move(path), code, 0, {}};
 }

@@ -32,8 +32,8 @@ struct LocalTime {
 };
 
 // True only for a file (or a link to one); a folder of the same name does not count.
-bool FileExists(const std::string& path);
-bool FolderExists(const std::string& path);
+[[nodiscard]] bool FileExists(const std::string& path);
+[[nodiscard]] bool FolderExists(const std::string& path);
 
 // What a path names, a link at its end not followed.
 enum class EntryKind {
@@ -43,18 +43,18 @@ enum class EntryKind {
     Link,    // a symbolic link (or, on Windows, a reparse point)
     Other,   // a FIFO, a device, a socket
 };
-EntryKind KindOf(const std::string& path);
+[[nodiscard]] EntryKind KindOf(const std::string& path);
 
 // The size of a file; none when it cannot be read.
-std::optional<std::uint64_t> FileSize(const std::string& path);
+[[nodiscard]] std::optional<std::uint64_t> FileSize(const std::string& path);
 // The bytes this user may still write on the folder's file system; none when unknown.
-std::optional<std::uint64_t> FreeSpace(const std::string& folder);
+[[nodiscard]] std::optional<std::uint64_t> FreeSpace(const std::string& folder);
 
 // True when both paths lead, through links or other names, to the very same file or folder.
-bool SameEntry(const std::string& first, const std::string& second);
+[[nodiscard]] bool SameEntry(const std::string& first, const std::string& second);
 
 // Creates the folder and its missing parents; true when the folder exists afterwards.
-bool CreateFolders(const std::string& path, Error* error);
+[[nodiscard]] bool CreateFolders(const std::string& path, Error* error);
 
 // Makes the renames into a folder durable. Where the system makes them durable as they
 // happen, or refuses to flush a folder, it does nothing.
@@ -87,37 +87,37 @@ private:
 // (to move the old target aside); when it returns false nothing is renamed, the temporary
 // file goes, and the copy fails with what it put into *error.
 using BeforeRename = std::function<bool(Error* error)>;
-bool CopyFileReplacing(const std::string& source, const std::string& target, Error* error,
+[[nodiscard]] bool CopyFileReplacing(const std::string& source, const std::string& target, Error* error,
                        FolderFlushes* batch = nullptr, const BeforeRename& beforeRename = {});
 
 // Moves a regular file over target without copying it, as durable as a copy: its data is
 // flushed before the rename, and the folders after it. Where it cannot be moved so (another
 // file system, a file with a second name, a link, target is the file itself or a folder) or a
 // step before the rename fails, it returns false and nothing has changed: then copy instead.
-bool MoveFileReplacing(const std::string& source, const std::string& target);
+[[nodiscard]] bool MoveFileReplacing(const std::string& source, const std::string& target);
 
 // True when the file is gone afterwards (also when there was none).
-bool RemoveFile(const std::string& path, Error* error);
+[[nodiscard]] bool RemoveFile(const std::string& path, Error* error);
 
-std::optional<FileStamp> LastWriteStamp(const std::string& path);
-std::optional<LocalTime> LastWriteLocalTime(const std::string& path);
+[[nodiscard]] std::optional<FileStamp> LastWriteStamp(const std::string& path);
+[[nodiscard]] std::optional<LocalTime> LastWriteLocalTime(const std::string& path);
 
 // True when both files can be read and hold the same bytes.
-bool SameContent(const std::string& first, const std::string& second);
+[[nodiscard]] bool SameContent(const std::string& first, const std::string& second);
 
 // Hands a regular file's bytes to `take` in pieces, in order, without holding the whole file.
 // Anything else (a FIFO, a device, a link to one) is refused at once, never waited on, and
 // a file of more than `limit` bytes is refused (TooLarge), before reading and as it grows.
-bool ReadInPieces(const std::string& path, const std::function<void(std::string_view piece)>& take,
+[[nodiscard]] bool ReadInPieces(const std::string& path, const std::function<void(std::string_view piece)>& take,
                   std::uint64_t limit, Error* error);
 
 // Reads a regular file of at most MaxWholeFileBytes, as ReadInPieces reads it.
 inline constexpr std::size_t MaxWholeFileBytes = 64 * 1024 * 1024;
-std::optional<std::string> ReadWholeFile(const std::string& path, Error* error);
+[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path, Error* error);
 
 // Replaces the file's content as CopyFileReplacing replaces a target: whole or not at all.
 // A file that this user may not write (read-only, or locked by another program) is refused.
-bool WriteWholeFile(const std::string& path, std::string_view content, Error* error);
+[[nodiscard]] bool WriteWholeFile(const std::string& path, std::string_view content, Error* error);
 
 // Removes what a replacement that never finished left in the folder (the program was
 // killed, or the machine stopped): regular files named as this program names its temporary
@@ -125,6 +125,6 @@ bool WriteWholeFile(const std::string& path, std::string_view content, Error* er
 void RemoveLeftoverTemporaries(const std::string& folder);
 
 // The full path of the running executable.
-std::string ExecutablePath();
+[[nodiscard]] std::string ExecutablePath();
 
 }  // namespace platform

@@ -14,6 +14,6 @@ struct FolderRoot {
 // On Linux: the user's home folder, then the drives of the Wine prefix in use ("C:\" ...,
 // from its dosdevices) that are folders, each place once and none that is "/". Nothing on
 // Windows, whose drives are the system's own.
-std::vector<FolderRoot> UserFolderRoots();
+[[nodiscard]] std::vector<FolderRoot> UserFolderRoots();
 
 }  // namespace platform

@@ -23,7 +23,7 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     // Takes the lock without waiting.
-    State Take();
+    [[nodiscard]] State Take();
 
 private:
     struct Native;

@@ -15,6 +15,6 @@ struct ShortTimeFormat {
 };
 
 // Read from the user's locale settings as they are at the moment of the call.
-ShortTimeFormat UserShortTimeFormat();
+[[nodiscard]] ShortTimeFormat UserShortTimeFormat();
 
 }  // namespace platform

@@ -17,16 +17,16 @@ inline constexpr unsigned MaxRootLength = 1;
 #endif
 
 // The path with exactly one separator at its end (an empty path gives a lone separator).
-std::string WithSlash(const std::string& path);
+[[nodiscard]] std::string WithSlash(const std::string& path);
 
 // The path without its final separator; a path no longer than a root keeps it.
-std::string WithoutSlash(const std::string& path);
+[[nodiscard]] std::string WithoutSlash(const std::string& path);
 
 // The folder that holds path: what stands before its last separator, without that separator
 // unless it is a root's ("/", "C:\"); "." (the working folder) when path has no separator.
-std::string FolderOf(const std::string& path);
+[[nodiscard]] std::string FolderOf(const std::string& path);
 
 // What follows the last separator; the whole path when it has none.
-std::string NameOf(const std::string& path);
+[[nodiscard]] std::string NameOf(const std::string& path);
 
 }  // namespace platform

@@ -28,17 +28,17 @@ public:
     // A handle that becomes signalled (readable on POSIX) when the program has ended, for an
     // event loop to watch: a pidfd, or a pipe that a waiting thread writes into, on POSIX; a
     // process HANDLE on Windows. Always valid.
-    std::intptr_t WaitHandle() const;
+    [[nodiscard]] std::intptr_t WaitHandle() const;
 
     // Without blocking: has the program ended?
-    bool HasEnded();
+    [[nodiscard]] bool HasEnded();
 
     // Blocks until the program has ended.
     void WaitUntilEnded();
 
     // Once it has ended: how Wine failed when it ended within moments of its start with a
     // failure status. None for a program that ran, or that did not go through Wine.
-    StartTrouble TroubleAtStart();
+    [[nodiscard]] StartTrouble TroubleAtStart();
 
 private:
     std::unique_ptr<Native> native_;
@@ -50,7 +50,7 @@ private:
 // `wine` from the PATH, with WINEPREFIX set to the prefix in use. Returns null and sets
 // *error when it cannot be started, or when its end could not be watched (the program is
 // then stopped at once); *trouble is NoWine when Wine is missing.
-std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error,
+[[nodiscard]] std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error,
                                            StartTrouble* trouble = nullptr);
 
 }  // namespace platform

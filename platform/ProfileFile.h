@@ -14,19 +14,19 @@
 namespace platform {
 
 // The value of the first matching key in the first matching section; empty when missing.
-std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
+[[nodiscard]] std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
                                             std::string_view key);
 
 // The file content with the key set to value: the key's line is rewritten in place, a new
 // key goes after the section's last entry, a new section goes at the end of the file.
-std::string SetProfileValue(std::string_view content, std::string_view section,
+[[nodiscard]] std::string SetProfileValue(std::string_view content, std::string_view section,
                             std::string_view key, std::string_view value);
 
 // The same on a file. A missing file reads as empty and is created by a write; the file is
 // replaced whole on each write.
-std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section,
+[[nodiscard]] std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section,
                                              std::string_view key);
-bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
+[[nodiscard]] bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value, Error* error);
 
 }  // namespace platform

@@ -20,10 +20,10 @@ struct RegistryString {
 
 // Reads a string value of a key under HKEY_LOCAL_MACHINE, e.g. "SOFTWARE\\vardo quil".
 // String and expandable-string values count as strings.
-RegistryString ReadLocalMachineString(const std::string& subkey, const std::string& valueName);
+[[nodiscard]] RegistryString ReadLocalMachineString(const std::string& subkey, const std::string& valueName);
 
 // The path under which this program reaches a folder that the registry names in Windows
 // form ("C:\\Games\\Vardo Quil"). Empty when it cannot be reached. The same path on Windows.
-std::string NativePathFromWindowsPath(const std::string& windowsPath);
+[[nodiscard]] std::string NativePathFromWindowsPath(const std::string& windowsPath);
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 // Top-level windows of the desktop, found by their exact title.
 namespace platform {
 
-bool TopLevelWindowExists(const std::string& title);
+[[nodiscard]] bool TopLevelWindowExists(const std::string& title);
 
 // Where windows are X11 windows: the lookups go through this xcb connection (one the program
 // already holds, such as the toolkit's) instead of opening their own, and leave its events
@@ -14,6 +14,6 @@ void UseDisplayConnection(void* connection);
 
 // Brings the window with this title to the front (a minimised one is not restored).
 // False when there is no such window.
-bool BringTopLevelWindowToFront(const std::string& title);
+[[nodiscard]] bool BringTopLevelWindowToFront(const std::string& title);
 
 }  // namespace platform

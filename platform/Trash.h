@@ -10,11 +10,11 @@ namespace platform {
 // on another file system; the Recycle Bin on Windows), from where the user can put it back.
 // False with the reason when the trash cannot take it: the file system has none, or the
 // user may not move the file.
-bool MoveToTrash(const std::string& path, Error* error);
+[[nodiscard]] bool MoveToTrash(const std::string& path, Error* error);
 
 // Whether the trash can take the file, as far as the system tells before trying: false on
 // a file system that keeps no trash. A trash that is there but refuses (no permission) shows
 // only when MoveToTrash is tried.
-bool TrashCanTake(const std::string& path);
+[[nodiscard]] bool TrashCanTake(const std::string& path);
 
 }  // namespace platform

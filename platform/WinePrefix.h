@@ -7,6 +7,6 @@ namespace platform {
 
 // The prefix's folder as the last registry read found it: $WINEPREFIX when set, else the
 // prefix that holds the game (~/.wine when none does). Empty on Windows.
-std::string WinePrefixInUse();
+[[nodiscard]] std::string WinePrefixInUse();
 
 }  // namespace platform

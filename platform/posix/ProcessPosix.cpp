@@ -292,7 +292,7 @@ ChildProcess::~ChildProcess()
         return;
     // Reap a program that has ended; one that still runs goes on running.
     if (!native_->fallback)
-        HasEnded();
+        static_cast<void>(HasEnded());
     if (native_->waitFd >= 0)
         ::close(native_->waitFd);
 }

@@ -71,7 +71,7 @@ TEST_F(DataPlaceTest, AnInstalledProgramRescuesAndStoresInTheDataFolder)
 
     Start();
 
-    EXPECT_EQ(keeper.Where().AppDir, dataDir);
+    EXPECT_EQ(keeper.Where().dataFolder, dataDir);
     EXPECT_EQ(keeper.Settings().Path(), dataDir + "QUILPIK.INI");
     for (int slot = 1; slot <= 8; ++slot)
         EXPECT_TRUE(platform::FolderExists(dataDir + std::to_string(slot))) << slot;

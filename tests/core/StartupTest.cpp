@@ -129,8 +129,8 @@ TEST_F(StartupTest, CreationMakesTheSlotFoldersAndKeepsWhatIsThere)
     for (int slot = 1; slot <= 8; ++slot)
         EXPECT_TRUE(platform::FolderExists(appDir + std::to_string(slot))) << slot;
     EXPECT_EQ(ReadFile(appDir + "3/notes.txt"), "mine");
-    EXPECT_EQ(keeper.Where().GameDir, gameDir);
-    EXPECT_EQ(keeper.Where().AppDir, appDir);
+    EXPECT_EQ(keeper.Where().gameFolder, gameDir);
+    EXPECT_EQ(keeper.Where().dataFolder, appDir);
     EXPECT_EQ(keeper.Settings().Path(), exePath + ".INI");
     EXPECT_FALSE(keeper.ExportEnabled());
     for (int slot = 1; slot <= 8; ++slot)

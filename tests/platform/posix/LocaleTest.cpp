@@ -131,7 +131,7 @@ TEST(UserShortTimeFormat, LeavesTheProgramsLocaleAlone)
 {
     const std::string before = std::setlocale(LC_TIME, nullptr);
     ScopedVariable all("LC_ALL", "C.UTF-8");
-    platform::UserShortTimeFormat();
+    static_cast<void>(platform::UserShortTimeFormat());
     EXPECT_EQ(std::setlocale(LC_TIME, nullptr), before);
 }
 
