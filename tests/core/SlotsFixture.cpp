@@ -1,6 +1,5 @@
 #include "SlotsFixture.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -15,10 +14,10 @@ const std::string& SlotsTest::TrashHome()
     static const std::string path = [] {
         fs::create_directories(FsPath(folder / "home"));
         fs::create_directories(FsPath(folder / "data"));
-        game_install::SetVariable("HOME", (folder / "home").c_str());
-        game_install::SetVariable("XDG_DATA_HOME", (folder / "data").c_str());
         return folder.Path();
     }();
+    static const ScopedVariable home("HOME", folder / "home");
+    static const ScopedVariable dataHome("XDG_DATA_HOME", folder / "data");
     return path;
 }
 
@@ -32,22 +31,13 @@ SlotsTest::SlotsTest()
     exePath = appDir + "QUILPIK";
 
     for (const game_install::Variable& variable : installation.variables)
-        SetVariable(variable.name, variable.value);
-    SetVariable("QT_QPA_PLATFORM", "offscreen");
+        variables.Set(variable.name, variable.value);
+    variables.Set("QT_QPA_PLATFORM", "offscreen");
 }
 
 SlotsTest::~SlotsTest()
 {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
-        game_install::SetVariable(it->name, it->had ? it->value.c_str() : nullptr);
     game_install::Uninstall();
-}
-
-void SlotsTest::SetVariable(const char* name, const std::string& value)
-{
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old != nullptr, old ? old : ""});
-    game_install::SetVariable(name, value.c_str());
 }
 
 long long SlotsTest::At(int year, int month, int day, int hour, int minute, int second)

@@ -9,6 +9,7 @@
 
 #include "ScriptedWindows.h"
 #include "core/SlotKeeper.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 // How the game is installed for a test, the platform's way (GameInstallPosix.cpp,
@@ -33,26 +34,10 @@ Installation Install(const std::string& root);
 // Takes back what Install changed outside root.
 void Uninstall();
 
-// setenv and unsetenv in one: value null removes the variable. TZ is read again at once.
-void SetVariable(const char* name, const char* value);
 // Seconds since the epoch of a UTC calendar time.
 long long UtcSeconds(std::tm& moment);
 
 }  // namespace game_install
-
-#ifdef _WIN32
-// The C runtime of Windows has neither; tests use them to steer the stand-in game.
-inline int setenv(const char* name, const char* value, int)
-{
-    game_install::SetVariable(name, value);
-    return 0;
-}
-inline int unsetenv(const char* name)
-{
-    game_install::SetVariable(name, nullptr);
-    return 0;
-}
-#endif
 
 // A game installed for the test (in a throwaway Wine prefix on POSIX, in the registry on
 // Windows), the program's folder beside it, and a
@@ -84,6 +69,8 @@ protected:
     // The trash of files on the same volume as TrashHome().
     static std::string HomeTrash() { return TrashHome() + "/data/Trash"; }
 
+    // Set for the test, such as the stand-in game's script; put back after it.
+    ScopedVariables variables;
     TempFolder temp;
     std::string prefix;   // the Wine prefix on POSIX; unused on Windows
     std::string gameDir;  // ends in a separator
@@ -91,13 +78,4 @@ protected:
     std::string exePath;
     ScriptedWindows windows;
     SlotKeeper keeper{windows};
-
-private:
-    struct SavedVariable {
-        const char* name;
-        bool had;
-        std::string value;
-    };
-    std::vector<SavedVariable> saved_;
-    void SetVariable(const char* name, const std::string& value);
 };
