@@ -136,8 +136,8 @@ TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
 {
     const KillCase& operation = GetParam();
 
-    // An uninterrupted run gives the new content of every file and the time to spread the
-    // kills over.
+    // An uninterrupted run gives the new content of every file and the first span to spread
+    // the kills over.
     TempFolder reference;
     const Layout whole(reference.Path());
     operation.setUp(whole);
@@ -155,19 +155,25 @@ TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
     SCOPED_TRACE("QUILPIK_KILL_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
     // Runs vary in speed (more so under sanitizers): the kills go into the first three
-    // quarters of the reference run, so that most of them land before the end. They are
-    // drawn as shares of the run, so that a seed replays the same moments on a slower run.
+    // quarters of the span, which shrinks to the moment of any kill that came after the run
+    // had ended, so that most kills land before the end however fast the first run was.
     std::uniform_real_distribution<double> share(0.0, 0.75);
-    int killed = 0;
+    std::chrono::microseconds span = duration;
+    int landedInside = 0;
     for (int attempt = 0; attempt < KillsPerOperation; ++attempt) {
         TempFolder folder;
         const Layout at(folder.Path());
         operation.setUp(at);
-        const std::chrono::microseconds delay(static_cast<long long>(share(random) * static_cast<double>(duration.count())));
-        killed += RunDriver(at, operation.arguments(at), delay).killed;
+        const std::chrono::microseconds delay(static_cast<long long>(share(random) * static_cast<double>(span.count())));
+        const bool killed = RunDriver(at, operation.arguments(at), delay).killed;
+        if (!killed)
+            span = std::max(delay, std::chrono::microseconds(1));
         at.WaitForGameEnd();
 
         const Snapshot now = TakeSnapshot(at);
+        // Inside the operation: the folders are neither as before nor as after it, or a
+        // copy's temporary file is left.
+        landedInside += killed && ((now != before && now != after) || !TemporaryFiles(at).empty());
         std::set<std::string> paths;
         for (const Snapshot* files : {&before, &after, &now})
             for (const auto& entry : *files)
@@ -207,8 +213,9 @@ TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
         if (HasFailure())
             break;
     }
-    // Most kills must land before the operation ends, or the test proves little.
-    EXPECT_GT(killed, KillsPerOperation / 4) << operation.name;
+    // Many kills must land inside the operation, or the test proves little.
+    std::cout << landedInside << " of " << KillsPerOperation << " kills landed inside the operation\n";
+    EXPECT_GT(landedInside, KillsPerOperation / 4) << operation.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, KillTest, ::testing::ValuesIn(Cases),
