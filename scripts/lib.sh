@@ -38,3 +38,36 @@ on_a_screen() {
 need_a_screen() {
     [ -n "${DISPLAY:-}" ] || exec xvfb-run -a -s "$virtual_screen_args" "$@"
 }
+
+# within SECONDS COMMAND...: runs COMMAND until it succeeds; fails when SECONDS have passed.
+within() {
+    within_end=$(($(date +%s) + $1))
+    shift
+    until "$@"; do
+        [ "$(date +%s)" -lt "$within_end" ] || return 1
+        sleep 0.2
+    done
+}
+
+# window_drawn WINDOW [BEFORE]: waits up to 30 seconds until the X window (an id, or root)
+# is drawn: its picture has more than one colour and is the same in two looks in a row (and
+# differs from BEFORE, a picture taken earlier with look_at). Needs ImageMagick.
+window_drawn() {
+    drawn_pictures=$(mktemp -d)
+    drawn_status=0
+    within 30 picture_settled "$1" "$drawn_pictures/last" "${2:-$drawn_pictures/none}" || drawn_status=$?
+    rm -rf "$drawn_pictures"
+    return "$drawn_status"
+}
+# look_at WINDOW FILE: the window's picture now, without time stamps, so that two compare.
+look_at() {
+    import -window "$1" "ppm:$2" 2>/dev/null
+}
+picture_settled() {
+    look_at "$1" "$2.now" || return 1
+    if [ "$(identify -format %k "$2.now")" -gt 1 ] && cmp -s "$2.now" "$2" && ! cmp -s "$2.now" "$3"; then
+        return 0
+    fi
+    mv "$2.now" "$2"
+    return 1
+}
