@@ -8,14 +8,7 @@ set -u
 quilpik=$1
 make_prefix=$2
 game=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/checks.sh"
 # where HOME [WINEPREFIX]: runs the switch with nothing else of the caller's environment
 # that could point to a prefix or a display; its output in $work/out and $work/err.
 where() {
@@ -75,5 +68,4 @@ status=$?
 head -n 1 "$work/err" | grep -qx "Wineのレジストリファイルを読み込めません。" ||
     fail "an unreadable registry: said \"$(cat "$work/err")\""
 
-[ "$failures" -eq 0 ] || exit 1
-echo "QUILPIK --where: passed"
+passed "QUILPIK --where"
