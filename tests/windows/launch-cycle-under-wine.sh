@@ -129,7 +129,7 @@ open_from_menu f e "ｾｰﾌﾞﾌｧｲﾙｾｯﾄ書き出しﾌｫﾙﾀﾞ
 chooser=$(shown "ｾｰﾌﾞﾌｧｲﾙｾｯﾄ書き出しﾌｫﾙﾀﾞの選択")
 # C:\ chosen in the tree, then the buttons along the bottom (292 x 393): フォルダ作成, ＯＫ.
 look_at "$chooser" "$work/before-choice.ppm"
-xdotool key Down
+xdotool windowfocus --sync "$chooser" key Down
 window_drawn "$chooser" "$work/before-choice.ppm" || fail "the export chooser did not take the first folder"
 xdotool mousemove --window "$chooser" 53 372 click 1
 within 30 is_shown "新規ﾌｫﾙﾀﾞ名の入力" || fail "the new-folder box did not open"
