@@ -1,5 +1,8 @@
 #include <QApplication>
 
+#include <cstring>
+#include <iostream>
+
 #include "core/DataPlace.h"
 #include "core/Startup.h"
 #include "platform/Files.h"
@@ -11,6 +14,13 @@
 
 int main(int argc, char* argv[])
 {
+    // "--where" answers before anything of Qt starts, so that it works without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--where") == 0) {
+        const GamePlace place = WhereTheGameIs();
+        (place.installed ? std::cout : std::cerr) << place.text << '\n';
+        return place.installed ? 0 : 1;
+    }
+
     // The game's window and the program's other copy are found through X11, so in a
     // Wayland session the program runs on XWayland unless told otherwise.
     if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

@@ -5,7 +5,7 @@
 #         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 #
 # With Qt for Windows (scripts/build-qt-windows) it is chain-loaded by Qt's toolchain file;
-# scripts/test-windows-gui shows how.
+# scripts/build-windows-gui shows how.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

@@ -3,6 +3,7 @@
 #include "core/ErrorReason.h"
 #include "core/Messages.h"
 #include "core/Places.h"
+#include "core/SystemPlaces.h"
 #include "core/UserInterface.h"
 #include "platform/InstanceLock.h"
 #include "platform/Registry.h"
@@ -25,6 +26,16 @@ std::string GameNotInstalledText()
     if (folder.unreadable)
         return messages::WithReason(messages::RegistryUnreadable, ErrorReason(*folder.unreadable));
     return messages::GameNotInstalled;
+}
+
+GamePlace WhereTheGameIs()
+{
+    const auto folder = InstalledGameDir();
+    if (!folder)
+        return {false, GameNotInstalledText()};
+    // The registry read above has chosen the prefix.
+    const std::string prefix = WinePrefixInUse();
+    return {true, (prefix.empty() ? "" : "Wine prefix: " + prefix + "\n") + "Game folder: " + *folder};
 }
 
 bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock)

@@ -22,6 +22,15 @@ inline constexpr const char* GameFolderValue = "FilePathToHDD";
 // registry that would hold it cannot be read.
 [[nodiscard]] std::string GameNotInstalledText();
 
+// Where the program would take the game from, for scripts that ask before starting it: the
+// Wine prefix (none on Windows) and the game's folder, a line each; or, when the game
+// counts as not installed, GameNotInstalledText().
+struct GamePlace {
+    bool installed = false;
+    std::string text;
+};
+[[nodiscard]] GamePlace WhereTheGameIs();
+
 // The checks made before any window exists and before anything is read, in this order: the
 // game is installed, the game is not running, no other copy of this program runs (this copy
 // takes the lock, held from then on; that copy's window is brought to the front). False

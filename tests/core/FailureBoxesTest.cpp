@@ -4,7 +4,6 @@
 // too (a folder where a file belongs, a file where a folder belongs, a missing file, a
 // name that is too long), since the tests may run as root.
 
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -18,8 +17,6 @@ namespace fs = std::filesystem;
 
 class FailureBoxesTest : public SlotsTest {
 protected:
-    void TearDown() override { unsetenv("VARDO_QUIL_SCRIPT"); }
-
     // The text with the path and the program's own fixed texts taken out.
     static std::string WithoutPathAndFixedTexts(std::string text, const std::string& path)
     {
@@ -107,7 +104,7 @@ TEST_F(FailureBoxesTest, BringingTheSaveBackFails)
     InstallStandInGame();
     PutSlot(3, "chapter two", At(2024, 1, 1, 10, 0));
     Start();
-    setenv("VARDO_QUIL_SCRIPT", "save=chapter three;quit", 1);
+    variables.Set("VARDO_QUIL_SCRIPT", "save=chapter three;quit");
     windows.whileGameRuns = [&] { MakeFileWhereFolderBelongs(SlotFolder(3)); };
     keeper.Launch(3);
     ExpectBox("error", messages::BringBackFailed(3), SlotFolder(3));

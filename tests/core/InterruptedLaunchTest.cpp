@@ -191,7 +191,6 @@ protected:
             GTEST_SKIP() << "the stand-in game is built with Qt, which this build leaves out";
         InstallStandInGame();
     }
-    void TearDown() override { unsetenv("VARDO_QUIL_SCRIPT"); }
 };
 
 TEST_F(LaunchRecordWhileGameRuns, NamesTheSlotAndWhatWasPutInPlace)
@@ -200,7 +199,7 @@ TEST_F(LaunchRecordWhileGameRuns, NamesTheSlotAndWhatWasPutInPlace)
     Start();
     for (const int slot : {3, 5}) {
         SCOPED_TRACE(slot);
-        setenv("VARDO_QUIL_SCRIPT", "save=later;quit", 1);
+        variables.Set("VARDO_QUIL_SCRIPT", "save=later;quit");
         std::optional<LaunchRecord> recorded;
         std::optional<LaunchRecord> placed;
         windows.whileGameRuns = [&] {

@@ -22,14 +22,9 @@ protected:
             GTEST_SKIP() << "the stand-in game is built with Qt, which this build leaves out";
         InstallStandInGame();
         gameLog = temp / "game.log";
-        setenv("VARDO_QUIL_LOG", gameLog.c_str(), 1);
+        variables.Set("VARDO_QUIL_LOG", gameLog);
     }
-    void TearDown() override
-    {
-        unsetenv("VARDO_QUIL_LOG");
-        unsetenv("VARDO_QUIL_SCRIPT");
-    }
-    void PlayerWill(const std::string& script) { setenv("VARDO_QUIL_SCRIPT", script.c_str(), 1); }
+    void PlayerWill(const std::string& script) { variables.Set("VARDO_QUIL_SCRIPT", script); }
     std::string GameLog() const { return ReadFile(gameLog); }
 
     // Waits until the running game has logged a line, then returns the stamp of its save.

@@ -10,17 +10,17 @@ const std::string& SlotsTest::TrashHome()
     static const std::string path = [] {
         fs::create_directories(FsPath(folder / "home"));
         fs::create_directories(FsPath(folder / "data"));
-        game_install::SetVariable("HOME", (folder / "home").c_str());
-        game_install::SetVariable("XDG_DATA_HOME", (folder / "data").c_str());
         return folder.Path();
     }();
+    static const ScopedVariable home("HOME", folder / "home");
+    static const ScopedVariable dataHome("XDG_DATA_HOME", folder / "data");
     return path;
 }
 
 SlotsTest::SlotsTest()
 {
     TrashHome();
-    SetVariable("QT_QPA_PLATFORM", "offscreen");
+    variables.Set("QT_QPA_PLATFORM", "offscreen");
 }
 
 bool SlotsTest::StandInGameBuilt()

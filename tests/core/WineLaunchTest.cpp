@@ -1,6 +1,5 @@
 // The launch cycle when Wine cannot run the game: the user reads why and what to do, and
 // every save stays where it was. A fake `wine` on the PATH plays Wine.
-#include <cstdlib>
 #include <filesystem>
 
 #include "SlotsFixture.h"
@@ -16,15 +15,12 @@ protected:
     void SetUp() override
     {
         WriteFile(gameDir + "JPvard.exe", std::string("MZ\x90\0\x03\0\0\0", 8));
-        unsetenv("WINE");
-        const char* path = std::getenv("PATH");
-        oldPath = path ? path : "";
+        variables.Set("WINE", std::nullopt);
         // Only the fake wine: none of the machine's own.
-        setenv("PATH", (temp / "bin").c_str(), 1);
+        variables.Set("PATH", temp / "bin");
         PutSlot(3, "chapter two", At(2024, 1, 1, 10, 0));
         Start();
     }
-    void TearDown() override { setenv("PATH", oldPath.c_str(), 1); }
 
     // The fake wine runs `body` (shell built-ins only) with the game's path in $1.
     void FakeWine(const std::string& body)
@@ -38,8 +34,6 @@ protected:
         EXPECT_EQ(ReadFile(SlotFile(3)), "chapter two");
         EXPECT_EQ(keeper.Table()[3].saveTime, "2024/01/01 10:00");
     }
-
-    std::string oldPath;
 };
 
 TEST_F(WineLaunch, WineEndingAtOnceIsExplained)

@@ -6,14 +6,7 @@ set -u
 
 script=$1
 game=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/../support/checks.sh"
 expect_file() {  # expect_file FILE TEXT: FILE holds exactly TEXT
     if [ "$(cat "$1" 2>/dev/null; echo .)" != "$2." ]; then
         fail "$1 holds:"
@@ -95,8 +88,4 @@ fi
 grep -qF "$work/missing/JPvard.exe" "$work/error" || fail "no clear message for a missing game: $(cat "$work/error")"
 [ ! -e "$work/no game" ] || fail "a prefix was made without a game"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "make-game-prefix: all checks passed"
+passed make-game-prefix

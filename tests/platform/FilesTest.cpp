@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ErrorCheck.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 #ifndef _WIN32
@@ -52,38 +53,6 @@ FileStamp Stamp(std::int64_t seconds, std::int64_t nanoseconds)
 #endif
 }
 
-// Sets TZ for one test and puts the old value back afterwards.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            old_ = old;
-#ifdef _WIN32
-        _putenv_s("TZ", zone);
-        _tzset();
-#else
-        setenv("TZ", zone, 1);
-        tzset();
-#endif
-    }
-    ~TimeZone()
-    {
-#ifdef _WIN32
-        _putenv_s("TZ", old_ ? old_->c_str() : "");
-        _tzset();
-#else
-        if (old_)
-            setenv("TZ", old_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-#endif
-    }
-
-private:
-    std::optional<std::string> old_;
-};
 
 }  // namespace
 
@@ -647,7 +616,7 @@ TEST(LastWriteLocalTime, IsInTheSystemTimeZone)
     TempFolder folder;
     WriteFile(folder / "save", "x");
     SetLastWriteTime(folder / "save", 1700000000, 999999999);
-    TimeZone zone("");
+    ScopedTimeZone zone("");
     const __time64_t seconds = 1700000000;
     std::tm local{};
     ASSERT_EQ(_localtime64_s(&local, &seconds), 0);
@@ -667,7 +636,7 @@ TEST(LastWriteLocalTime, IsInTheLocalTimeZone)
     WriteFile(folder / "save", "x");
     SetLastWriteTime(folder / "save", 1700000000, 999999999);  // 2023-11-14 22:13:20 UTC
     {
-        TimeZone zone("UTC0");
+        ScopedTimeZone zone("UTC0");
         const auto time = platform::LastWriteLocalTime(folder / "save");
         ASSERT_TRUE(time.has_value());
         EXPECT_EQ(time->year, 2023);
@@ -678,7 +647,7 @@ TEST(LastWriteLocalTime, IsInTheLocalTimeZone)
         EXPECT_EQ(time->second, 20);
     }
     {
-        TimeZone zone("JST-9");  // Japan: nine hours ahead, the next day
+        ScopedTimeZone zone("JST-9");  // Japan: nine hours ahead, the next day
         const auto time = platform::LastWriteLocalTime(folder / "save");
         ASSERT_TRUE(time.has_value());
         EXPECT_EQ(time->year, 2023);

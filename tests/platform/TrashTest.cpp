@@ -1,6 +1,5 @@
 #include "platform/Trash.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -8,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 #ifndef _WIN32
@@ -31,13 +31,19 @@ public:
     void SetUp() override
     {
         folder = std::make_unique<TempFolder>();
-        ::setenv("HOME", (*folder / "home").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (*folder / "data").c_str(), 1);
+        variables = std::make_unique<ScopedVariables>();
+        variables->Set("HOME", *folder / "home");
+        variables->Set("XDG_DATA_HOME", *folder / "data");
         fs::create_directories(FsPath(*folder / "home"));
         fs::create_directories(FsPath(*folder / "data"));
     }
-    void TearDown() override { folder.reset(); }
+    void TearDown() override
+    {
+        variables.reset();
+        folder.reset();
+    }
     std::unique_ptr<TempFolder> folder;
+    std::unique_ptr<ScopedVariables> variables;
 };
 
 TrashHome* home = static_cast<TrashHome*>(::testing::AddGlobalTestEnvironment(new TrashHome));

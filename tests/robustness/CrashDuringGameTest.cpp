@@ -10,6 +10,7 @@
 
 #include "DriverRuns.h"
 #include "core/Messages.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -55,12 +56,8 @@ protected:
         GTEST_SKIP() << "this build has no stand-in game";
 #endif
     }
-    void TearDown() override
-    {
-        unsetenv("VARDO_QUIL_LOG");
-        unsetenv("VARDO_QUIL_SCRIPT");
-    }
     TempFolder temp;
+    ScopedVariables variables;
 };
 
 TEST_P(CrashDuringGameTest, TheNextStartBringsTheSaveIntoItsSlot)
@@ -73,8 +70,8 @@ TEST_P(CrashDuringGameTest, TheNextStartBringsTheSaveIntoItsSlot)
     fs::copy_file(STAND_IN_GAME, FsPath(at.gameDir + "JPvard.exe"));
     // The game plays on until the program is gone, then saves and quits.
     const std::string go = at.notes + "/go";
-    setenv("VARDO_QUIL_LOG", (at.notes + "/game.log").c_str(), 1);
-    setenv("VARDO_QUIL_SCRIPT", ("until=" + go + ";save=" + Progress + ";quit").c_str(), 1);
+    variables.Set("VARDO_QUIL_LOG", at.notes + "/game.log");
+    variables.Set("VARDO_QUIL_SCRIPT", "until=" + go + ";save=" + Progress + ";quit");
 
     const DriverRun killed =
         RunDriverKilledWhen(at, {"launch", std::to_string(crash.slot)}, [&] { return Logged(at, "start "); });

@@ -136,8 +136,8 @@ TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
 {
     const KillCase& operation = GetParam();
 
-    // An uninterrupted run gives the new content of every file and the time to spread the
-    // kills over.
+    // An uninterrupted run gives the new content of every file and the first late bound of
+    // the kills.
     TempFolder reference;
     const Layout whole(reference.Path());
     operation.setUp(whole);
@@ -154,20 +154,37 @@ TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
     std::cout << "kill moments from seed " << seed << " (QUILPIK_KILL_SEED=" << seed << " replays them)\n";
     SCOPED_TRACE("QUILPIK_KILL_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
-    // Runs vary in speed (more so under sanitizers): the kills go into the first three
-    // quarters of the reference run, so that most of them land before the end. They are
-    // drawn as shares of the run, so that a seed replays the same moments on a slower run.
-    std::uniform_real_distribution<double> share(0.0, 0.75);
-    int killed = 0;
+    // Runs vary in speed (more so under sanitizers), and what a kill can interrupt is a
+    // short stretch of each. The kills are drawn between two bounds that close in on it:
+    // a kill that left everything untouched moves the early bound halfway to its moment, one
+    // that came after the end moves the late bound halfway to its own.
+    double early = 0;
+    double late = static_cast<double>(duration.count());
+    int beforeTheEnd = 0;
+    int inside = 0;
     for (int attempt = 0; attempt < KillsPerOperation; ++attempt) {
         TempFolder folder;
         const Layout at(folder.Path());
         operation.setUp(at);
-        const std::chrono::microseconds delay(static_cast<long long>(share(random) * static_cast<double>(duration.count())));
-        killed += RunDriver(at, operation.arguments(at), delay).killed;
+        std::uniform_real_distribution<double> moment(early, late);
+        const std::chrono::microseconds delay(static_cast<long long>(moment(random)));
+        const bool killed = RunDriver(at, operation.arguments(at), delay).killed;
         at.WaitForGameEnd();
-
         const Snapshot now = TakeSnapshot(at);
+        // What the files show: the kill came before the operation's end when they are not
+        // as after it or a copy's temporary file is left, and before its start when they
+        // are all as before it.
+        const bool leftovers = !TemporaryFiles(at).empty();
+        const bool unfinished = killed && (now != after || leftovers);
+        const bool untouched = killed && now == before && !leftovers;
+        beforeTheEnd += unfinished;
+        inside += unfinished && !untouched;
+        if (untouched)
+            early += (static_cast<double>(delay.count()) - early) / 2;
+        else if (!unfinished)
+            late -= (late - static_cast<double>(delay.count())) / 2;
+        if (early > late)  // runs that differ in speed crossed the bounds
+            std::swap(early, late);
         std::set<std::string> paths;
         for (const Snapshot* files : {&before, &after, &now})
             for (const auto& entry : *files)
@@ -208,7 +225,9 @@ TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
             break;
     }
     // Most kills must land before the operation ends, or the test proves little.
-    EXPECT_GT(killed, KillsPerOperation / 4) << operation.name;
+    std::cout << beforeTheEnd << " of " << KillsPerOperation << " kills landed before the operation's end, "
+              << inside << " of them inside it\n";
+    EXPECT_GT(beforeTheEnd, KillsPerOperation / 4) << operation.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, KillTest, ::testing::ValuesIn(Cases),

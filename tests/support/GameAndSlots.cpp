@@ -1,6 +1,5 @@
 #include "support/GameAndSlots.h"
 
-#include <cstdlib>
 #include <ctime>
 
 #include "platform/Paths.h"
@@ -15,21 +14,12 @@ GameAndSlots::GameAndSlots()
     appDir = temp / "app" + platform::PathSeparator;
     exePath = appDir + "QUILPIK";
     for (const game_install::Variable& variable : installation.variables)
-        SetVariable(variable.name, variable.value);
+        variables.Set(variable.name, variable.value);
 }
 
 GameAndSlots::~GameAndSlots()
 {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
-        game_install::SetVariable(it->name, it->had ? it->value.c_str() : nullptr);
     game_install::Uninstall();
-}
-
-void GameAndSlots::SetVariable(const char* name, const std::string& value)
-{
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old != nullptr, old ? old : ""});
-    game_install::SetVariable(name, value.c_str());
 }
 
 long long GameAndSlots::At(int year, int month, int day, int hour, int minute, int second)

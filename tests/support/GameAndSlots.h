@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 // A game installed for the test (in a throwaway Wine prefix on POSIX, in the registry on
@@ -29,20 +30,11 @@ public:
     // Copies the stand-in game into the game folder as JPvard.exe.
     void InstallStandInGame();
 
-    // Sets an environment variable until this goes.
-    void SetVariable(const char* name, const std::string& value);
-
+    // Set for the test, such as the stand-in game's script; put back when this goes.
+    ScopedVariables variables;
     TempFolder temp;
     std::string prefix;   // the Wine prefix on POSIX; unused on Windows
     std::string gameDir;  // ends in a separator
     std::string appDir;   // with the system's separator, as the program's own path has it, at its end too
     std::string exePath;
-
-private:
-    struct SavedVariable {
-        const char* name;
-        bool had;
-        std::string value;
-    };
-    std::vector<SavedVariable> saved_;
 };

@@ -26,23 +26,7 @@ Installation Install(const std::string& root);
 // Takes back what Install changed outside root.
 void Uninstall();
 
-// setenv and unsetenv in one: value null removes the variable. TZ is read again at once.
-void SetVariable(const char* name, const char* value);
 // Seconds since the epoch of a UTC calendar time.
 long long UtcSeconds(std::tm& moment);
 
 }  // namespace game_install
-
-#ifdef _WIN32
-// The C runtime of Windows has neither; tests use them to steer the stand-in game.
-inline int setenv(const char* name, const char* value, int)
-{
-    game_install::SetVariable(name, value);
-    return 0;
-}
-inline int unsetenv(const char* name)
-{
-    game_install::SetVariable(name, nullptr);
-    return 0;
-}
-#endif

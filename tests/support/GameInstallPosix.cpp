@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <ctime>
 
 #include "support/GameInstall.h"
@@ -12,15 +11,6 @@ Installation Install(const std::string& root)
 }
 
 void Uninstall() {}
-
-void SetVariable(const char* name, const char* value)
-{
-    if (value)
-        setenv(name, value, 1);
-    else
-        unsetenv(name);
-    tzset();
-}
 
 long long UtcSeconds(std::tm& moment)
 {

@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <ctime>
 #include <optional>
 
@@ -64,13 +63,6 @@ void Uninstall()
     if (savedShortTime)
         SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SSHORTTIME, savedShortTime->c_str());
     savedShortTime.reset();
-}
-
-void SetVariable(const char* name, const char* value)
-{
-    // An empty value removes the variable, as Windows has no empty ones.
-    _putenv_s(name, value ? value : "");
-    _tzset();
 }
 
 long long UtcSeconds(std::tm& moment)

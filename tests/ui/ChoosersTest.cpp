@@ -77,8 +77,7 @@ class ChoosersTest : public QObject {
 
 private:
     std::unique_ptr<TempFolder> temp_;
-    std::unique_ptr<ScopedVariable> home_;
-    std::unique_ptr<ScopedVariable> winePrefix_;
+    std::unique_ptr<ScopedVariables> variables_;
     std::string appDir_;
     std::unique_ptr<ProgramWindows> program_;
     ExportChooser* exportChooser_ = nullptr;
@@ -117,6 +116,7 @@ private slots:
     void init()
     {
         temp_ = std::make_unique<TempFolder>();
+        variables_ = std::make_unique<ScopedVariables>();
 #ifdef _WIN32
         game_install::Install(Path("games"));
 #else
@@ -130,8 +130,8 @@ private slots:
         fs::create_directory_symlink("/", FsPath(Path("prefix/dosdevices/z:")));
         fs::create_symlink("/dev/null", FsPath(Path("prefix/dosdevices/c::")));
         fs::create_symlink("/dev/ttyS0", FsPath(Path("prefix/dosdevices/com1")));
-        home_ = std::make_unique<ScopedVariable>("HOME", Path("home"));
-        winePrefix_ = std::make_unique<ScopedVariable>("WINEPREFIX", Path("prefix"));
+        variables_->Set("HOME", Path("home"));
+        variables_->Set("WINEPREFIX", Path("prefix"));
 #endif
         appDir_ = Path("Prog") + platform::PathSeparator;
         MakeFolder("Prog");
@@ -149,8 +149,7 @@ private slots:
 #ifdef _WIN32
         game_install::Uninstall();
 #endif
-        winePrefix_.reset();
-        home_.reset();
+        variables_.reset();
         temp_.reset();
     }
 

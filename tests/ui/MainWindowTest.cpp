@@ -168,8 +168,8 @@ private:
     void InstallStandInGame(const char* script)
     {
         game_->InstallStandInGame();
-        qputenv("VARDO_QUIL_SCRIPT", script);
-        qputenv("VARDO_QUIL_LOG", QByteArray::fromStdString(GameLog()));
+        game_->variables.Set("VARDO_QUIL_SCRIPT", script);
+        game_->variables.Set("VARDO_QUIL_LOG", GameLog());
     }
 
     bool Open()
@@ -225,8 +225,6 @@ private slots:
     {
         game_ = std::make_unique<GameAndSlots>();
         fs::create_directories(FsPath(game_->appDir));
-        qunsetenv("VARDO_QUIL_SCRIPT");
-        qunsetenv("VARDO_QUIL_LOG");
     }
 
     void cleanup()

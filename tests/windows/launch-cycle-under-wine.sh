@@ -10,8 +10,9 @@
 #
 #   launch-cycle-under-wine.sh BUILD_DIR SHOTS
 #
-# Needs WINEPREFIX (a prefix whose server runs), DISPLAY, xdotool, xwininfo and import.
+# Needs WINEPREFIX (a prefix whose server runs), DISPLAY, xdotool and ImageMagick.
 set -eu
+. "$(dirname "$0")/../../scripts/lib.sh"
 build=$1
 shots=$2
 main_title="Vardo Quil セーブファイル選択"
@@ -28,16 +29,6 @@ fail() {
     echo "FAIL: $*" >&2
     import -window root "$shots/failure.png" 2>/dev/null || true
     exit 1
-}
-# Polls a condition (a command) for up to SECONDS.
-within() {
-    seconds=$1
-    shift
-    end=$(($(date +%s) + seconds))
-    until "$@"; do
-        [ "$(date +%s)" -lt "$end" ] || return 1
-        sleep 0.3
-    done
 }
 window() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
 has_window() { [ -n "$(window "$1")" ]; }
@@ -75,7 +66,7 @@ export VARDO_QUIL_SCRIPT="wait=20000;save=played;quit"
 quilpik=$!
 pids="$quilpik"
 within 60 has_window "$main_title" || fail "the main window did not show"
-sleep 1
+window_drawn "$(window "$main_title")" || fail "the main window was not drawn"
 shot main-window
 
 # The start button: the window keeps the size it was designed for (523 x 284), the button
@@ -83,7 +74,7 @@ shot main-window
 xdotool mousemove --window "$(window "$main_title")" 161 258 click 1
 within 60 logged "start slot one" || fail "the game did not start with slot 1's save: $(cat "$log" 2>/dev/null)"
 within 30 has_window "vardo quil" || fail "the game's window did not show"
-sleep 1
+window_drawn "$(window "vardo quil")" || fail "the game's window was not drawn"
 shot game-window
 
 # A second copy, from another folder, while the game's window is up.
@@ -95,7 +86,7 @@ cp -r "$app/platforms" "$second/"
 refused=$!
 pids="$pids $refused"
 within 60 has_window "エラー" || fail "the second copy showed no error while the game runs"
-sleep 1
+window_drawn "$(window "エラー")" || fail "the second copy's error was not drawn"
 shot second-copy-refused
 [ "$(count_windows "$main_title")" -eq 1 ] || fail "the second copy opened a main window"
 [ ! -e "$second/1" ] || fail "the second copy made slots"
@@ -114,13 +105,15 @@ shot main-window-after-game
 shown() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 is_shown() { [ -n "$(shown "$1")" ]; }
 open_from_menu() {
-    xdotool mousemove --window "$(window "$main_title")" 200 40 click 1
-    sleep 0.5
+    main=$(window "$main_title")
+    xdotool mousemove --window "$main" 200 40 click 1
+    xdotool windowfocus --sync "$main"
+    look_at root "$work/before-menu.ppm"
     xdotool key "alt+$1"
-    sleep 0.5
+    window_drawn root "$work/before-menu.ppm" || fail "the menu did not open"
     xdotool key "$2"
     within 30 is_shown "$3" || fail "$3 did not open from the menu"
-    sleep 1
+    window_drawn "$(shown "$3")" || fail "$3 was not drawn"
 }
 open_from_menu h a "バージョン情報"
 shot about-box
@@ -135,18 +128,21 @@ within 10 sh -c "! xdotool search --onlyvisible --name '^ｾｰﾌﾞﾌｧｲ�
 open_from_menu f e "ｾｰﾌﾞﾌｧｲﾙｾｯﾄ書き出しﾌｫﾙﾀﾞの選択"
 chooser=$(shown "ｾｰﾌﾞﾌｧｲﾙｾｯﾄ書き出しﾌｫﾙﾀﾞの選択")
 # C:\ chosen in the tree, then the buttons along the bottom (292 x 393): フォルダ作成, ＯＫ.
-xdotool key Down
-sleep 0.5
+look_at "$chooser" "$work/before-choice.ppm"
+xdotool windowfocus --sync "$chooser" key Down
+window_drawn "$chooser" "$work/before-choice.ppm" || fail "the export chooser did not take the first folder"
 xdotool mousemove --window "$chooser" 53 372 click 1
 within 30 is_shown "新規ﾌｫﾙﾀﾞ名の入力" || fail "the new-folder box did not open"
-sleep 1
+window_drawn "$(shown "新規ﾌｫﾙﾀﾞ名の入力")" || fail "the new-folder box was not drawn"
 shot new-folder-box
 sets="$WINEPREFIX/drive_c/quilpik-sets"
 rm -rf "$sets"
 xdotool type quilpik-sets
 xdotool key Return
 within 10 test -d "$sets" || fail "the new folder was not made"
-sleep 1
+within 10 sh -c "! xdotool search --onlyvisible --name '^新規ﾌｫﾙﾀﾞ名の入力\$' >/dev/null" ||
+    fail "the new-folder box did not close"
+window_drawn "$chooser" || fail "the export chooser was not drawn again"
 shot export-chooser
 xdotool mousemove --window "$chooser" 146 372 click 1
 within 10 is_shown "処理中" || fail "the progress window did not show during the export"

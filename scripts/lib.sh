@@ -1,0 +1,73 @@
+# What the scripts share, sourced from the repository's root: ". scripts/lib.sh".
+
+# as_root COMMAND...: runs COMMAND as root, through sudo when not root already.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# install_missing PACKAGE...: installs from Debian's archive those that are not installed.
+install_missing() {
+    missing=""
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" ||
+            missing="$missing $package"
+    done
+    [ -n "$missing" ] || return 0
+    echo "Installing:$missing" >&2
+    as_root apt-get update -qq
+    # shellcheck disable=SC2086  # one word per package
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+}
+
+# The virtual screen: as large as the windows' tests expect, kept when its last client ends
+# (a test's program may be the first of several to connect).
+virtual_screen_args="-screen 0 1280x1024x24 -noreset"
+
+# on_virtual_screen COMMAND...: runs COMMAND on a virtual screen of its own.
+on_virtual_screen() {
+    xvfb-run -a -s "$virtual_screen_args" "$@"
+}
+
+# on_a_screen COMMAND...: runs COMMAND on the display, or on a virtual screen when there is none.
+on_a_screen() {
+    if [ -n "${DISPLAY:-}" ]; then "$@"; else on_virtual_screen "$@"; fi
+}
+
+# need_a_screen "$0" ARGS...: without a display, runs the script again on a virtual screen
+# in its place; with one, returns.
+need_a_screen() {
+    [ -n "${DISPLAY:-}" ] || exec xvfb-run -a -s "$virtual_screen_args" "$@"
+}
+
+# within SECONDS COMMAND...: runs COMMAND until it succeeds; fails when SECONDS have passed.
+within() {
+    within_end=$(($(date +%s) + $1))
+    shift
+    until "$@"; do
+        [ "$(date +%s)" -lt "$within_end" ] || return 1
+        sleep 0.2
+    done
+}
+
+# window_drawn WINDOW [BEFORE]: waits up to 30 seconds until the X window (an id, or root)
+# is drawn: its picture has more than one colour and is the same in two looks in a row (and
+# differs from BEFORE, a picture taken earlier with look_at). Needs ImageMagick.
+window_drawn() {
+    drawn_pictures=$(mktemp -d)
+    drawn_status=0
+    within 30 picture_settled "$1" "$drawn_pictures/last" "${2:-$drawn_pictures/none}" || drawn_status=$?
+    rm -rf "$drawn_pictures"
+    return "$drawn_status"
+}
+# look_at WINDOW FILE: the window's picture now, without time stamps, so that two compare.
+look_at() {
+    import -window "$1" "ppm:$2" 2>/dev/null
+}
+picture_settled() {
+    look_at "$1" "$2.now" || return 1
+    if [ "$(identify -format %k "$2.now")" -gt 1 ] && cmp -s "$2.now" "$2" && ! cmp -s "$2.now" "$3"; then
+        return 0
+    fi
+    mv "$2.now" "$2"
+    return 1
+}

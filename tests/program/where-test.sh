@@ -1,0 +1,71 @@
+#!/bin/sh
+# "QUILPIK --where" prints the Wine prefix and the game's folder the program would use, or
+# why the game counts as not installed, and answers without a display.
+#
+#   sh where-test.sh QUILPIK MAKE_GAME_PREFIX GAME_EXE
+set -u
+
+quilpik=$1
+make_prefix=$2
+game=$3
+. "$(dirname "$0")/../support/checks.sh"
+# where HOME [WINEPREFIX]: runs the switch with nothing else of the caller's environment
+# that could point to a prefix or a display; its output in $work/out and $work/err.
+where() {
+    home=$1
+    shift
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u WINEPREFIX -u XDG_CONFIG_HOME \
+        -u XDG_DATA_HOME HOME="$home" ${1+WINEPREFIX="$1"} \
+        "$quilpik" --where >"$work/out" 2>"$work/err"
+}
+expect() {  # expect WHAT STATUS OUT ERR: the last run ended with STATUS and printed OUT and ERR
+    [ "$2" = "$status" ] || fail "$1: ended with $status, not $2"
+    [ "$(cat "$work/out")" = "$3" ] || fail "$1: printed \"$(cat "$work/out")\""
+    [ "$(cat "$work/err")" = "$4" ] || fail "$1: said \"$(cat "$work/err")\""
+}
+make_prefix() {
+    sh "$make_prefix" "$1" "$game" >/dev/null || fail "make-game-prefix $1"
+}
+
+empty_home="$work/empty home"
+mkdir -p "$empty_home"
+where "$empty_home"
+status=$?
+expect "no prefix anywhere" 1 "" "Vardo Quilがインストールされていません。"
+
+home="$work/home"
+make_prefix "$home/.wine"
+where "$home"
+status=$?
+expect "the game in ~/.wine" 0 "Wine prefix: $home/.wine
+Game folder: $home/.wine/dosdevices/c:/Program Files/Vardo Quil/" ""
+
+# $WINEPREFIX alone is looked at, even where ~/.wine holds the game too.
+chosen="$work/chosen prefix"
+make_prefix "$chosen"
+where "$home" "$chosen"
+status=$?
+expect "the game in \$WINEPREFIX" 0 "Wine prefix: $chosen
+Game folder: $chosen/dosdevices/c:/Program Files/Vardo Quil/" ""
+where "$home" "$empty_home"
+status=$?
+expect "\$WINEPREFIX without the game" 1 "" "Vardo Quilがインストールされていません。"
+
+# The game's key without its folder value names the game but does not install it.
+sed -i '/FilePathToHDD/d' "$chosen/system.reg"
+grep -qi 'vardo quil' "$chosen/system.reg" || fail "the key went with the value"
+where "$empty_home" "$chosen"
+status=$?
+expect "the key without the folder" 1 "" "Vardo Quilがインストールされていません。"
+
+# A registry file that cannot be read is told apart from a missing game.
+unreadable="$work/unreadable"
+mkdir -p "$unreadable/system.reg"
+where "$empty_home" "$unreadable"
+status=$?
+[ "$status" = 1 ] || fail "an unreadable registry: ended with $status"
+[ -s "$work/out" ] && fail "an unreadable registry: printed \"$(cat "$work/out")\""
+head -n 1 "$work/err" | grep -qx "Wineのレジストリファイルを読み込めません。" ||
+    fail "an unreadable registry: said \"$(cat "$work/err")\""
+
+passed "QUILPIK --where"
