@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // How paths are spelled on this system, and the one rule for their separators. Paths are
 // UTF-8 everywhere inside the program, in which a separator byte never stands inside a
@@ -9,14 +10,17 @@ namespace platform {
 
 #ifdef _WIN32
 inline constexpr char PathSeparator = '\\';
+// What counts as a separator: the program writes "\", and Windows takes "/" as well.
+inline constexpr std::string_view PathSeparators = "\\/";
 // "C:\" is the longest root: a drive root keeps its separator.
 inline constexpr unsigned MaxRootLength = 3;
 #else
 inline constexpr char PathSeparator = '/';
+inline constexpr std::string_view PathSeparators = "/";
 inline constexpr unsigned MaxRootLength = 1;
 #endif
 
-// The path with exactly one separator at its end (an empty path gives a lone separator).
+// The path with a separator at its end (an empty path gives a lone separator).
 [[nodiscard]] std::string WithSlash(const std::string& path);
 
 // The path without its final separator; a path no longer than a root keeps it.

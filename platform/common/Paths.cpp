@@ -4,7 +4,7 @@ namespace platform {
 
 static bool EndsWithSeparator(const std::string& path)
 {
-    return !path.empty() && path.back() == PathSeparator;
+    return !path.empty() && PathSeparators.find(path.back()) != std::string_view::npos;
 }
 
 std::string WithSlash(const std::string& path)
@@ -21,13 +21,13 @@ std::string WithoutSlash(const std::string& path)
 
 std::string FolderOf(const std::string& path)
 {
-    const auto last = path.rfind(PathSeparator);
+    const auto last = path.find_last_of(PathSeparators);
     return last == std::string::npos ? "." : WithoutSlash(path.substr(0, last + 1));
 }
 
 std::string NameOf(const std::string& path)
 {
-    const auto last = path.rfind(PathSeparator);
+    const auto last = path.find_last_of(PathSeparators);
     return last == std::string::npos ? path : path.substr(last + 1);
 }
 

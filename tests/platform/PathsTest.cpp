@@ -59,4 +59,13 @@ TEST(WindowsPathsTest, ADriveRootKeepsItsSeparator)
     EXPECT_EQ(platform::FolderOf("C:\\QUILPIK.EXE"), "C:\\");
     EXPECT_EQ(platform::FolderOf("C:\\Sets\\QUILPIK.INI"), "C:\\Sets");
 }
+
+TEST(WindowsPathsTest, ForwardSlashesSeparateToo)
+{
+    EXPECT_EQ(platform::WithSlash("C:/Games/"), "C:/Games/");
+    EXPECT_EQ(platform::WithoutSlash("C:\\Sets/"), "C:\\Sets");
+    EXPECT_EQ(platform::FolderOf("C:\\Sets/セーブ/a.dat"), "C:\\Sets/セーブ");
+    EXPECT_EQ(platform::NameOf("C:\\Sets/セーブ/a.dat"), "a.dat");
+    EXPECT_EQ(platform::FolderOf("C:/a.dat"), "C:/");
+}
 #endif
