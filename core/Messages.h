@@ -31,6 +31,9 @@ inline constexpr const char* TrashRefused = "ゴミ箱に移せません。完�
 {
     return "前回 " + Slot(slot) + "番で始めたゲームのセーブが戻されていません。" + Slot(slot) + "番に戻しますか？";
 }
+[[nodiscard]] // What "QUILPIK --where" prints.
+[[nodiscard]] inline std::string WinePrefixIs(const std::string& prefix) { return "Wineプレフィックス: " + prefix; }
+[[nodiscard]] inline std::string GameFolderIs(const std::string& folder) { return "ゲームのフォルダ: " + folder; }
 [[nodiscard]] inline std::string CannotWrite(const std::string& path) { return path + " に書き込めません"; }
 
 // Failures that the program reports where it would otherwise lose track of a save.

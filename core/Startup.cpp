@@ -35,7 +35,7 @@ GamePlace WhereTheGameIs()
         return {false, GameNotInstalledText()};
     // The registry read above has chosen the prefix.
     const std::string prefix = WinePrefixInUse();
-    return {true, (prefix.empty() ? "" : "Wine prefix: " + prefix + "\n") + "Game folder: " + *folder};
+    return {true, (prefix.empty() ? "" : messages::WinePrefixIs(prefix) + "\n") + messages::GameFolderIs(*folder)};
 }
 
 bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock)

@@ -37,16 +37,16 @@ home="$work/home"
 make_prefix "$home/.wine"
 where "$home"
 status=$?
-expect "the game in ~/.wine" 0 "Wine prefix: $home/.wine
-Game folder: $home/.wine/dosdevices/c:/Program Files/Vardo Quil/" ""
+expect "the game in ~/.wine" 0 "Wineプレフィックス: $home/.wine
+ゲームのフォルダ: $home/.wine/dosdevices/c:/Program Files/Vardo Quil/" ""
 
 # $WINEPREFIX alone is looked at, even where ~/.wine holds the game too.
 chosen="$work/chosen prefix"
 make_prefix "$chosen"
 where "$home" "$chosen"
 status=$?
-expect "the game in \$WINEPREFIX" 0 "Wine prefix: $chosen
-Game folder: $chosen/dosdevices/c:/Program Files/Vardo Quil/" ""
+expect "the game in \$WINEPREFIX" 0 "Wineプレフィックス: $chosen
+ゲームのフォルダ: $chosen/dosdevices/c:/Program Files/Vardo Quil/" ""
 where "$home" "$empty_home"
 status=$?
 expect "\$WINEPREFIX without the game" 1 "" "Vardo Quilがインストールされていません。"
