@@ -23,6 +23,7 @@
 #include "ui/ProgramIcon.h"
 #include "ui/QtUserInterface.h"
 #include "ui/SlotGrid.h"
+#include "ui/WidgetNames.h"
 #include "ui/WorkView.h"
 
 namespace {
@@ -81,13 +82,13 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     slotGrid_->setGeometry(13, 69, 497, 148);
 
     startButton_ = new QPushButton(ButtonImages::Jewel(), QStringLiteral("Quilの世界に入る"), client);
-    startButton_->setObjectName(QStringLiteral("BitBtn1"));
+    startButton_->setObjectName(widget_names::StartButton);
     startButton_->setFont(Bold(startButton_->font()));
     startButton_->setIconSize(QSize(16, 16));
     startButton_->setGeometry(88, 225, 145, 30);
 
     exitButton_ = new QPushButton(ButtonImages::Cross(), QStringLiteral("現実に帰る"), client);
-    exitButton_->setObjectName(QStringLiteral("BitBtn2"));
+    exitButton_->setObjectName(widget_names::ExitButton);
     exitButton_->setFont(Bold(exitButton_->font()));
     exitButton_->setIconSize(QSize(18, 18));
     exitButton_->setGeometry(296, 225, 145, 30);

@@ -33,6 +33,7 @@
 #include "WindowsOf.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SlotGrid.h"
+#include "ui/WidgetNames.h"
 
 namespace fs = std::filesystem;
 
@@ -380,7 +381,7 @@ private slots:
 
         const QList<std::pair<QString, QRect>> places = {
             {"Bevel1", {0, 0, 521, 2}},      {"GroupBox1", {13, 4, 497, 57}}, {"SG1", {13, 69, 497, 148}},
-            {"BitBtn1", {88, 225, 145, 30}}, {"BitBtn2", {296, 225, 145, 30}},
+            {widget_names::StartButton, {88, 225, 145, 30}}, {widget_names::ExitButton, {296, 225, 145, 30}},
         };
         for (const auto& [name, rect] : places) {
             auto* widget = form_->findChild<QWidget*>(name);
@@ -397,18 +398,18 @@ private slots:
             QVERIFY(label->y() + label->sizeHint().height() <= group->height() - 2);
         }
         QVERIFY(group->findChild<QLabel*>(QStringLiteral("Label1"))->font().bold());
-        for (const char* name : {"BitBtn1", "BitBtn2"}) {
+        for (const QString& name : {widget_names::StartButton, widget_names::ExitButton}) {
             auto* button = form_->findChild<QPushButton*>(name);
             QVERIFY(button->font().bold());
             QVERIFY(!button->icon().isNull());
-            QVERIFY2(button->sizeHint().width() <= button->width(), name);
+            QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(name));
         }
-        QCOMPARE(form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->text(), QStringLiteral("Quilの世界に入る"));
-        QCOMPARE(form_->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->text(), QStringLiteral("現実に帰る"));
+        QCOMPARE(form_->findChild<QPushButton*>(widget_names::StartButton)->text(), QStringLiteral("Quilの世界に入る"));
+        QCOMPARE(form_->findChild<QPushButton*>(widget_names::ExitButton)->text(), QStringLiteral("現実に帰る"));
 
         // Tab order: the grid, then the two buttons; Tab inside the grid stays there.
-        auto* start = form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
-        auto* exit = form_->findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+        auto* start = form_->findChild<QPushButton*>(widget_names::StartButton);
+        auto* exit = form_->findChild<QPushButton*>(widget_names::ExitButton);
         start->setFocus();
         KeyToFocus(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), exit);
@@ -555,7 +556,7 @@ private slots:
         game_->PutSlot(2, "second", SavedAt(1));
         InstallStandInGame("quit");
         QVERIFY(Open());
-        form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        form_->findChild<QPushButton*>(widget_names::StartButton)->click();
         QCOMPARE(ReadFile(GameLog()), std::string("start first\nquit\n"));
         QVERIFY(!platform::FileExists(game_->GameSave()));
     }
@@ -804,7 +805,7 @@ private slots:
     void focusStaysWhereTheUserLeftIt_data()
     {
         QTest::addColumn<QString>("focused");
-        QTest::newRow("the start button") << QStringLiteral("BitBtn1");
+        QTest::newRow("the start button") << widget_names::StartButton;
         QTest::newRow("the grid") << QStringLiteral("SG1");
     }
 
@@ -816,8 +817,8 @@ private slots:
         game_->PutSlot(1, "one", SavedAt(0));
         InstallStandInGame(("until=" + GoOn() + ";quit").c_str());
         QVERIFY(Open());
-        auto* start = form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
-        auto* exit = form_->findChild<QPushButton*>(QStringLiteral("BitBtn2"));
+        auto* start = form_->findChild<QPushButton*>(widget_names::StartButton);
+        auto* exit = form_->findChild<QPushButton*>(widget_names::ExitButton);
         QWidget* before = form_->findChild<QWidget*>(focused);
         before->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), before);
@@ -894,7 +895,7 @@ private slots:
         game_->PutSlot(3, "three", SavedAt(1));
         InstallStandInGame(("until=" + GoOn() + ";quit").c_str());
         QVERIFY(Open());
-        auto* start = form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"));
+        auto* start = form_->findChild<QPushButton*>(widget_names::StartButton);
         auto* extract = form_->findChild<QAction*>(QStringLiteral("Extract1"));
         auto* include = form_->findChild<QAction*>(QStringLiteral("Include1"));
 
@@ -954,7 +955,7 @@ private slots:
             checked = true;
             const ProgressWindow* progress = OnlyWindowOf<ProgressWindow>();
             progressShown = progress && progress->isVisible();
-            commandsOff = !form_->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isEnabled() &&
+            commandsOff = !form_->findChild<QPushButton*>(widget_names::StartButton)->isEnabled() &&
                           !form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled() &&
                           !form_->findChild<QAction*>(QStringLiteral("Include1"))->isEnabled();
         });
@@ -982,7 +983,7 @@ private slots:
         QVERIFY(Open());
         Press(3, 2);
         Type(QStringLiteral("城の前"));
-        form_->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+        form_->findChild<QPushButton*>(widget_names::ExitButton)->click();
         QVERIFY(!form_->isVisible());
         const std::string stored = ReadFile(game_->appDir + "QUILPIK.INI");
         QVERIFY(stored.find("Comment=" + *platform::Cp932FromUtf8("城の前")) != std::string::npos);
