@@ -17,14 +17,15 @@ static constexpr int SlotPause = 100;  // between the slots of a set, so the bar
 // From the trash the user can take back a save lost to a wrong Delete, paste or import.
 MoveResult SaveMover::PutAside(const std::string& save, RemovalOutsideTheTrash removal)
 {
-    platform::Error error;
     // A folder never goes to the trash in a save's place: the removal refuses it with its reason.
-    if (platform::FolderExists(save))
-        return platform::RemoveFile(save, &error) ? MoveResult::Done() : MoveResult::Failed(error);
-    if (!platform::FileExists(save) || platform::MoveToTrash(save, nullptr))
-        return MoveResult::Done();
-    if (removal == RemovalOutsideTheTrash::AskFirst && !ui_.ConfirmDefaultNo(save + "\n\n" + messages::TrashRefused))
-        return MoveResult::Declined();
+    if (!platform::FolderExists(save)) {
+        if (!platform::FileExists(save) || platform::MoveToTrash(save, nullptr))
+            return MoveResult::Done();
+        if (removal == RemovalOutsideTheTrash::AskFirst &&
+            !ui_.ConfirmDefaultNo(save + "\n\n" + messages::TrashRefused))
+            return MoveResult::Declined();
+    }
+    platform::Error error;
     return platform::RemoveFile(save, &error) ? MoveResult::Done() : MoveResult::Failed(error);
 }
 
