@@ -80,6 +80,7 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
 
     slotGrid_ = new SlotGrid(client);
     slotGrid_->setObjectName(QStringLiteral("SG1"));
+    slotGrid_->setAccessibleName(QStringLiteral("セーブファイル"));
     slotGrid_->setGeometry(13, 69, 497, 148);
 
     startButton_ = new QPushButton(ButtonImages::Jewel(), QStringLiteral("Quilの世界に入る"), client);
@@ -181,6 +182,12 @@ bool MainWindow::Start(const std::string& executablePath)
     const QString digits = QStringLiteral("１２３４５６７８");
     for (int row = 1; row <= SlotGrid::LastRow; ++row)
         slotGrid_->SetCell(0, row, digits.at(row - 1));
+    // The grid's own headers stay hidden; screen readers name the columns and rows by them.
+    QStringList slotNumbers = {QString()};
+    for (int row = 1; row <= SlotGrid::LastRow; ++row)
+        slotNumbers << QString::number(row);
+    slotGrid_->setHorizontalHeaderLabels(headers);
+    slotGrid_->setVerticalHeaderLabels(slotNumbers);
 
     const bool created = keeper_.Start(executablePath);
     ShowTable();
