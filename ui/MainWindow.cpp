@@ -152,7 +152,7 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     slotGrid_->OnMouseDown = [this](const QMouseEvent& event) { GridMouseDown(event); };
     slotGrid_->OnDblClick = [this] { GridDoubleClick(); };
     slotGrid_->OnKeyDown = [this](const QKeyEvent& event) { return GridKeyDown(event); };
-    slotGrid_->OnRowMenu = [this](int row, const QPoint& globalPos) { OpenRowMenu(row, globalPos); };
+    slotGrid_->OnRowMenu = [this](int row, const QPoint& globalPos) { rowMenu_->Open(row, globalPos); };
     work.SetBusyHandler([this](bool busy) { BusyChanged(busy); });
     ui_.SetSlotsChangedHandler([this] {
         ShowTable();
@@ -386,7 +386,7 @@ bool MainWindow::GridKeyDown(const QKeyEvent& event)
     const int row = slotGrid_->Row();
     if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
         const QRect cell = slotGrid_->visualRect(slotGrid_->currentIndex());
-        OpenRowMenu(row, slotGrid_->viewport()->mapToGlobal(cell.bottomLeft()));
+        rowMenu_->Open(row, slotGrid_->viewport()->mapToGlobal(cell.bottomLeft()));
         return false;
     }
     // The keyboard's press on the number cell. In an open edit it stays a space.
@@ -436,9 +436,4 @@ void MainWindow::SelectRowForCommand(int row)
 {
     slotGrid_->CloseEditor();
     slotGrid_->SelectRow(row);
-}
-
-void MainWindow::OpenRowMenu(int row, const QPoint& globalPos)
-{
-    rowMenu_->Open(row, globalPos);
 }

@@ -64,7 +64,6 @@ private:
     void PasteRow(int row);
     // A command of the row's menu works on the row as a press on its number cell selects it.
     void SelectRowForCommand(int row);
-    void OpenRowMenu(int row, const QPoint& globalPos);
 
     // In-place editing is on for a cell outside the save-time column of an occupied row.
     bool EditableCell(int col, int row) const;

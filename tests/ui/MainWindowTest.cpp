@@ -1132,6 +1132,8 @@ private slots:
         auto* start = form_->findChild<QPushButton*>(widget_names::StartButton);
         auto* extract = form_->findChild<QAction*>(QStringLiteral("Extract1"));
         auto* include = form_->findChild<QAction*>(QStringLiteral("Include1"));
+        // The row's menu: copy, paste, delete.
+        const QList<QAction*> rowCommands = form_->findChild<QMenu*>(QStringLiteral("RowMenu"))->actions();
 
         bool checked = false;
         bool commandsOff = false;
@@ -1142,7 +1144,8 @@ private slots:
             if (!keeper_->Busy() || checked)
                 return;
             checked = true;
-            commandsOff = !start->isEnabled() && !extract->isEnabled() && !include->isEnabled();
+            commandsOff = !start->isEnabled() && !extract->isEnabled() && !include->isEnabled() &&
+                          rowCommands[0]->isEnabled() && !rowCommands[1]->isEnabled() && !rowCommands[2]->isEnabled();
             BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
             Press(0, 3);
             KeyToFocus(Qt::Key_Delete);
