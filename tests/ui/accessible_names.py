@@ -78,14 +78,14 @@ def application():
     return next((app for app in children(desktop) if app is not None and app.get_process_id() == program.pid), None)
 
 
-def found(role, name=None, showing=True):
+def found(role, name=None):
     """The program's accessible of that role (and name), shown; None when there is none."""
     app = application()
     if app is None:
         return None
     return next((node for node in descendants(app) if node.get_role() == role
                  and (name is None or node.get_name() == name)
-                 and (not showing or node.get_state_set().contains(Atspi.StateType.SHOWING))), None)
+                 and node.get_state_set().contains(Atspi.StateType.SHOWING)), None)
 
 
 def active(window):
