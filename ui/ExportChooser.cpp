@@ -18,10 +18,13 @@ ExportChooser::ExportChooser(const SlotKeeper& keeper, OnFirstUse<NewFolderDialo
     ok_ = AddButton("Button2", QStringLiteral("ＯＫ"), 109);
     cancelButton_ = AddButton("Button3", QStringLiteral("ｷｬﾝｾﾙ"), 200);
     ok_->setEnabled(false);
+    // Without a chosen folder there is no place for a new one.
+    newFolderButton_->setEnabled(false);
 
     connect(newFolderButton_, &QPushButton::clicked, this, &ExportChooser::MakeNewFolder);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(tree_, &FolderTree::Change, this, [this] { newFolderButton_->setEnabled(!ChosenFolder.empty()); });
 }
 
 bool ExportChooser::Acceptable() const

@@ -375,6 +375,7 @@ FolderChooser::FolderChooser(const QString& caption, QWidget* parent) : QDialog(
     folderCaption_->setObjectName(QStringLiteral("Label1"));
     chosenFolderLabel_->setObjectName(QStringLiteral("Label2"));
     tree_->setObjectName(QStringLiteral("FTVEx1"));
+    tree_->setAccessibleName(QStringLiteral("フォルダ"));
 
     const int lineHeight = std::max(12, fontMetrics().height());
     refreshHint_->move(16, 8);
@@ -415,7 +416,7 @@ void FolderChooser::Refresh()
 }
 
 // Neither the tree nor the buttons take F5, so every F5 reaches the dialog. No button is a
-// default one: Enter presses the focused button and nothing else, Esc does nothing.
+// default one: Enter presses the focused button and nothing else. Esc cancels, as QDialog has it.
 void FolderChooser::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F5)
@@ -425,7 +426,5 @@ void FolderChooser::keyPressEvent(QKeyEvent* event)
             button->click();
         return;
     }
-    if (event->matches(QKeySequence::Cancel))
-        return;
     QDialog::keyPressEvent(event);
 }

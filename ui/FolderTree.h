@@ -41,7 +41,7 @@ private:
 };
 
 // The frame that both folder choosers share: the F5 hint, the chosen folder shortened, the
-// tree, and keys that never end the dialog (no Esc, Enter only on the focused button).
+// tree, Esc as the cancel button, and Enter only on the focused button.
 class FolderChooser : public QDialog {
     Q_OBJECT
 public:

@@ -22,6 +22,7 @@
 #include "ui/ImportChooser.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtUserInterface.h"
+#include "ui/RowMenu.h"
 #include "ui/SlotGrid.h"
 #include "ui/WidgetNames.h"
 #include "ui/WorkView.h"
@@ -79,6 +80,7 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
 
     slotGrid_ = new SlotGrid(client);
     slotGrid_->setObjectName(QStringLiteral("SG1"));
+    slotGrid_->setAccessibleName(QStringLiteral("セーブファイル"));
     slotGrid_->setGeometry(13, 69, 497, 148);
 
     startButton_ = new QPushButton(ButtonImages::Jewel(), QStringLiteral("Quilの世界に入る"), client);
@@ -106,6 +108,33 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     aboutAction_ = helpMenu_->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
     aboutAction_->setObjectName(QStringLiteral("About1"));
 
+    rowMenu_ = new RowMenu(this);
+    rowMenu_->AddCommand(QStringLiteral("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C), [this](int row) {
+        SelectRowForCommand(row);
+        keeper_.CopySlot(row);
+    });
+    pasteRowAction_ =
+        rowMenu_->AddCommand(QStringLiteral("貼り付け(&V)"), QKeySequence(Qt::CTRL | Qt::Key_V), [this](int row) {
+            SelectRowForCommand(row);
+            PasteRow(row);
+        });
+    deleteRowAction_ = rowMenu_->AddCommand(QStringLiteral("削除(&D)"), QKeySequence(Qt::Key_Delete), [this](int row) {
+        SelectRowForCommand(row);
+        DeleteRow(row);
+    });
+
+    auto* focusForwards = new QAction(this);
+    focusForwards->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
+    connect(focusForwards, &QAction::triggered, this, [this] { MoveFocus(true); });
+    addAction(focusForwards);
+    auto* focusBackwards = new QAction(this);
+    focusBackwards->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
+    connect(focusBackwards, &QAction::triggered, this, [this] { MoveFocus(false); });
+    addAction(focusBackwards);
+    startButton_->installEventFilter(this);
+    exitButton_->installEventFilter(this);
+
     setTabOrder(slotGrid_, startButton_);
     setTabOrder(startButton_, exitButton_);
     setTabOrder(exitButton_, hintBox_);
@@ -123,6 +152,7 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     slotGrid_->OnMouseDown = [this](const QMouseEvent& event) { GridMouseDown(event); };
     slotGrid_->OnDblClick = [this] { GridDoubleClick(); };
     slotGrid_->OnKeyDown = [this](const QKeyEvent& event) { return GridKeyDown(event); };
+    slotGrid_->OnRowMenu = [this](int row, const QPoint& globalPos) { rowMenu_->Open(row, globalPos); };
     work.SetBusyHandler([this](bool busy) { BusyChanged(busy); });
     ui_.SetSlotsChangedHandler([this] {
         ShowTable();
@@ -152,6 +182,12 @@ bool MainWindow::Start(const std::string& executablePath)
     const QString digits = QStringLiteral("１２３４５６７８");
     for (int row = 1; row <= SlotGrid::LastRow; ++row)
         slotGrid_->SetCell(0, row, digits.at(row - 1));
+    // The grid's own headers stay hidden; screen readers name the columns and rows by them.
+    QStringList slotNumbers = {QString()};
+    for (int row = 1; row <= SlotGrid::LastRow; ++row)
+        slotNumbers << QString::number(row);
+    slotGrid_->setHorizontalHeaderLabels(headers);
+    slotGrid_->setVerticalHeaderLabels(slotNumbers);
 
     const bool created = keeper_.Start(executablePath);
     ShowTable();
@@ -169,6 +205,44 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     keeper_.Stop();
     event->accept();
+}
+
+// A button outside a dialog takes Space alone; Enter presses the focused one too, as it
+// does in the dialogs.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == startButton_ || watched == exitButton_)) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+            (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            static_cast<QPushButton*>(watched)->click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::MoveFocus(bool forward)
+{
+    const QList<QWidget*> stops = {slotGrid_, startButton_, exitButton_};
+    const int count = int(stops.size());
+    // An open edit is the grid's; the client area, which holds the focus while the game
+    // runs, comes before the grid.
+    QWidget* focused = focusWidget();
+    int at = forward ? -1 : count;
+    for (int stop = 0; stop < count; ++stop) {
+        if (stops[stop] == focused || stops[stop]->isAncestorOf(focused))
+            at = stop;
+    }
+    for (int step = 1; step <= count; ++step) {
+        QWidget* next = stops[((forward ? at + step : at - step) % count + count) % count];
+        if (next->isEnabled()) {
+            // The style draws the focus frame of a focus that came by the keyboard.
+            setAttribute(Qt::WA_KeyboardFocusChange);
+            next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
 }
 
 void MainWindow::ShowTable()
@@ -195,6 +269,8 @@ void MainWindow::UpdateCommands()
     startButton_->setEnabled(!busy);
     exportAction_->setEnabled(!busy && keeper_.ExportEnabled());
     importAction_->setEnabled(!busy);
+    pasteRowAction_->setEnabled(!busy);
+    deleteRowAction_->setEnabled(!busy);
 }
 
 void MainWindow::BusyChanged(bool busy)
@@ -290,6 +366,11 @@ void MainWindow::GridDoubleClick()
         return;
     // The question takes the focus, which must not find an editor still open.
     slotGrid_->CloseEditor();
+    // A damaged slot cannot start: no question whose Yes could only end in this error.
+    if (keeper_.Table()[clickRow_].damaged) {
+        ui_.ShowError(messages::DamagedSlot(clickRow_));
+        return;
+    }
     const std::string question =
         keeper_.Occupied(clickRow_) ? messages::StartWithSlotQuestion(clickRow_) : std::string(messages::NewGameQuestion);
     if (ui_.Confirm(question))
@@ -301,21 +382,27 @@ void MainWindow::GridDoubleClick()
 bool MainWindow::GridKeyDown(const QKeyEvent& event)
 {
     const int key = event.key();
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const int row = slotGrid_->Row();
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        const QRect cell = slotGrid_->visualRect(slotGrid_->currentIndex());
+        rowMenu_->Open(row, slotGrid_->viewport()->mapToGlobal(cell.bottomLeft()));
+        return false;
+    }
+    // The keyboard's press on the number cell. In an open edit it stays a space.
+    if (key == Qt::Key_Space && modifiers == Qt::ShiftModifier && !slotGrid_->EditorOpen()) {
+        slotGrid_->SelectRow(row);
+        return false;
+    }
     if (slotGrid_->WholeRowSelected()) {
-        const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
         const bool controlAlone =
             modifiers == Qt::ControlModifier && QGuiApplication::mouseButtons() == Qt::NoButton;
-        const int row = slotGrid_->Row();
-        if (key == Qt::Key_Delete) {
-            slotGrid_->CloseEditor();
-            keeper_.DeleteSlot(row);
-        }
+        if (key == Qt::Key_Delete)
+            DeleteRow(row);
         if (key == Qt::Key_C && controlAlone)
             keeper_.CopySlot(row);
-        if (key == Qt::Key_V && controlAlone) {
-            slotGrid_->CloseEditor();
-            keeper_.PasteSlot(row);
-        }
+        if (key == Qt::Key_V && controlAlone)
+            PasteRow(row);
     }
 
     const bool editable = EditableCell(slotGrid_->Col(), slotGrid_->Row());
@@ -331,4 +418,22 @@ bool MainWindow::GridKeyDown(const QKeyEvent& event)
     default:
         return editable;
     }
+}
+
+void MainWindow::DeleteRow(int row)
+{
+    slotGrid_->CloseEditor();
+    keeper_.DeleteSlot(row);
+}
+
+void MainWindow::PasteRow(int row)
+{
+    slotGrid_->CloseEditor();
+    keeper_.PasteSlot(row);
+}
+
+void MainWindow::SelectRowForCommand(int row)
+{
+    slotGrid_->CloseEditor();
+    slotGrid_->SelectRow(row);
 }

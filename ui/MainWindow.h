@@ -17,6 +17,7 @@ class QMenu;
 class QMouseEvent;
 class QPushButton;
 class QtUserInterface;
+class RowMenu;
 class SlotGrid;
 class SlotKeeper;
 class WorkView;
@@ -43,6 +44,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void StartClicked();
@@ -54,6 +56,14 @@ private:
     void GridDoubleClick();
     bool GridKeyDown(const QKeyEvent& event);
     void GridCellEdited(int col, int row);
+    // F6 and Ctrl+Tab: the grid, the start button and the exit button in turn, where Tab
+    // stays in the grid.
+    void MoveFocus(bool forward);
+    // The slot commands of the keys and the row's menu.
+    void DeleteRow(int row);
+    void PasteRow(int row);
+    // A command of the row's menu works on the row as a press on its number cell selects it.
+    void SelectRowForCommand(int row);
 
     // In-place editing is on for a cell outside the save-time column of an occupied row.
     bool EditableCell(int col, int row) const;
@@ -91,4 +101,8 @@ private:
     QAction* exitAction_;
     QMenu* helpMenu_;
     QAction* aboutAction_;
+    RowMenu* rowMenu_;
+    // The row's commands that move saves, off while the keeper is busy.
+    QAction* pasteRowAction_;
+    QAction* deleteRowAction_;
 };

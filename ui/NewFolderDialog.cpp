@@ -61,13 +61,6 @@ void NewFolderDialog::showEvent(QShowEvent* event)
     nameEdit_->setFocus();
 }
 
-void NewFolderDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->matches(QKeySequence::Cancel))
-        return;
-    QDialog::keyPressEvent(event);
-}
-
 bool NewFolderDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == nameEdit_ && event->type() == QEvent::KeyPress)

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -41,6 +42,8 @@ public:
     {
         setFrame(false);
         setValidator(new StorableTextValidator(this));
+        // A right-click on it is one on its row: the grid opens the row's menu.
+        setContextMenuPolicy(Qt::NoContextMenu);
     }
 
 protected:
@@ -314,6 +317,19 @@ void SlotGrid::keyPressEvent(QKeyEvent* event)
     if (OnKeyDown && !OnKeyDown(*event))
         return;
     GridKey(event);
+}
+
+// The menu keys are the main window's, which sees every key first; a menu asked for by the
+// keyboard otherwise (the window system may send one for them too) would be a second one.
+void SlotGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    int col = 0;
+    int row = 0;
+    if (event->reason() != QContextMenuEvent::Mouse || !CellAt(event->pos(), &col, &row) || row == 0 || !OnRowMenu) {
+        event->ignore();
+        return;
+    }
+    OnRowMenu(row, event->globalPos());
 }
 
 // Typing never jumps to a cell that starts with the letter typed.

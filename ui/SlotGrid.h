@@ -43,6 +43,7 @@ public:
     bool Editing() const;
     // Ends an open in-place edit; the cell keeps what was typed.
     void CloseEditor();
+    bool EditorOpen() const { return OpenEditorWidget() != nullptr; }
 
     // The main window's handlers. OnKeyDown sees every key, also those typed into an open
     // editor, before the grid does; it returns false to discard the key.
@@ -50,6 +51,9 @@ public:
     std::function<void(const QMouseEvent&)> OnMouseDown;
     std::function<void()> OnDblClick;
     std::function<bool(const QKeyEvent&)> OnKeyDown;
+    // A right-click on a slot row, also on its open editor, with the point on the screen.
+    // The keys that open the row's menu reach OnKeyDown.
+    std::function<void(int row, const QPoint& globalPos)> OnRowMenu;
 
 signals:
     // An in-place edit of the cell has ended.
@@ -62,6 +66,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyboardSearch(const QString& search) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 

@@ -500,21 +500,29 @@ private slots:
         QCOMPARE(SelectedCaption(*Child<FolderTree>(*exportChooser_, "FTVEx1")), "Old");
     }
 
-    // With the computer node chosen, the name is looked for in the root; a name that is there
-    // already shows where the folder would go without making anything in "/".
-    void ComputerNodeMakesTheFolderInTheRoot()
+    // A new folder goes into the chosen folder; with none chosen (the computer node, or
+    // nothing yet) there is nowhere to make it.
+    void NewFolderNeedsAChosenFolder()
     {
-#ifdef _WIN32
-        QSKIP("on Windows the computer node holds drives, not a root folder");
-#endif
-        const std::string top = Path("").substr(1, Path("").find('/', 1) - 1);
-        QVERIFY(Child<FolderTree>(*exportChooser_, "FTVEx1")->SelectFolder(""));
-        QString boxText;
-        const NewFolderAnswer answer(Q(top), &boxText);
+        auto* newFolder = Child<QPushButton>(*exportChooser_, "Button1");
+        auto* tree = Child<FolderTree>(*exportChooser_, "FTVEx1");
+        exportChooser_->show();
+        QVERIFY(!newFolder->isEnabled());
+        MakeFolder("Sets");
+        QVERIFY(tree->SelectFolder(Path("Sets")));
+        QVERIFY(newFolder->isEnabled());
+        QVERIFY(tree->SelectFolder(""));
+        QCOMPARE(exportChooser_->ChosenFolder, std::string());
+        QVERIFY(!newFolder->isEnabled());
+        QTest::mouseClick(newFolder, Qt::LeftButton);
+        QVERIFY(!newFolderDialog_->isVisible());
 
-        Child<QPushButton>(*exportChooser_, "Button1")->click();
-        QCOMPARE(boxText, QStringLiteral("既に同じ名前のフォルダがあります。"));
-        QCOMPARE(exportChooser_->ChosenFolder, "/" + top);
+        // A chosen folder that goes away leaves nothing chosen.
+        QVERIFY(tree->SelectFolder(Path("Sets")));
+        std::filesystem::remove(FsPath(Path("Sets")));
+        QTest::keyClick(tree, Qt::Key_F5);
+        QCOMPARE(exportChooser_->ChosenFolder, std::string());
+        QVERIFY(!newFolder->isEnabled());
     }
 
     // "*" is a valid name on Linux; a chosen folder that became a file cannot take a new one.
@@ -596,26 +604,41 @@ private slots:
         QCOMPARE(newFolderDialog_->result(), result);
     }
 
-    void EscapeNeverClosesADialog()
+    // Esc ends each of the three dialogs as its cancel button does, wherever the focus is.
+    void EscapeCancelsADialog()
     {
-        newFolderDialog_->show();
-        Type(Child<QLineEdit>(*newFolderDialog_, "Edit1"), QStringLiteral("x"));
-        exportChooser_->show();
-        importChooser_->show();
         for (QWidget* focused :
              {Child<QWidget>(*exportChooser_, "FTVEx1"), Child<QWidget>(*exportChooser_, "Button3"),
-              Child<QWidget>(*newFolderDialog_, "Edit1"), Child<QWidget>(*importChooser_, "FTVEx1")}) {
+              Child<QWidget>(*newFolderDialog_, "Edit1"), Child<QWidget>(*newFolderDialog_, "Button2"),
+              Child<QWidget>(*importChooser_, "FTVEx1"), Child<QWidget>(*importChooser_, "Button2")}) {
+            auto* dialog = static_cast<QDialog*>(focused->window());
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            if (focused == Child<QWidget>(*newFolderDialog_, "Edit1"))
+                Type(Child<QLineEdit>(*newFolderDialog_, "Edit1"), QStringLiteral("x"));
+            focused->setFocus();
+            dialog->setResult(-1);
             QTest::keyClick(focused, Qt::Key_Escape);
-            QVERIFY2(focused->window()->isVisible(), qPrintable(focused->window()->windowTitle()));
+            QVERIFY2(!dialog->isVisible(), qPrintable(dialog->windowTitle()));
+            QCOMPARE(dialog->result(), int(QDialog::Rejected));
         }
-        for (QPushButton* cancel : {Child<QPushButton>(*exportChooser_, "Button3"),
-                                    Child<QPushButton>(*newFolderDialog_, "Button2"),
-                                    Child<QPushButton>(*importChooser_, "Button2")}) {
-            static_cast<QDialog*>(cancel->window())->setResult(-1);
-            cancel->click();
-            QVERIFY(!cancel->window()->isVisible());
-            QCOMPARE(static_cast<QDialog*>(cancel->window())->result(), int(QDialog::Rejected));
-        }
+    }
+
+    // The new-folder dialog asked for by the export chooser and closed with Esc makes nothing.
+    void EscapeInTheNewFolderDialogMakesNothing()
+    {
+        MakeFolder("Sets");
+        QVERIFY(Child<FolderTree>(*exportChooser_, "FTVEx1")->SelectFolder(Path("Sets")));
+        const ModalAnswers<NewFolderDialog> answer(
+            [](NewFolderDialog& form) {
+                Type(Child<QLineEdit>(form, "Edit1"), QStringLiteral("New"));
+                QTest::keyClick(Child<QLineEdit>(form, "Edit1"), Qt::Key_Escape);
+            },
+            Showings::NextOnly);
+        Child<QPushButton>(*exportChooser_, "Button1")->click();
+        QCOMPARE(answer.Answered(), 1);
+        QVERIFY(!std::filesystem::exists(FsPath(Path("Sets/New"))));
+        QCOMPARE(exportChooser_->ChosenFolder, Path("Sets"));
     }
 
     // Enter presses only the focused button; on the tree it does nothing.

@@ -5,12 +5,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -844,6 +847,237 @@ private slots:
         QVERIFY(form_->isVisible());
     }
 
+    // A damaged slot cannot start: the player learns why at once, without a question first.
+    void doubleClickOnADamagedRowShowsTheDamageAtOnce()
+    {
+        fs::create_directories(FsPath(game_->SlotFile(2)));
+        InstallStandInGame("quit");
+        QVERIFY(Open());
+        QCOMPARE(grid_->Cell(1, 2), QStringLiteral("（破損）"));
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("中止(&A)")));
+        DoubleClick(1, 2);
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen.first().title, QStringLiteral("エラー"));
+        QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 2番のフォルダが壊れているため使えません。"));
+        QVERIFY(!fs::exists(FsPath(GameLog())));
+    }
+
+    void focusMovesBetweenTheGridAndTheButtons_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("F6") << int(Qt::Key_F6) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier);
+    }
+
+    // Tab stays inside the grid; these keys reach the buttons, forwards and with Shift back,
+    // from the grid and from an open edit alike.
+    void focusMovesBetweenTheGridAndTheButtons()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        game_->PutSlot(2, "two", SavedAt(0));
+        QVERIFY(Open());
+        auto* start = form_->findChild<QPushButton*>(widget_names::StartButton);
+        auto* exit = form_->findChild<QPushButton*>(widget_names::ExitButton);
+        const auto forwards = [&] { KeyToFocus(Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
+        const auto backwards = [&] {
+            KeyToFocus(key == Qt::Key_Tab ? Qt::Key_Backtab : Qt::Key(key),
+                       Qt::KeyboardModifiers(modifiers) | Qt::ShiftModifier);
+        };
+
+        KeyToFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), grid_);
+        for (QWidget* next : {static_cast<QWidget*>(start), static_cast<QWidget*>(exit), static_cast<QWidget*>(grid_)}) {
+            forwards();
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+        for (QWidget* next : {static_cast<QWidget*>(exit), static_cast<QWidget*>(start), static_cast<QWidget*>(grid_)}) {
+            backwards();
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+
+        Press(3, 2);
+        Type(QStringLiteral("城"));
+        QVERIFY(Editor());
+        forwards();
+        QCOMPARE(QApplication::focusWidget(), start);
+        QVERIFY(!Editor());
+        QCOMPARE(grid_->Cell(3, 2), QStringLiteral("城"));
+    }
+
+    // The style draws a button's focus frame once the focus came by the keyboard.
+    void aButtonReachedByTheKeyboardShowsItsFocusFrame()
+    {
+        QVERIFY(Open());
+        auto* exit = form_->findChild<QPushButton*>(widget_names::ExitButton);
+        const QImage unfocused = exit->grab().toImage();
+        KeyToFocus(Qt::Key_F6);
+        KeyToFocus(Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), exit);
+        QVERIFY(form_->testAttribute(Qt::WA_KeyboardFocusChange));
+        QVERIFY(exit->grab().toImage() != unfocused);
+    }
+
+    void spaceOrEnterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter);
+    }
+
+    void spaceOrEnterPressesTheFocusedButton()
+    {
+        QFETCH(int, key);
+        const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        game_->PutSlot(1, "first", SavedAt(0));
+        InstallStandInGame("quit");
+        QVERIFY(Open());
+        KeyToFocus(Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), form_->findChild<QPushButton*>(widget_names::StartButton));
+        KeyToFocus(Qt::Key(key), modifiers);
+        QCOMPARE(ReadFile(GameLog()), std::string("start first\nquit\n"));
+
+        KeyToFocus(Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), form_->findChild<QPushButton*>(widget_names::ExitButton));
+        KeyToFocus(Qt::Key(key), modifiers);
+        QVERIFY(!form_->isVisible());
+    }
+
+    // The keyboard's way to the slot commands: the arrows to a row, Shift+Space selects it.
+    void shiftSpaceSelectsTheRowForTheSlotCommands()
+    {
+        game_->PutSlot(3, "three", SavedAt(0));
+        QVERIFY(Open());
+        KeyToFocus(Qt::Key_Down);
+        KeyToFocus(Qt::Key_Down);
+        KeyToFocus(Qt::Key_Right);
+        KeyToFocus(Qt::Key_Right);
+        QCOMPARE(Current(), QPoint(3, 3));
+        KeyToFocus(Qt::Key_Space, Qt::ShiftModifier);
+        QVERIFY(!Editor());
+        QCOMPARE(Current(), QPoint(1, 3));
+        QVERIFY(grid_->WholeRowSelected());
+        QCOMPARE(grid_->Cell(3, 3), QString());
+
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
+        KeyToFocus(Qt::Key_Delete);
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 3番を消しますか？"));
+        QVERIFY(!platform::FileExists(game_->SlotFile(3)));
+    }
+
+    // In an open edit Shift+Space is a space, as typing goes on.
+    void shiftSpaceInAnOpenEditIsASpace()
+    {
+        game_->PutSlot(2, "two", SavedAt(0));
+        QVERIFY(Open());
+        Press(1, 2);
+        Type(QStringLiteral("A"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ShiftModifier);
+        Type(QStringLiteral("B"));
+        QCOMPARE(grid_->Cell(1, 2), QStringLiteral("A B"));
+        QVERIFY(!grid_->WholeRowSelected());
+    }
+
+    void rowMenu_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("the Menu key, Delete") << "Menu" << "削除(&D)";
+        QTest::newRow("Shift+F10, Copy") << "Shift+F10" << "コピー(&C)";
+        QTest::newRow("a right-click on a name, Paste") << "right name" << "貼り付け(&V)";
+        QTest::newRow("a right-click on the number, Delete") << "right number" << "削除(&D)";
+        QTest::newRow("a right-click on an open edit, Delete") << "right edit" << "削除(&D)";
+    }
+
+    // The row's menu shows the slot commands with their keys; its commands select the row
+    // and do what the keys do, on the row that the menu was opened for.
+    void rowMenu()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QString, command);
+        game_->PutSlot(2, "two", SavedAt(0));
+        game_->PutSlot(4, "four", SavedAt(1));
+        QVERIFY(Open());
+        // Slot 4 in the program's clipboard, for the paste.
+        Press(0, 4);
+        KeyToFocus(Qt::Key_C, Qt::ControlModifier);
+
+        const int row = 2;
+        const int col = opener == "right number" ? 0 : opener == "right name" ? 1 : 3;
+        if (opener == "Menu" || opener == "Shift+F10") {
+            Press(1, 1);
+            KeyToFocus(Qt::Key_Down);
+            KeyToFocus(Qt::Key_End);
+            QCOMPARE(Current(), QPoint(3, row));
+            if (opener == "Menu")
+                KeyToFocus(Qt::Key_Menu);
+            else
+                KeyToFocus(Qt::Key_F10, Qt::ShiftModifier);
+        } else {
+            QWidget* target = grid_->viewport();
+            if (opener == "right edit") {
+                Press(col, row);
+                Type(QStringLiteral("x"));
+                QVERIFY(Editor());
+                target = Editor();
+            }
+            const QPoint at = target->mapFrom(grid_->viewport(), CellCentre(col, row));
+            MoveMouse(CellCentre(col, row));
+            QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, at);
+            // What the window system sends after the right press.
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+            QApplication::sendEvent(target, &event);
+        }
+
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QStringList texts;
+        QList<QKeySequence> keys;
+        for (QAction* action : menu->actions()) {
+            texts << action->text();
+            keys << action->shortcut();
+        }
+        QCOMPARE(texts, (QStringList{"コピー(&C)", "貼り付け(&V)", "削除(&D)"}));
+        QCOMPARE(keys, (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_V),
+                                            QKeySequence(Qt::Key_Delete)}));
+        const QRect rowOnScreen(grid_->viewport()->mapToGlobal(grid_->visualRect(grid_->model()->index(row, 0)).topLeft()),
+                                grid_->viewport()->mapToGlobal(grid_->visualRect(grid_->model()->index(row, 3)).bottomRight()));
+        QVERIFY2(rowOnScreen.adjusted(0, 0, 0, 1).contains(menu->pos()), "the menu opens at its row");
+
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
+        QTest::keyClick(menu, Qt::Key(command.at(command.indexOf('&') + 1).unicode()));
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(Current(), QPoint(1, row));
+        QVERIFY(grid_->WholeRowSelected());
+        QVERIFY(!Editor());
+        if (command == "削除(&D)") {
+            QCOMPARE(watcher.seen.size(), 1);
+            QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 2番を消しますか？"));
+            QVERIFY(!platform::FileExists(game_->SlotFile(row)));
+        } else if (command == "貼り付け(&V)") {
+            QCOMPARE(ReadFile(game_->SlotFile(row)), std::string("four"));
+            QCOMPARE(grid_->Cell(2, row), grid_->Cell(2, 4));
+        } else {
+            QCOMPARE(watcher.seen.size(), 0);
+            Press(0, 5);
+            KeyToFocus(Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(ReadFile(game_->SlotFile(5)), std::string("two"));
+        }
+    }
+
+    // Rows 1 to 8 only: the header row has no menu.
+    void noMenuOnTheHeaderRow()
+    {
+        QVERIFY(Open());
+        Press(1, 0, Qt::RightButton);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, CellCentre(1, 0), grid_->viewport()->mapToGlobal(CellCentre(1, 0)));
+        QApplication::sendEvent(grid_->viewport(), &event);
+        QVERIFY(!QApplication::activePopupWidget());
+    }
+
     void doubleClickOnAnEmptySlotAsksForANewGame()
     {
         InstallStandInGame("quit");
@@ -898,6 +1132,8 @@ private slots:
         auto* start = form_->findChild<QPushButton*>(widget_names::StartButton);
         auto* extract = form_->findChild<QAction*>(QStringLiteral("Extract1"));
         auto* include = form_->findChild<QAction*>(QStringLiteral("Include1"));
+        // The row's menu: copy, paste, delete.
+        const QList<QAction*> rowCommands = form_->findChild<QMenu*>(QStringLiteral("RowMenu"))->actions();
 
         bool checked = false;
         bool commandsOff = false;
@@ -908,7 +1144,8 @@ private slots:
             if (!keeper_->Busy() || checked)
                 return;
             checked = true;
-            commandsOff = !start->isEnabled() && !extract->isEnabled() && !include->isEnabled();
+            commandsOff = !start->isEnabled() && !extract->isEnabled() && !include->isEnabled() &&
+                          rowCommands[0]->isEnabled() && !rowCommands[1]->isEnabled() && !rowCommands[2]->isEnabled();
             BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
             Press(0, 3);
             KeyToFocus(Qt::Key_Delete);

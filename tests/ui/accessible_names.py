@@ -1,0 +1,187 @@
+"""Reads the main window and a folder chooser back through AT-SPI, as a screen reader does,
+and drives them with keys from outside the program: the grid's name, headers and cells, the
+folder tree's name, Esc in the chooser, and the row's menu opened by the Menu key.
+
+    python3 accessible_names.py QUILPIK LIB_SH SCREENSHOT
+
+QUILPIK's slot 1 holds a save named "ボブ" with the comment "四十時間". It runs on the X
+display and the session's accessibility bus. LIB_SH is scripts/lib.sh, whose window_drawn
+waits for the screen's picture, saved with the row's menu open as SCREENSHOT.
+"""
+
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+DEADLINE_S = 30
+MAIN_WINDOW = "Vardo Quil セーブファイル選択"
+IMPORT_CHOOSER = "ｾｰﾌﾞﾌｧｲﾙｾｯﾄ取り込みﾌｫﾙﾀﾞの選択"
+KEY_ESCAPE, KEY_MENU = 0xFF1B, 0xFF67
+KEYCODE_ALT_L = 64  # in the X server's default keymap
+
+failures = []
+program = None
+
+
+def check(what, seen, expected):
+    if seen != expected:
+        failures.append(f"{what}: {seen!r}, not {expected!r}")
+
+
+def finish():
+    if program is not None and program.poll() is None:
+        program.terminate()
+        program.wait()
+    for failure in failures:
+        print("FAIL:", failure, file=sys.stderr)
+    if failures:
+        sys.exit(1)
+    print("accessible names: all checks passed")
+    sys.exit(0)
+
+
+def within_deadline(what, look):
+    """What look() finds first; the test ends when it finds nothing before the deadline."""
+    end = time.monotonic() + DEADLINE_S
+    while time.monotonic() < end:
+        try:
+            found = look()
+        except GLib.Error:
+            found = None  # an object went away while it was read
+        if found:
+            return found
+        time.sleep(0.1)
+    failures.append(f"not within {DEADLINE_S} s: {what}")
+    finish()
+
+
+def children(node):
+    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
+
+
+def descendants(root):
+    pending = [root]
+    while pending:
+        node = pending.pop()
+        if node is not None:
+            yield node
+            pending.extend(children(node))
+
+
+def application():
+    desktop = Atspi.get_desktop(0)
+    return next((app for app in children(desktop) if app is not None and app.get_process_id() == program.pid), None)
+
+
+def found(role, name=None):
+    """The program's accessible of that role (and name), shown; None when there is none."""
+    app = application()
+    if app is None:
+        return None
+    return next((node for node in descendants(app) if node.get_role() == role
+                 and (name is None or node.get_name() == name)
+                 and node.get_state_set().contains(Atspi.StateType.SHOWING)), None)
+
+
+def active(window):
+    return window.get_state_set().contains(Atspi.StateType.ACTIVE)
+
+
+def give_focus(window, title):
+    """Gives the program's window of that title the keyboard focus, as a window manager would
+    on a desktop (the virtual screen has none), and waits until the program knows it."""
+    if active(window):
+        return
+    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(program.pid), "--name",
+                    f"^{title}$", "windowfocus", "--sync"], check=True, stdout=subprocess.DEVNULL, timeout=DEADLINE_S)
+    within_deadline(f'"{title}" active', lambda: active(window))
+
+
+def shown_by(action, what, accept):
+    """The first accessible that accept() takes among those shown while action() runs and
+    after it: a popup menu, which is no child of the program's node, is found so."""
+    loop = GLib.MainLoop()
+    shown = []
+
+    def on_event(event):
+        if event.detail1 == 1 and accept(event.source):
+            shown.append(event.source)
+            loop.quit()
+
+    listener = Atspi.EventListener.new(on_event)
+    listener.register("object:state-changed:showing")
+    GLib.timeout_add_seconds(DEADLINE_S, loop.quit)
+    action()
+    loop.run()
+    listener.deregister("object:state-changed:showing")
+    if not shown:
+        failures.append(f"not shown within {DEADLINE_S} s: {what}")
+        finish()
+    return shown[0]
+
+
+def key(keysym):
+    Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
+
+
+def with_alt(keysym):
+    Atspi.generate_keyboard_event(KEYCODE_ALT_L, None, Atspi.KeySynthType.PRESS)
+    key(keysym)
+    Atspi.generate_keyboard_event(KEYCODE_ALT_L, None, Atspi.KeySynthType.RELEASE)
+
+
+def main():
+    global program
+    quilpik, lib_sh, screenshot = sys.argv[1:4]
+    program = subprocess.Popen([quilpik])
+
+    window = within_deadline("the main window", lambda: found(Atspi.Role.FRAME, MAIN_WINDOW))
+    grid = within_deadline("the grid", lambda: found(Atspi.Role.TABLE))
+    check("the grid's name", grid.get_name(), "セーブファイル")
+    table = grid
+    check("rows", table.get_n_rows(), 9)
+    check("columns", table.get_n_columns(), 4)
+    for col, title in enumerate(["プレーヤ名", "保存時刻", "コメント"], start=1):
+        header = table.get_column_header(col)
+        check(f"column {col}'s header", header.get_name() if header else None, title)
+        check(f"column {col}'s description", table.get_column_description(col), title)
+    for row in range(1, 9):
+        header = table.get_row_header(row)
+        check(f"row {row}'s header", header.get_name() if header else None, str(row))
+        check(f"row {row}'s description", table.get_row_description(row), str(row))
+    check("slot 1's number", table.get_accessible_at(1, 0).get_name(), "１")
+    check("slot 1's name", table.get_accessible_at(1, 1).get_name(), "ボブ")
+    check("slot 1's comment", table.get_accessible_at(1, 3).get_name(), "四十時間")
+    check("slot 2's name", table.get_accessible_at(2, 1).get_name(), "（空き）")
+
+    # File > Import from the keyboard: the chooser's tree has a name, and Esc ends the chooser.
+    give_focus(window, MAIN_WINDOW)
+    with_alt(ord("f"))
+    key(ord("i"))
+    chooser = within_deadline("the import chooser", lambda: found(Atspi.Role.DIALOG, IMPORT_CHOOSER))
+    tree = within_deadline("the folder tree", lambda: next(
+        (node for node in descendants(chooser) if node.get_role() in (Atspi.Role.TREE, Atspi.Role.TREE_TABLE)), None))
+    check("the folder tree's name", tree.get_name(), "フォルダ")
+    within_deadline("the import chooser active", lambda: active(chooser))
+    key(KEY_ESCAPE)
+    within_deadline("the import chooser closed by Esc", lambda: found(Atspi.Role.DIALOG, IMPORT_CHOOSER) is None)
+
+    # The Menu key opens the current row's menu, one menu only.
+    give_focus(window, MAIN_WINDOW)
+    menu = shown_by(lambda: key(KEY_MENU), "the row's menu", lambda node: node.get_role() == Atspi.Role.POPUP_MENU)
+    check("the row's menu", [item.get_name() for item in children(menu)], ["コピー(C)", "貼り付け(V)", "削除(D)"])
+    subprocess.run(["sh", "-c", '. "$1" && window_drawn root && import -window root "$2"', "picture", lib_sh,
+                    screenshot], check=True)
+    key(KEY_ESCAPE)
+    within_deadline("the row's menu closed by Esc",
+                    lambda: not menu.get_state_set().contains(Atspi.StateType.SHOWING))
+    finish()
+
+
+if __name__ == "__main__":
+    main()
