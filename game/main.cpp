@@ -4,6 +4,10 @@
 
 int main(int argc, char* argv[])
 {
+    // The game runs under Wine, which draws on X (XWayland in a Wayland session); so does
+    // its stand-in, unless told otherwise.
+    if (qEnvironmentVariableIsSet("DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     StandInGame game(qEnvironmentVariable("VARDO_QUIL_LOG"));
     game.show();

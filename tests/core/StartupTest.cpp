@@ -28,24 +28,55 @@ TEST_F(StartupTest, FindsTheGameFolderThroughThePrefix)
     EXPECT_TRUE(windows.Messages().empty());
 }
 
-// The lock is held until the copy that took it ends; then the next copy may run.
-TEST_F(StartupTest, OnlyOneCopyHoldsTheLockOfAFolder)
+// The lock is held until the copy that took it ends; then the next copy may run. A copy
+// in another folder is refused too: the user's own lock does not hang on a window that
+// another copy could see.
+TEST_F(StartupTest, OnlyOneCopyOfTheUserRunsInAnyFolder)
 {
     fs::create_directories(FsPath(appDir));
+    fs::create_directories(FsPath(temp / "elsewhere"));
     auto first = std::make_unique<platform::InstanceLock>(appDir);
     ASSERT_TRUE(EntryChecksPass(windows, *first));
     platform::InstanceLock second(appDir);
     EXPECT_FALSE(EntryChecksPass(windows, second));
-    EXPECT_TRUE(windows.Messages().empty());  // the second copy ends silently
-
     platform::InstanceLock elsewhere(temp / "elsewhere");
-    fs::create_directories(FsPath(temp / "elsewhere"));
-    EXPECT_TRUE(EntryChecksPass(windows, elsewhere));
+    EXPECT_FALSE(EntryChecksPass(windows, elsewhere));
+    EXPECT_TRUE(windows.Messages().empty());  // the other copies end silently
 
     first.reset();
-    platform::InstanceLock third(appDir);
+    platform::InstanceLock third(temp / "elsewhere");
     EXPECT_TRUE(EntryChecksPass(windows, third));
 }
+
+#ifndef _WIN32
+// Where the session gives no runtime folder, the folder's lock still keeps two copies off
+// the same slots.
+TEST_F(StartupTest, WithoutARuntimeFolderTheFolderLockStillHolds)
+{
+    variables.Set("XDG_RUNTIME_DIR", std::nullopt);
+    fs::create_directories(FsPath(appDir));
+    fs::create_directories(FsPath(temp / "elsewhere"));
+    platform::InstanceLock first(appDir);
+    ASSERT_TRUE(EntryChecksPass(windows, first));
+    platform::InstanceLock second(appDir);
+    EXPECT_FALSE(EntryChecksPass(windows, second));
+    platform::InstanceLock elsewhere(temp / "elsewhere");
+    EXPECT_TRUE(EntryChecksPass(windows, elsewhere));
+}
+
+// The first start of an installed program finds no data folder yet; the lock inside it is
+// taken all the same.
+TEST_F(StartupTest, TheLockMakesTheMissingDataFolder)
+{
+    const std::string data = temp / "data/quilpik/";
+    platform::InstanceLock first(data);
+    ASSERT_TRUE(EntryChecksPass(windows, first));
+    EXPECT_TRUE(platform::FolderExists(data));
+    variables.Set("XDG_RUNTIME_DIR", std::nullopt);
+    platform::InstanceLock second(data);
+    EXPECT_FALSE(EntryChecksPass(windows, second));
+}
+#endif
 
 // These write the Wine prefix's registry file; on Windows the same cases of the key are
 // tested on the registry itself (tests/platform/win32/RegistryWin32Test.cpp).
@@ -66,8 +97,10 @@ TEST_P(NotInstalledTest, RefusesToStart)
     platform::InstanceLock lock(appDir);
     EXPECT_FALSE(EntryChecksPass(windows, lock));
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"error: Vardo Quilがインストールされていません。"});
-    // Nothing is made beside the program when it does not run.
+    // Nothing is made when the program does not run: no slot folder, no lock.
     EXPECT_FALSE(platform::FolderExists(appDir + "1"));
+    EXPECT_FALSE(fs::exists(FsPath(appDir + ".quilpik.lock")));
+    EXPECT_TRUE(fs::is_empty(FsPath(temp / "run")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
