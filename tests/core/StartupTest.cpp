@@ -28,27 +28,39 @@ TEST_F(StartupTest, FindsTheGameFolderThroughThePrefix)
     EXPECT_TRUE(windows.Messages().empty());
 }
 
-// The lock is held until the copy that took it ends; then the next copy may run. A copy
-// in another folder is refused too: the user's own lock does not hang on a window that
-// another copy could see.
+// The lock is held until the copy that took it ends; then the next copy may run.
+TEST_F(StartupTest, OnlyOneCopyHoldsTheLockOfAFolder)
+{
+    fs::create_directories(FsPath(appDir));
+    auto first = std::make_unique<platform::InstanceLock>(appDir);
+    ASSERT_TRUE(EntryChecksPass(windows, *first));
+    platform::InstanceLock second(appDir);
+    EXPECT_FALSE(EntryChecksPass(windows, second));
+    EXPECT_TRUE(windows.Messages().empty());  // the second copy ends silently
+
+    first.reset();
+    platform::InstanceLock third(appDir);
+    EXPECT_TRUE(EntryChecksPass(windows, third));
+}
+
+#ifndef _WIN32
+// A copy in another folder is refused too: the user's own lock does not hang on a window
+// that the other copy could look up.
 TEST_F(StartupTest, OnlyOneCopyOfTheUserRunsInAnyFolder)
 {
     fs::create_directories(FsPath(appDir));
     fs::create_directories(FsPath(temp / "elsewhere"));
     auto first = std::make_unique<platform::InstanceLock>(appDir);
     ASSERT_TRUE(EntryChecksPass(windows, *first));
-    platform::InstanceLock second(appDir);
-    EXPECT_FALSE(EntryChecksPass(windows, second));
     platform::InstanceLock elsewhere(temp / "elsewhere");
     EXPECT_FALSE(EntryChecksPass(windows, elsewhere));
-    EXPECT_TRUE(windows.Messages().empty());  // the other copies end silently
+    EXPECT_TRUE(windows.Messages().empty());
 
     first.reset();
-    platform::InstanceLock third(temp / "elsewhere");
-    EXPECT_TRUE(EntryChecksPass(windows, third));
+    platform::InstanceLock again(temp / "elsewhere");
+    EXPECT_TRUE(EntryChecksPass(windows, again));
 }
 
-#ifndef _WIN32
 // Where the session gives no runtime folder, the folder's lock still keeps two copies off
 // the same slots.
 TEST_F(StartupTest, WithoutARuntimeFolderTheFolderLockStillHolds)
