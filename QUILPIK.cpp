@@ -12,6 +12,18 @@
 #include "ui/ProgramIcon.h"
 #include "ui/ProgramWindows.h"
 
+// In a Wayland session the windows are the compositor's own, sharp at any scale; X stays the
+// choice where Qt's Wayland support is not installed. Qt for Windows, which Wine hands the
+// session's variables to, has Windows alone.
+static bool WaylandIsTheChoice()
+{
+#if QT_CONFIG(xcb)
+    return qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+#else
+    return false;
+#endif
+}
+
 int main(int argc, char* argv[])
 {
     // "--where" answers before anything of Qt starts, so that it works without a display.
@@ -21,11 +33,8 @@ int main(int argc, char* argv[])
         return place.installed ? 0 : 1;
     }
 
-    // In a Wayland session the windows are the compositor's own, sharp at any scale; X stays
-    // the choice where Qt's Wayland support is not installed. The game, started from here,
-    // does not inherit the choice.
-    const bool chooseWayland =
-        qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    // The game, started from here, does not inherit the choice.
+    const bool chooseWayland = WaylandIsTheChoice();
     if (chooseWayland)
         qputenv("QT_QPA_PLATFORM", "wayland;xcb");
     QApplication app(argc, argv);
