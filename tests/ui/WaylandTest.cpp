@@ -53,10 +53,12 @@ class WaylandTest : public QObject {
 
     // The program started as from the desktop's menu, in the session's environment (with the
     // test's game); it chooses its window system itself.
-    void Run(QProcess& program, const std::string& exe)
+    void Run(QProcess& program, const std::string& exe, bool withX = true)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (!withX)
+            environment.remove(QStringLiteral("DISPLAY"));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QString::fromStdString(exe), {});
@@ -100,12 +102,7 @@ private slots:
         QFETCH(bool, withX);
         const std::string exe = InstallProgram("app");
         QProcess program;
-        const QByteArray display = qgetenv("DISPLAY");
-        if (!withX)
-            qunsetenv("DISPLAY");
-        Run(program, exe);
-        if (!withX)
-            qputenv("DISPLAY", display);
+        Run(program, exe, withX);
         // The slot folders are made once the entry checks have passed, the window follows.
         QTRY_VERIFY_WITH_TIMEOUT(platform::FolderExists(game_->temp / "app/8") ||
                                      program.state() == QProcess::NotRunning,
