@@ -12,6 +12,18 @@
 #include "ui/ProgramIcon.h"
 #include "ui/ProgramWindows.h"
 
+// In a Wayland session the windows are the compositor's own, sharp at any scale; X stays the
+// choice where Qt's Wayland support is not installed. Qt for Windows, which Wine hands the
+// session's variables to, has Windows alone.
+static bool WaylandIsTheChoice()
+{
+#if QT_CONFIG(xcb)
+    return qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+#else
+    return false;
+#endif
+}
+
 int main(int argc, char* argv[])
 {
     // "--where" answers before anything of Qt starts, so that it works without a display.
@@ -21,15 +33,17 @@ int main(int argc, char* argv[])
         return place.installed ? 0 : 1;
     }
 
-    // The game's window and the program's other copy are found through X11, so in a
-    // Wayland session the program runs on XWayland unless told otherwise.
-    if (qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-
+    // The game, started from here, does not inherit the choice.
+    const bool chooseWayland = WaylandIsTheChoice();
+    if (chooseWayland)
+        qputenv("QT_QPA_PLATFORM", "wayland;xcb");
     QApplication app(argc, argv);
+    if (chooseWayland)
+        qunsetenv("QT_QPA_PLATFORM");
 #if QT_CONFIG(xcb)
-    // The checks for the game's window and for a running copy ask the X server through Qt's
-    // connection rather than opening a second one.
+    // The game's window (under Wine, always on X) and a running copy's are looked for through
+    // Qt's connection when Qt draws on X; otherwise through one of the lookups' own to
+    // $DISPLAY, and without one no game window can be seen.
     if (auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>())
         platform::UseDisplayConnection(x11->connection());
 #endif
@@ -38,7 +52,8 @@ int main(int argc, char* argv[])
     MessageBoxes::SetWindowFont();
 
     const std::string executablePath = platform::ExecutablePath();
-    // Held in the folder of the slots, where a copy of the program works.
+    // Held in the folder of the slots, where a copy of the program works; taken, and that
+    // folder made, only once the game is known to be installed and not running.
     platform::InstanceLock lock(DataPlaceFor(executablePath).folder);
     // Only the main window is made at start; the others when first used.
     ProgramWindows program;

@@ -8,9 +8,14 @@ DataPlace DataPlaceFor(const std::string& executablePath)
 {
     const std::string programFolder = platform::FolderOf(executablePath);
     const std::string userFolder = platform::UserDataFolder();
-    if (userFolder.empty() || !platform::FolderRefusesWrites(programFolder))
+    // Root may write to /usr/bin: only the install step's mark tells an installed program.
+    const bool installed = platform::FileExists(InstalledMarkOf(executablePath));
+    if (userFolder.empty() || (!installed && !platform::FolderRefusesWrites(programFolder)))
         return {WithSlash(programFolder), SettingsPathFor(executablePath)};
-    // A folder that cannot be made shows up later, when a copy into it fails.
-    static_cast<void>(platform::CreateFolders(userFolder, nullptr));
     return {WithSlash(userFolder), WithSlash(userFolder) + SetSettingsName};
+}
+
+std::string InstalledMarkOf(const std::string& executablePath)
+{
+    return WithSlash(platform::FolderOf(executablePath)) + QUILPIK_INSTALLED_MARK;
 }

@@ -31,8 +31,9 @@ struct GamePlace {
 };
 [[nodiscard]] GamePlace WhereTheGameIs();
 
-// The checks made before any window exists and before anything is read, in this order: the
-// game is installed, the game is not running, no other copy of this program runs (this copy
-// takes the lock, held from then on; that copy's window is brought to the front). False
-// when the program must end; the reason has been shown.
+// The checks made before any window exists and before anything is read or made, in this
+// order: the game is installed, the game is not running, no other copy of this program runs
+// (this copy takes the lock, held from then on, and so makes the lock's folder; that copy's
+// window is brought to the front where it can be). False when the program must end; the
+// reason has been shown.
 [[nodiscard]] bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock);

@@ -5,6 +5,9 @@
 
 // Held by one running copy of the program for the whole run, so that a second copy started
 // at the same instant finds it taken, before either has a window that the other could see.
+// It locks the folder of the slots, and on POSIX the user's session too (in
+// $XDG_RUNTIME_DIR, where there is one): a copy from another folder finds that taken even
+// where no window lookup sees the first copy's window, as on Wayland.
 namespace platform {
 
 class InstanceLock {
@@ -22,7 +25,8 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // Takes the lock without waiting.
+    // Takes the lock without waiting. On POSIX it makes the folder when missing, as it
+    // lies in the folder.
     [[nodiscard]] State Take();
 
 private:

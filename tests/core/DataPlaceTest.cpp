@@ -1,5 +1,5 @@
-// Where the slots and the settings file live: beside a program whose folder takes writes,
-// in the user's data folder for an installed program whose folder refuses them.
+// Where the slots and the settings file live: beside a program in a folder of the user's, in
+// the user's data folder for an installed program or one whose folder refuses writes.
 #include "core/DataPlace.h"
 
 #include <cstdlib>
@@ -55,8 +55,24 @@ TEST_F(DataPlaceTest, AReadOnlyProgramFolderSendsEverythingToTheDataFolder)
         const DataPlace place = DataPlaceFor(appDir + "QuilPik.bin");
         EXPECT_EQ(place.folder, c.folder);
         EXPECT_EQ(place.settingsFile, c.folder + "QUILPIK.INI");
-        EXPECT_TRUE(platform::FolderExists(c.folder));  // made when missing
+        // Made by the first start that passes its entry checks, not here.
+        EXPECT_FALSE(platform::FolderExists(c.folder));
     }
+}
+
+// Run as root, an installed program in a folder that takes every write (/usr/bin) must still
+// keep nothing beside itself.
+TEST_F(DataPlaceTest, AnInstalledProgramKeepsItsSlotsInTheDataFolderThoughItsFolderTakesWrites)
+{
+    const std::string exe = temp / "usr/bin/QUILPIK";
+    fs::create_directories(FsPath(temp / "usr/bin"));
+    // The mark stays out of the program's folder, which must hold nothing of ours.
+    ASSERT_FALSE(FsPath(InstalledMarkOf(exe)).lexically_normal().string().starts_with(temp / "usr/bin/"));
+    WriteFile(InstalledMarkOf(exe), "");
+    const DataPlace place = DataPlaceFor(exe);
+    EXPECT_EQ(place.folder, dataDir);
+    EXPECT_EQ(place.settingsFile, dataDir + "QUILPIK.INI");
+    EXPECT_FALSE(platform::FolderExists(dataDir));
 }
 
 TEST_F(DataPlaceTest, AnInstalledProgramRescuesAndStoresInTheDataFolder)

@@ -21,6 +21,9 @@ SlotsTest::SlotsTest()
 {
     TrashHome();
     variables.Set("QT_QPA_PLATFORM", "offscreen");
+    // The user's lock of each test, never that of a copy the user runs.
+    variables.Set("XDG_RUNTIME_DIR", temp / "run");
+    std::filesystem::create_directories(FsPath(temp / "run"));
 }
 
 bool SlotsTest::StandInGameBuilt()

@@ -38,14 +38,57 @@ TEST_F(StartupTest, OnlyOneCopyHoldsTheLockOfAFolder)
     EXPECT_FALSE(EntryChecksPass(windows, second));
     EXPECT_TRUE(windows.Messages().empty());  // the second copy ends silently
 
-    platform::InstanceLock elsewhere(temp / "elsewhere");
-    fs::create_directories(FsPath(temp / "elsewhere"));
-    EXPECT_TRUE(EntryChecksPass(windows, elsewhere));
-
     first.reset();
     platform::InstanceLock third(appDir);
     EXPECT_TRUE(EntryChecksPass(windows, third));
 }
+
+#ifndef _WIN32
+// A copy in another folder is refused too: the user's own lock does not hang on a window
+// that the other copy could look up.
+TEST_F(StartupTest, OnlyOneCopyOfTheUserRunsInAnyFolder)
+{
+    fs::create_directories(FsPath(appDir));
+    fs::create_directories(FsPath(temp / "elsewhere"));
+    auto first = std::make_unique<platform::InstanceLock>(appDir);
+    ASSERT_TRUE(EntryChecksPass(windows, *first));
+    platform::InstanceLock elsewhere(temp / "elsewhere");
+    EXPECT_FALSE(EntryChecksPass(windows, elsewhere));
+    EXPECT_TRUE(windows.Messages().empty());
+
+    first.reset();
+    platform::InstanceLock again(temp / "elsewhere");
+    EXPECT_TRUE(EntryChecksPass(windows, again));
+}
+
+// Where the session gives no runtime folder, the folder's lock still keeps two copies off
+// the same slots.
+TEST_F(StartupTest, WithoutARuntimeFolderTheFolderLockStillHolds)
+{
+    variables.Set("XDG_RUNTIME_DIR", std::nullopt);
+    fs::create_directories(FsPath(appDir));
+    fs::create_directories(FsPath(temp / "elsewhere"));
+    platform::InstanceLock first(appDir);
+    ASSERT_TRUE(EntryChecksPass(windows, first));
+    platform::InstanceLock second(appDir);
+    EXPECT_FALSE(EntryChecksPass(windows, second));
+    platform::InstanceLock elsewhere(temp / "elsewhere");
+    EXPECT_TRUE(EntryChecksPass(windows, elsewhere));
+}
+
+// The first start of an installed program finds no data folder yet; the lock inside it is
+// taken all the same.
+TEST_F(StartupTest, TheLockMakesTheMissingDataFolder)
+{
+    const std::string data = temp / "data/quilpik/";
+    platform::InstanceLock first(data);
+    ASSERT_TRUE(EntryChecksPass(windows, first));
+    EXPECT_TRUE(platform::FolderExists(data));
+    variables.Set("XDG_RUNTIME_DIR", std::nullopt);
+    platform::InstanceLock second(data);
+    EXPECT_FALSE(EntryChecksPass(windows, second));
+}
+#endif
 
 // These write the Wine prefix's registry file; on Windows the same cases of the key are
 // tested on the registry itself (tests/platform/win32/RegistryWin32Test.cpp).
@@ -66,8 +109,10 @@ TEST_P(NotInstalledTest, RefusesToStart)
     platform::InstanceLock lock(appDir);
     EXPECT_FALSE(EntryChecksPass(windows, lock));
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"error: Vardo Quilがインストールされていません。"});
-    // Nothing is made beside the program when it does not run.
+    // Nothing is made when the program does not run: no slot folder, no lock.
     EXPECT_FALSE(platform::FolderExists(appDir + "1"));
+    EXPECT_FALSE(fs::exists(FsPath(appDir + ".quilpik.lock")));
+    EXPECT_TRUE(fs::is_empty(FsPath(temp / "run")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

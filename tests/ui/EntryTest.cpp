@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "core/DataPlace.h"
 #include "core/SlotKeeper.h"
 #include "core/Startup.h"
 #include "headless/QuietWindows.h"
@@ -86,6 +87,7 @@ protected:
                                   .c_str()),
                   0);
         gameDir = prefix + "/drive_c/Program Files/Vardo Quil/";
+        fs::create_directories(FsPath(runtime));
     }
 
     // A copy of the program in a folder of its own, where it keeps its slots.
@@ -98,11 +100,13 @@ protected:
     }
     std::vector<std::pair<std::string, std::string>> Environment() const
     {
-        return {{"WINEPREFIX", prefix}, {"QT_QPA_PLATFORM", "xcb"}};
+        return {{"WINEPREFIX", prefix}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", runtime},
+                {"XDG_DATA_HOME", temp / "data"}};
     }
 
     TempFolder temp;
     std::string prefix = temp / "prefix";
+    std::string runtime = temp / "run";
     std::string gameDir;
 };
 
@@ -200,19 +204,54 @@ TEST_F(EntryTest, InstalledCopiesKeepTheirSlotsInTheDataFolderAndASecondOneEndsS
     const ReadOnlyFolder secondReadOnly(temp / "second");
     if (!firstReadOnly.Ok() || !secondReadOnly.Ok())
         GTEST_SKIP() << firstReadOnly.Why() << secondReadOnly.Why();
-    auto environment = Environment();
-    environment.push_back({"XDG_DATA_HOME", temp / "data"});
-
-    Program running(first, environment);
+    Program running(first, Environment());
     ASSERT_TRUE(WindowAppears(MainWindowTitle));
     EXPECT_TRUE(platform::FolderExists(temp / "data/quilpik/8"));
 
-    Program again(second, environment);
+    Program again(second, Environment());
     EXPECT_TRUE(again.EndsCleanlyWithin(15s));
     EXPECT_FALSE(platform::TopLevelWindowExists("エラー"));
     EXPECT_TRUE(platform::TopLevelWindowExists(MainWindowTitle));
     EXPECT_FALSE(platform::FolderExists(temp / "first/1"));
     EXPECT_FALSE(platform::FolderExists(temp / "second/1"));
+}
+
+// Installed as a package installs it: the program in .../bin, the install step's mark beside
+// it in .../share. Run as root, whom no folder refuses, it still makes nothing in .../bin.
+TEST_F(EntryTest, AnInstalledProgramMakesNothingBesideItselfThoughItsFolderTakesWrites)
+{
+    const std::string exe = InstallProgram("usr/bin");
+    WriteFile(InstalledMarkOf(exe), "");
+    Program running(exe, Environment());
+    ASSERT_TRUE(WindowAppears(MainWindowTitle));
+    EXPECT_TRUE(platform::FolderExists(temp / "data/quilpik/8"));
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(FsPath(temp / "usr/bin")))
+        beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(beside, std::vector<std::string>{"QUILPIK"});
+}
+
+// A program that refuses to run leaves no trace: no data folder, no lock, no slot folder.
+TEST_F(EntryTest, AnInstalledProgramThatMayNotRunMakesNothing)
+{
+    const std::string exe = InstallProgram("readonly");
+    const ReadOnlyFolder readOnly(temp / "readonly");
+    if (!readOnly.Ok())
+        GTEST_SKIP() << readOnly.Why();
+    {
+        Program game(gameDir + "JPvard.exe", {{"QT_QPA_PLATFORM", "xcb"}, {"VARDO_QUIL_SCRIPT", "wait=60000;quit"}});
+        ASSERT_TRUE(WindowAppears(GameWindowTitle));
+        Program quilpik(exe, Environment());
+        EXPECT_TRUE(WindowAppears("エラー"));
+    }
+    EXPECT_FALSE(fs::exists(FsPath(temp / "data")));
+    EXPECT_TRUE(fs::is_empty(FsPath(runtime)));
+
+    WriteFile(prefix + "/system.reg", "WINE REGISTRY Version 2\n\n#arch=win64\n");
+    Program quilpik(exe, Environment());
+    EXPECT_TRUE(WindowAppears("エラー"));
+    EXPECT_FALSE(fs::exists(FsPath(temp / "data")));
+    EXPECT_TRUE(fs::is_empty(FsPath(runtime)));
 }
 
 }  // namespace
