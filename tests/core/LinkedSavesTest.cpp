@@ -133,3 +133,22 @@ TEST_F(LinkedSavesTest, OtherLinksAndFoldersStayDamaged)
     }
     EXPECT_EQ(ReadFile(elsewhere + "/Vardsave.dat"), "elsewhere");
 }
+
+// A link that leads to the very save pasted over it is replaced by a copy of its own.
+TEST_F(LinkedSavesTest, APasteReplacesALinkToItsOwnSource)
+{
+    PutSlot(1, "one", At(2024, 1, 1, 8, 0));
+    fs::create_directories(FsPath(appDir + "7"));
+    fs::create_symlink(FsPath(SlotFile(1)), FsPath(SlotFile(7)));
+    Start();
+    ASSERT_TRUE(keeper.Occupied(7));
+
+    keeper.CopySlot(1);
+    keeper.PasteSlot(7);
+
+    EXPECT_TRUE(windows.Messages().empty());
+    EXPECT_FALSE(IsLink(SlotFile(7)));
+    EXPECT_EQ(ReadFile(SlotFile(7)), "one");
+    EXPECT_EQ(ReadFile(SlotFile(1)), "one");
+    EXPECT_EQ(platform::LastWriteStamp(SlotFile(7)), platform::LastWriteStamp(SlotFile(1)));
+}
