@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <ctime>
+#include <limits>
 #include <vector>
 
 #include <fcntl.h>
@@ -101,13 +102,14 @@ ssize_t ReadSome(int fd, char* data, std::size_t size)
     }
 }
 
-// Copies the bytes of `in` from offset on, length of them, to the same place in `out`;
-// false with errno set. The kernel copies without a trip through user space where it can.
+// Copies the bytes of `in` from offset on, length of them or up to its end, to the same
+// place in `out`; returns where it stopped, or -1 with errno set. The kernel copies without
+// a trip through user space where it can.
 class RangeCopier {
 public:
     RangeCopier(int in, int out) : in_(in), out_(out) {}
 
-    bool Copy(off_t offset, off_t length)
+    off_t Copy(off_t offset, off_t length)
     {
         while (length > 0) {
             const std::size_t chunk = static_cast<std::size_t>(std::min(length, off_t{1} << 30));
@@ -120,14 +122,14 @@ public:
                     kernel_ = false;  // not for these files: through the buffer from here on
                     continue;
                 }
-                return false;
+                return -1;
             }
             if (copied == 0)
-                return true;  // the file is shorter than it was
+                break;  // the end of the file
             offset += copied;
             length -= copied;
         }
-        return true;
+        return offset;
     }
 
 private:
@@ -180,11 +182,14 @@ bool CopyData(int in, int out, off_t size)
             hole = size;
         }
         hole = std::min(hole, size);
-        if (!copier.Copy(data, hole - data))
+        if (copier.Copy(data, hole - data) < 0)
             return false;
         offset = hole;
     }
-    return ::ftruncate(out, size) == 0;
+    // What lies past the size told at the start (a file that grew, or one whose size the
+    // system does not tell, as in /proc) is copied to its end.
+    const off_t end = copier.Copy(size, std::numeric_limits<off_t>::max() - size);
+    return end >= 0 && ::ftruncate(out, std::max(end, size)) == 0;
 }
 
 // A temporary file beside the target that is removed unless it was renamed into place.
