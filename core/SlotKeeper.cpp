@@ -168,9 +168,9 @@ TextRefusal SlotKeeper::SetComment(int row, const std::string& text)
 }
 
 // A slot folder that is a link, a file or anything but a folder of its own, or whose save is
-// anything but a regular file or a link to one, cannot hold a save safely: a copy through it would land
-// elsewhere, or what stands there would be taken for an empty slot and replaced. The game's
-// own folder as a slot folder would have the copy back copy the save onto itself.
+// anything but a regular file or a link to one, cannot hold a save safely: a copy through it
+// would land elsewhere, or what stands there would be taken for an empty slot and replaced.
+// The game's own folder as a slot folder would have the copy back copy the save onto itself.
 bool SlotKeeper::SlotDamaged(int slot) const
 {
     const std::string folder = places_.SlotFolder(slot);
