@@ -124,8 +124,14 @@ public:
                 }
                 return -1;
             }
-            if (copied == 0)
-                break;  // the end of the file
+            if (copied == 0) {
+                // The kernel says nothing more also for files it cannot copy (as in /proc):
+                // only a read tells the end.
+                if (!kernel_)
+                    break;
+                kernel_ = false;
+                continue;
+            }
             offset += copied;
             length -= copied;
         }
@@ -148,7 +154,7 @@ private:
         for (ssize_t written = 0; written < got;) {
             const ssize_t now = ::pwrite(out_, buffer_.data() + written, static_cast<std::size_t>(got - written),
                                          offset + written);
-            if (now < 0 && errno != EINTR)
+            if (now == 0 || (now < 0 && errno != EINTR))
                 return -1;
             written += std::max<ssize_t>(now, 0);
         }
