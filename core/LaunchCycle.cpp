@@ -28,6 +28,12 @@ void SlotKeeper::Launch(int row)
         ui_.ShowError(messages::DamagedSlot(row));
         return;
     }
+    // Without the game nothing may reach its folder: the save put in place would stay there.
+    if (const std::string gameExe = places_.GameExe(); !platform::FileExists(gameExe)) {
+        const auto missing = platform::FoundError(platform::Action::Start, gameExe, platform::ErrorCode::NotFound);
+        ui_.ShowError(messages::WithReason(messages::GameDidNotStart, ErrorReason(missing)));
+        return;
+    }
     if (!RescueGameSave(row))
         return;
 

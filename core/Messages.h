@@ -67,6 +67,7 @@ inline constexpr const char* WineFailed =
 {
     return "ゲームのフォルダがセーブファイル " + Slot(slot) + "番のフォルダと同じです。";
 }
+inline constexpr const char* GameFolderIsTheDataFolder = "ゲームのフォルダがセーブファイルを置くフォルダと同じです。";
 [[nodiscard]] inline std::string DeleteFailed(int slot) { return "セーブファイル " + Slot(slot) + "番を削除できませんでした。"; }
 [[nodiscard]] inline std::string PasteFailed(int from, int to)
 {

@@ -1,5 +1,7 @@
 #include "core/Places.h"
 
+#include "platform/Files.h"
+
 using platform::PathSeparator;
 
 std::string SettingsPathFor(const std::string& executablePath)
@@ -18,6 +20,16 @@ std::string SlotFolderIn(const std::string& folder, int n)
 std::string SlotFileIn(const std::string& folder, int n)
 {
     return SlotFolderIn(folder, n) + PathSeparator + SaveFileName;
+}
+
+std::string Places::GameSaveFile() const
+{
+    return platform::PathIgnoringCase(gameFolder, SaveFileName);
+}
+
+std::string Places::GameExe() const
+{
+    return platform::PathIgnoringCase(gameFolder, GameExeName);
 }
 
 std::string Places::SlotFolder(int n) const

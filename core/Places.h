@@ -25,8 +25,10 @@ struct Places {
     std::string gameFolder;  // the game's folder, ending in a separator
     std::string dataFolder;  // holds the slot folders and the settings file; ends in a separator
 
-    std::string GameSaveFile() const { return gameFolder + SaveFileName; }
-    std::string GameExe() const { return gameFolder + GameExeName; }
+    // The game's save and program as Wine finds them: a game installed from old media has
+    // upper-case names, and writes its save under the name that is there.
+    std::string GameSaveFile() const;
+    std::string GameExe() const;
     std::string LaunchRecordFile() const { return dataFolder + LaunchRecordName; }
     std::string SlotFolder(int n) const;
     std::string SlotFile(int n) const;

@@ -119,8 +119,8 @@ std::optional<platform::Error> FolderDamage(const std::string& folder)
     }
 }
 
-// What stands where a save belongs: nothing or a regular file; on the side that is written
-// to, also a link, which the copy replaces without writing through it.
+// What stands where a save belongs: nothing, a regular file or a link to one; on the side
+// that is written to, also any other link, which the copy replaces.
 std::optional<platform::Error> SaveDamage(const std::string& save, bool writtenTo)
 {
     switch (platform::KindOf(save)) {
@@ -130,7 +130,9 @@ std::optional<platform::Error> SaveDamage(const std::string& save, bool writtenT
     case EntryKind::Folder:
         return platform::FoundError(writtenTo ? Action::Replace : Action::Read, save, ErrorCode::IsFolder);
     case EntryKind::Link:
-        if (writtenTo)
+        // A link is replaced, never written through; it is read through when it leads to a
+        // regular file.
+        if (writtenTo || platform::FileExists(save))
             return std::nullopt;
         return platform::FoundError(Action::Read, save, ErrorCode::IsLink);
     case EntryKind::Other:
@@ -163,10 +165,11 @@ std::optional<SetDamage> SaveMover::CheckSet(const std::string& from, const std:
             if (platform::SameEntry(setFolder, places_.SlotFolder(own)))
                 return SetDamage{slot, platform::FoundError(Action::Open, setFolder, ErrorCode::SameFile)};
         }
-        const std::uint64_t size = platform::FileSize(SlotFileIn(from, slot)).value_or(0);
-        const std::uint64_t replaced = platform::FileSize(SlotFileIn(to, slot)).value_or(0);
-        added += size > replaced ? size - replaced : 0;
-        largest = std::max(largest, size);
+        // What the disk cannot tell is not counted: the copy itself then finds out.
+        const std::uint64_t cost = platform::CopyCost(SlotFileIn(from, slot), to).value_or(0);
+        const std::uint64_t replaced = platform::SpaceInUse(SlotFileIn(to, slot)).value_or(0);
+        added += cost > replaced ? cost - replaced : 0;
+        largest = std::max(largest, cost);
     }
     // Each copy is whole beside its target before the old file goes.
     const auto free = platform::FreeSpace(to);

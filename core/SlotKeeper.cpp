@@ -37,6 +37,10 @@ bool SlotKeeper::Start(const std::string& executablePath)
     places_.gameFolder = *gameDir;
     const DataPlace data = DataPlaceFor(executablePath);
     places_.dataFolder = data.folder;
+    if (const auto clash = GameFolderClash()) {
+        ui_.ShowError(*clash + "\n" + messages::GameFolderIs(places_.gameFolder));
+        return false;
+    }
     settings_.Open(data.settingsFile);
     // A settings file that is there but cannot be read (a folder, a FIFO, a device) is
     // reported; its names and comments show empty, and it is not replaced unasked.
@@ -164,18 +168,46 @@ TextRefusal SlotKeeper::SetComment(int row, const std::string& text)
 }
 
 // A slot folder that is a link, a file or anything but a folder of its own, or whose save is
-// anything but a regular file, cannot hold a save safely: a copy through it would land
-// elsewhere, or what stands there would be taken for an empty slot and replaced. The game's
-// own folder as a slot folder would have the copy back copy the save onto itself.
+// anything but a regular file or a link to one, cannot hold a save safely: a copy through it
+// would land elsewhere, or what stands there would be taken for an empty slot and replaced.
+// The game's own folder as a slot folder would have the copy back copy the save onto itself.
 bool SlotKeeper::SlotDamaged(int slot) const
 {
     const std::string folder = places_.SlotFolder(slot);
     if (platform::KindOf(folder) != platform::EntryKind::Folder)
         return true;
-    const auto save = platform::KindOf(places_.SlotFile(slot));
-    if (save != platform::EntryKind::Missing && save != platform::EntryKind::File)
+    const std::string save = places_.SlotFile(slot);
+    switch (platform::KindOf(save)) {
+    case platform::EntryKind::Missing:
+    case platform::EntryKind::File:
+        break;
+    case platform::EntryKind::Link:
+        // A save kept elsewhere (a synced folder) is read through its link; what replaces it
+        // replaces the link.
+        if (!platform::FileExists(save))
+            return true;
+        break;
+    default:
         return true;
+    }
     return platform::SameEntry(folder, places_.gameFolder);
+}
+
+// The registry's path may lead anywhere through ".." and links: into a slot folder, whose
+// save the start-up would take for the game's, or into the folder that holds them. A slot
+// folder that is a link to the game's folder is a damaged slot instead (SlotDamaged).
+std::optional<std::string> SlotKeeper::GameFolderClash() const
+{
+    const std::string game = WithoutSlash(places_.gameFolder);
+    if (game == WithoutSlash(places_.dataFolder) || platform::SameEntry(game, places_.dataFolder))
+        return messages::GameFolderIsTheDataFolder;
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        const std::string folder = places_.SlotFolder(slot);
+        if (game == folder ||
+            (platform::KindOf(folder) == platform::EntryKind::Folder && platform::SameEntry(game, folder)))
+            return messages::GameFolderIsASlot(slot);
+    }
+    return std::nullopt;
 }
 
 int SlotKeeper::SlotThatIsTheGameFolder() const

@@ -100,6 +100,8 @@ private:
     [[nodiscard]] bool SetIsSound(const std::string& from, const std::string& to, const char* failure);
     void ShowSetDamage(const char* failure, const SetDamage& damage);
     void ShowSetCopyFailure(const char* failure, const SetCopy& copy);
+    // Why the game's folder cannot be used: it is a slot folder or the folder of the slots.
+    [[nodiscard]] std::optional<std::string> GameFolderClash() const;
     // The slot whose folder is the game's folder; 0 for none.
     [[nodiscard]] int SlotThatIsTheGameFolder() const;
     // Reads a slot's name and comment from a settings file into its row.

@@ -16,6 +16,16 @@
 
 namespace {
 
+// The game's save in its folder as the game finds it under Wine, which matches names as
+// Windows does, letters' case aside: the name itself, another spelling of it, or (for a new
+// save) the name itself.
+QString SavePathIn(const QDir& folder)
+{
+    const QString name = "Vardsave.dat";
+    const QStringList spellings = folder.entryList({name}, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    return folder.filePath(spellings.isEmpty() || spellings.contains(name) ? name : spellings.first());
+}
+
 // A save may hold line breaks; the log keeps one event per line.
 QByteArray OnOneLine(QByteArray text)
 {
@@ -25,7 +35,7 @@ QByteArray OnOneLine(QByteArray text)
 }  // namespace
 
 StandInGame::StandInGame(const QString& logPath)
-    : savePath_(QDir(QCoreApplication::applicationDirPath()).filePath("Vardsave.dat")),
+    : savePath_(SavePathIn(QDir(QCoreApplication::applicationDirPath()))),
       log_(logPath),
       loaded_(new QLabel),
       play_(new QPlainTextEdit),

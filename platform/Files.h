@@ -45,8 +45,20 @@ enum class EntryKind {
 };
 [[nodiscard]] EntryKind KindOf(const std::string& path);
 
+// The entry of the folder (ending in a separator) that Windows and Wine open for `name`:
+// names match with letters' case aside. The name itself when it is there or nothing
+// matches, otherwise the first match in byte order.
+[[nodiscard]] std::string PathIgnoringCase(const std::string& folder, const std::string& name);
+
 // The size of a file; none when it cannot be read.
 [[nodiscard]] std::optional<std::uint64_t> FileSize(const std::string& path);
+// The bytes a file's blocks take on its disk (a sparse file's holes take none); none when
+// unknown.
+[[nodiscard]] std::optional<std::uint64_t> SpaceInUse(const std::string& path);
+// The free space that CopyFileReplacing takes from the folder's disk for a copy of source:
+// none where the copy is a clone sharing source's data, else the blocks it writes (on Linux
+// only those with data). None when unknown; then only the copy can tell.
+[[nodiscard]] std::optional<std::uint64_t> CopyCost(const std::string& source, const std::string& folder);
 // The bytes this user may still write on the folder's file system; none when unknown.
 [[nodiscard]] std::optional<std::uint64_t> FreeSpace(const std::string& folder);
 
@@ -81,7 +93,8 @@ private:
 // written to a temporary file in target's folder, flushed to disk, stamped, and renamed
 // over target, so target is either its old content or the whole new one, and a link at
 // target is replaced, never written through. No temporary file is left behind on failure.
-// A target that is the source itself (through a link or another name) is refused.
+// A target that is the source itself (another name of it, or a path through linked folders)
+// is refused. On Linux a sparse source's holes stay holes in the copy.
 // The rename is flushed at once, or with the batch when one is given.
 // beforeRename, when given, runs once the copy is whole on disk, just before the rename
 // (to move the old target aside); when it returns false nothing is renamed, the temporary

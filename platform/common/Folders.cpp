@@ -39,6 +39,28 @@ void FolderFlushes::FlushAll()
     folders_.clear();
 }
 
+std::string PathIgnoringCase(const std::string& folder, const std::string& name)
+{
+    const auto folded = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    if (KindOf(folder + name) != EntryKind::Missing)
+        return folder + name;
+    const std::string wanted = folded(name);
+    std::optional<std::string> first;
+    std::error_code failure;
+    for (fs::directory_iterator entry(FsPath(folder), failure), end; !failure && entry != end;
+         entry.increment(failure)) {
+        const std::string found = detail::Utf8(entry->path().filename());
+        if (folded(found) == wanted && (!first || found < *first))
+            first = found;
+    }
+    return folder + first.value_or(name);
+}
+
 std::optional<std::uint64_t> FileSize(const std::string& path)
 {
     std::error_code failure;

@@ -1,14 +1,15 @@
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <ctime>
+#include <limits>
 #include <vector>
 
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -101,61 +102,100 @@ ssize_t ReadSome(int fd, char* data, std::size_t size)
     }
 }
 
-// Copies everything from `in` (at its current offset, 0) to the empty `out`; false with
-// errno set.
+// Copies the bytes of `in` from offset on, length of them or up to its end, to the same
+// place in `out`; returns where it stopped, or -1 with errno set. The kernel copies without
+// a trip through user space where it can.
+class RangeCopier {
+public:
+    RangeCopier(int in, int out) : in_(in), out_(out) {}
+
+    off_t Copy(off_t offset, off_t length)
+    {
+        while (length > 0) {
+            const std::size_t chunk = static_cast<std::size_t>(std::min(length, off_t{1} << 30));
+            const ssize_t copied = kernel_ ? InKernel(offset, chunk) : ThroughBuffer(offset, chunk);
+            if (copied < 0) {
+                if (errno == EINTR)
+                    continue;
+                if (kernel_ && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                                errno == EBADF || errno == EPERM || errno == ETXTBSY)) {
+                    kernel_ = false;  // not for these files: through the buffer from here on
+                    continue;
+                }
+                return -1;
+            }
+            if (copied == 0) {
+                // The kernel says nothing more also for files it cannot copy (as in /proc):
+                // only a read tells the end.
+                if (!kernel_)
+                    break;
+                kernel_ = false;
+                continue;
+            }
+            offset += copied;
+            length -= copied;
+        }
+        return offset;
+    }
+
+private:
+    ssize_t InKernel(off_t offset, std::size_t size)
+    {
+        off_t from = offset;
+        off_t to = offset;
+        return ::copy_file_range(in_, &from, out_, &to, size, 0);
+    }
+    ssize_t ThroughBuffer(off_t offset, std::size_t size)
+    {
+        buffer_.resize(1 << 20);
+        const ssize_t got = ::pread(in_, buffer_.data(), std::min(size, buffer_.size()), offset);
+        if (got <= 0)
+            return got;
+        for (ssize_t written = 0; written < got;) {
+            const ssize_t now = ::pwrite(out_, buffer_.data() + written, static_cast<std::size_t>(got - written),
+                                         offset + written);
+            if (now == 0 || (now < 0 && errno != EINTR))
+                return -1;
+            written += std::max<ssize_t>(now, 0);
+        }
+        return got;
+    }
+
+    int in_;
+    int out_;
+    bool kernel_ = true;
+    std::vector<char> buffer_;
+};
+
+// Copies the size bytes of `in` to the empty `out`; false with errno set.
 bool CopyData(int in, int out, off_t size)
 {
     // On a copy-on-write file system (Btrfs, XFS) the copy shares the data of the source,
     // which takes no time and no space; the source's later changes never reach it.
+    // CopyCost makes the same trial.
     if (::ioctl(out, FICLONE, in) == 0)
         return true;
-    // Otherwise the kernel copies without a trip through user space where it can.
-    off_t left = size;
-    bool fast = true;
-    while (fast && left > 0) {
-        const std::size_t chunk = left > (off_t{1} << 30) ? (std::size_t{1} << 30)
-                                                          : static_cast<std::size_t>(left);
-        const ssize_t copied = ::copy_file_range(in, nullptr, out, nullptr, chunk, 0);
-        if (copied < 0) {
-            if (errno == EINTR)
-                continue;
-            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
-                errno == EBADF || errno == EPERM || errno == ETXTBSY) {
-                fast = false;  // not for these files: fall back below
-                break;
-            }
-            return false;
+    // Only the pieces with data are copied: a sparse save's holes take no room in the copy
+    // either, as CopyCost counts it.
+    RangeCopier copier(in, out);
+    for (off_t offset = 0; offset < size;) {
+        off_t data = ::lseek(in, offset, SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            break;  // only a hole is left
+        off_t hole = data < 0 ? size : ::lseek(in, data, SEEK_HOLE);
+        if (data < 0 || hole < 0) {
+            data = offset;  // holes that cannot be found are copied as data
+            hole = size;
         }
-        if (copied == 0)
-            break;  // the file is shorter than it was (or a special file): finish below
-        left -= copied;
-    }
-    if (fast && left > 0) {
-        // Try sendfile for the rest, then plain reads.
-        for (;;) {
-            const ssize_t copied = ::sendfile(out, in, nullptr, std::size_t{1} << 30);
-            if (copied < 0) {
-                if (errno == EINTR)
-                    continue;
-                if (errno == EINVAL || errno == ENOSYS)
-                    break;
-                return false;
-            }
-            if (copied == 0)
-                return true;
-        }
-    }
-    // Read/write fallback; it also picks up anything appended while copying.
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t got = ReadSome(in, buffer.data(), buffer.size());
-        if (got < 0)
+        hole = std::min(hole, size);
+        if (copier.Copy(data, hole - data) < 0)
             return false;
-        if (got == 0)
-            return true;
-        if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(got)))
-            return false;
+        offset = hole;
     }
+    // What lies past the size told at the start (a file that grew, or one whose size the
+    // system does not tell, as in /proc) is copied to its end.
+    const off_t end = copier.Copy(size, std::numeric_limits<off_t>::max() - size);
+    return end >= 0 && ::ftruncate(out, std::max(end, size)) == 0;
 }
 
 // A temporary file beside the target that is removed unless it was renamed into place.
@@ -287,8 +327,9 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, Err
     }
     if (!IsRegularFile(info, source, error))
         return false;
+    // A link at target is replaced like any file, also one that leads to the source.
     struct stat existing;
-    if (::stat(target.c_str(), &existing) == 0 && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino) {
+    if (::lstat(target.c_str(), &existing) == 0 && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino) {
         Report(error, FoundError(Action::Copy, target, ErrorCode::SameFile));
         return false;
     }
@@ -316,6 +357,28 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, Err
     if (!temporary.Finish(error) || (beforeRename && !beforeRename(error)))
         return false;
     return temporary.RenameOver(target, error, batch);
+}
+
+std::optional<std::uint64_t> SpaceInUse(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_blocks) * 512;
+}
+
+std::optional<std::uint64_t> CopyCost(const std::string& source, const std::string& folder)
+{
+    Fd in(OpenForReading(source));
+    struct stat info;
+    if (!in.Valid() || ::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    // Whether the copy will be a clone only a clone can tell; a trial one takes no room and
+    // hardly any time, and goes at once.
+    TemporaryFile trial;
+    if (trial.Create(WithSlash(folder) + NameOf(source), nullptr) && ::ioctl(trial.Fd_(), FICLONE, in.Get()) == 0)
+        return 0;
+    return static_cast<std::uint64_t>(info.st_blocks) * 512;
 }
 
 bool MoveFileReplacing(const std::string& source, const std::string& target)

@@ -74,6 +74,7 @@ TEST_F(FailureBoxesTest, RescueCopyFails)
 TEST_F(FailureBoxesTest, PuttingTheSaveInPlaceFails)
 {
     PutSlot(3, "chapter two", At(2024, 1, 1, 10, 0));
+    WriteFile(gameDir + "JPvard.exe", "the game");  // it never starts: the cycle stops before
     MakeFolderWhereFileBelongs(GameSave());
     Start();
     keeper.Launch(3);
@@ -82,6 +83,7 @@ TEST_F(FailureBoxesTest, PuttingTheSaveInPlaceFails)
 
 TEST_F(FailureBoxesTest, ClearingTheGameSaveFails)
 {
+    WriteFile(gameDir + "JPvard.exe", "the game");
     MakeFolderWhereFileBelongs(GameSave());
     Start();
     keeper.Launch(4);

@@ -302,3 +302,70 @@ TEST_F(LaunchCycleTest, NoLaunchWhileASlotFolderIsTheGameFolder)
     EXPECT_EQ(keeper.Table()[3].name, "（破損）");
 }
 #endif
+
+// A game installed from old media has upper-case names, which Wine matches as Windows does:
+// the program finds the game and its save whatever their case, and puts the slot's save in
+// under the name that is there, so that the game folder never holds two saves.
+TEST_F(LaunchCycleTest, TheGameAndItsSaveAreFoundWhateverTheirCase)
+{
+    fs::rename(FsPath(gameDir + "JPvard.exe"), FsPath(gameDir + "JPVARD.EXE"));
+    PutSlot(2, "chapter one", At(2024, 1, 1, 8, 0));
+    PutSlot(3, "the old save", At(2024, 1, 3, 8, 0));
+    WriteFile(gameDir + "VARDSAVE.DAT", "the old save");
+    SetLastWriteTime(gameDir + "VARDSAVE.DAT", At(2024, 1, 3, 8, 0));
+    Start();
+    PlayerWill("save=chapter two;quit");
+
+    keeper.Launch(2);
+
+    EXPECT_EQ(GameLog(), "start chapter one\nsaved chapter two\nquit\n");
+    EXPECT_EQ(ReadFile(SlotFile(2)), "chapter two");
+    EXPECT_EQ(ReadFile(SlotFile(3)), "the old save");
+    EXPECT_FALSE(fs::exists(FsPath(gameDir + "VARDSAVE.DAT")));
+    EXPECT_FALSE(fs::exists(FsPath(gameDir + "Vardsave.dat")));
+    EXPECT_TRUE(windows.Messages().empty());
+}
+
+// Without the game's program nothing reaches the game folder: its save stays as it was.
+TEST_F(LaunchCycleTest, WithoutTheGameTheGameFolderIsNotTouched)
+{
+    PutSlot(2, "the game's own", At(2024, 1, 2, 8, 0));
+    PutSlot(3, "chapter two", At(2024, 1, 3, 8, 0));
+    PutGameSave("the game's own", At(2024, 1, 2, 8, 0));
+    fs::remove(FsPath(gameDir + "JPvard.exe"));
+    Start();
+    const auto before = platform::LastWriteStamp(GameSave());
+
+    keeper.Launch(3);
+
+    ASSERT_EQ(windows.Messages().size(), 1u);
+    EXPECT_EQ(windows.Messages()[0], "error: Vardo Quilを起動できませんでした。\n" + gameDir +
+                                         "JPvard.exe を起動できませんでした。ファイルまたはフォルダが見つかりません。");
+    EXPECT_EQ(ReadFile(GameSave()), "the game's own");
+    EXPECT_EQ(platform::LastWriteStamp(GameSave()), before);
+    EXPECT_EQ(ReadFile(SlotFile(3)), "chapter two");
+}
+
+#ifndef _WIN32
+// The game reads a linked save through its link; its new save replaces the link, and the
+// file the link led to keeps the old save.
+TEST_F(LaunchCycleTest, ALinkedSaveIsPlayedAndItsLinkReplaced)
+{
+    const std::string synced = temp / "synced/save";
+    WriteFile(synced, "chapter one");
+    SetLastWriteTime(synced, At(2024, 1, 1, 8, 0));
+    fs::create_directories(FsPath(appDir + "4"));
+    fs::create_symlink(FsPath(synced), FsPath(SlotFile(4)));
+    Start();
+    PlayerWill("save=chapter two;quit");
+
+    keeper.Launch(4);
+
+    EXPECT_EQ(GameLog(), "start chapter one\nsaved chapter two\nquit\n");
+    EXPECT_EQ(ReadFile(SlotFile(4)), "chapter two");
+    EXPECT_FALSE(fs::is_symlink(FsPath(SlotFile(4))));
+    EXPECT_EQ(ReadFile(synced), "chapter one");
+    EXPECT_FALSE(fs::exists(FsPath(GameSave())));
+    EXPECT_TRUE(windows.Messages().empty());
+}
+#endif

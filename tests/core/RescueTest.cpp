@@ -147,3 +147,14 @@ TEST_F(RescueTest, DamagedSlotsAreShownAndSkipped)
     EXPECT_TRUE(fs::is_empty(FsPath(temp / "elsewhere")));
 }
 #endif
+
+// The game's save is found whatever the case of its name, as the game under Wine finds it.
+TEST_F(RescueTest, TheGameSaveIsRescuedWhateverTheCaseOfItsName)
+{
+    WriteFile(gameDir + "vardSAVE.DAT", "progress");
+    SetLastWriteTime(gameDir + "vardSAVE.DAT", At(2024, 6, 1, 22, 40));
+    Start();
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: 最新ファイルを 1番に保存しました。"});
+    EXPECT_EQ(ReadFile(SlotFile(1)), "progress");
+    EXPECT_EQ(keeper.Table()[1].saveTime, "2024/06/01 22:40");
+}

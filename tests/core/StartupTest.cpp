@@ -165,6 +165,41 @@ TEST_F(StartupTest, TheKeyOfTheSixtyFourBitViewCountsToo)
     EXPECT_EQ(InstalledGameDir(), gameDir);
 }
 
+// A game folder that is one of the slot folders, or the folder that holds them, would have
+// the start-up take a slot's save for the game's: the program refuses to run, whatever
+// ".." or links lead there, and touches nothing.
+TEST_F(StartupTest, AGameFolderThatIsASlotFolderIsRefused)
+{
+    struct Case {
+        const char* what;
+        const char* windowsPath;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"slot 1 through slot 2's \"..\"", "Q:\\\\app\\\\2\\\\..\\\\1", "ゲームのフォルダがセーブファイル 1番のフォルダと同じです。"},
+        {"slot 4 through a link", "Q:\\\\to-four\\\\", "ゲームのフォルダがセーブファイル 4番のフォルダと同じです。"},
+        {"the program's folder", "Q:\\\\app\\\\1\\\\..", "ゲームのフォルダがセーブファイルを置くフォルダと同じです。"},
+    };
+    PutSlot(1, "one", At(2024, 1, 1, 8, 0));
+    PutSlot(2, "two", At(2024, 1, 2, 8, 0));
+    fs::create_directories(FsPath(appDir + "4"));
+    fs::create_directory_symlink(FsPath(appDir + "4"), FsPath(temp / "to-four"));
+    fs::create_directory_symlink(FsPath(temp.Path()), FsPath(prefix + "/dosdevices/q:"));
+    for (const Case& c : cases) {
+        WriteRegistry(std::string("[Software\\\\Wow6432Node\\\\vardo quil] 1700000000\n\"FilePathToHDD\"=\"") +
+                      c.windowsPath + "\"\n");
+        ScriptedWindows refused;
+        SlotKeeper starting(refused, refused);
+        EXPECT_FALSE(starting.Start(exePath)) << c.what;
+        ASSERT_EQ(refused.Messages().size(), 1u) << c.what;
+        EXPECT_TRUE(refused.Messages()[0].starts_with(std::string("error: ") + c.refusal + "\nゲームのフォルダ: "))
+            << c.what << ": " << refused.Messages()[0];
+        EXPECT_EQ(ReadFile(SlotFile(1)), "one") << c.what;
+        EXPECT_EQ(ReadFile(SlotFile(2)), "two") << c.what;
+        EXPECT_FALSE(fs::exists(FsPath(appDir + "3"))) << c.what;
+    }
+}
+
 #endif  // _WIN32
 
 TEST_F(StartupTest, CreationMakesTheSlotFoldersAndKeepsWhatIsThere)

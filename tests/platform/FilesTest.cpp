@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Paths.h"
 #include "support/ErrorCheck.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
@@ -379,6 +380,29 @@ TEST(CopyFileReplacing, ANameTooLongIsReportedAsSuch)
 }
 
 #endif  // _WIN32
+
+// Windows and Wine open a file whatever the case of its name; among names that differ only
+// so, the name asked for wins, then the first in byte order.
+TEST(PathIgnoringCase, FindsTheEntryThatWindowsWouldOpen)
+{
+    TempFolder folder;
+    const std::string dir = folder.Path() + platform::PathSeparator;
+    EXPECT_EQ(platform::PathIgnoringCase(dir, "Vardsave.dat"), dir + "Vardsave.dat");
+    EXPECT_EQ(platform::PathIgnoringCase(dir + "missing" + platform::PathSeparator, "Vardsave.dat"),
+              dir + "missing" + platform::PathSeparator + "Vardsave.dat");
+#ifndef _WIN32
+    WriteFile(dir + "vardSAVE.dat", "one");
+    WriteFile(dir + "Vardsave.dat.old", "not it");
+    EXPECT_EQ(platform::PathIgnoringCase(dir, "Vardsave.dat"), dir + "vardSAVE.dat");
+    WriteFile(dir + "VARDSAVE.DAT", "two");
+    EXPECT_EQ(platform::PathIgnoringCase(dir, "Vardsave.dat"), dir + "VARDSAVE.DAT");
+    WriteFile(dir + "Vardsave.dat", "three");
+    EXPECT_EQ(platform::PathIgnoringCase(dir, "Vardsave.dat"), dir + "Vardsave.dat");
+#else
+    WriteFile(dir + "VARDSAVE.DAT", "two");
+    EXPECT_EQ(ReadFile(platform::PathIgnoringCase(dir, "Vardsave.dat")), "two");
+#endif
+}
 
 // --- FileExists, FolderExists, CreateFolders ----------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <linux/fiemap.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -72,3 +73,31 @@ TEST_P(CopyOnWrite, ACopySharesTheDataAndStaysACopyOfItsOwn)
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, CopyOnWrite, testing::Values("btrfs", "xfs"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// Where the copy is no clone, a sparse file's holes stay holes: the copy takes the blocks
+// that hold data, and reads back the same, zeros in the holes.
+TEST(SparseCopy, HolesStayHoles)
+{
+    TempFolder folder;
+    const std::string source = folder / "slot/Vardsave.dat";
+    const std::string target = folder / "set/Vardsave.dat";
+    const std::string start = Pattern(64 * 1024, 1);
+    const std::string end = Pattern(4 * 1024, 2);
+    WriteFile(source, "");
+    WriteFile(target, "the old save");
+    const int fd = ::open(source.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, start.data(), start.size(), 0), static_cast<ssize_t>(start.size()));
+    ASSERT_EQ(::pwrite(fd, end.data(), end.size(), off_t{256} << 20), static_cast<ssize_t>(end.size()));
+    ASSERT_EQ(::ftruncate(fd, (off_t{512} << 20) + 1), 0);  // and a hole at the end
+    ::close(fd);
+
+    platform::Error error;
+    ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error.systemText;
+
+    struct stat copy{};
+    ASSERT_EQ(::stat(target.c_str(), &copy), 0);
+    EXPECT_EQ(copy.st_size, (off_t{512} << 20) + 1);
+    EXPECT_LT(copy.st_blocks * 512, 1 << 20);
+    EXPECT_TRUE(platform::SameContent(source, target));
+}
