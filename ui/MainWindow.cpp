@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include "core/Messages.h"
 #include "core/SlotKeeper.h"
@@ -118,7 +119,14 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     connect(importAction_, &QAction::triggered, this, &MainWindow::ImportSet);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::ShowAbout);
     connect(slotGrid_, &QTableWidget::cellChanged, this, [this](int row, int col) { GridCellEdited(col, row); });
-    connect(slotGrid_, &SlotGrid::EditEnded, this, [this](int, int row) { ShowRow(row); });
+    connect(slotGrid_, &SlotGrid::EditEnded, this, [this](int, int row) { GridEditEnded(row); });
+    storeTimer_ = new QTimer(this);
+    storeTimer_->setSingleShot(true);
+    storeTimer_->setInterval(1000);
+    connect(storeTimer_, &QTimer::timeout, this, [this] { keeper_.StoreTexts(); });
+    // A logout may end the program without closing its window.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { keeper_.StoreTexts(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { keeper_.StoreTexts(); });
     slotGrid_->OnMouseMove = [this](const QMouseEvent& event) { GridMouseMove(event); };
     slotGrid_->OnMouseDown = [this](const QMouseEvent& event) { GridMouseDown(event); };
     slotGrid_->OnDblClick = [this] { GridDoubleClick(); };
@@ -228,6 +236,21 @@ void MainWindow::GridCellEdited(int col, int row)
         keeper_.SetName(row, text);
     else if (col == 3)
         keeper_.SetComment(row, text);
+    if (!storeTimer_->isActive())
+        storeTimer_->start();
+}
+
+void MainWindow::GridEditEnded(int row)
+{
+    ShowRow(row);
+    storeTimer_->stop();
+    keeper_.StoreTexts();
+}
+
+void MainWindow::EndRun()
+{
+    keeper_.StoreTexts();
+    close();
 }
 
 bool MainWindow::EditableCell(int col, int row) const

@@ -16,6 +16,7 @@ class QLabel;
 class QMenu;
 class QMouseEvent;
 class QPushButton;
+class QTimer;
 class QtUserInterface;
 class SlotGrid;
 class SlotKeeper;
@@ -41,6 +42,10 @@ public:
     // grid's fixed texts, then the keeper's start-up. False when the program must end.
     bool Start(const std::string& executablePath);
 
+    // The run is cut short from outside: what was typed is stored at once, and the window
+    // closes as the exit button closes it.
+    void EndRun();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -54,6 +59,7 @@ private:
     void GridDoubleClick();
     bool GridKeyDown(const QKeyEvent& event);
     void GridCellEdited(int col, int row);
+    void GridEditEnded(int row);
 
     // In-place editing is on for a cell outside the save-time column of an occupied row.
     bool EditableCell(int col, int row) const;
@@ -73,6 +79,8 @@ private:
     OnFirstUse<ImportChooser>& importChooser_;
     OnFirstUse<AboutBox>& aboutBox_;
     bool closePending_ = false;
+    // While typing goes on, what was typed is stored once a second at most.
+    QTimer* storeTimer_;
     QPointer<QWidget> focusBeforeWork_;
     // The cell of the last mouse press on the grid.
     int clickCol_ = 0;
