@@ -71,7 +71,8 @@ private slots:
         QVERIFY(Open());
         Type(QStringLiteral("Quil"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        // At once, not when the next write of the typing is due.
+        // As the edit ends, not when the next write of the typing is due.
+        QTRY_VERIFY(!grid_->indexWidget(grid_->currentIndex()));
         QVERIFY2(Stored("[P1]\r\nName=Quil\r\n"), Settings().c_str());
         QVERIFY(form_->isVisible());
     }
