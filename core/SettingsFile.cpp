@@ -1,5 +1,6 @@
 #include "core/SettingsFile.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/Places.h"
@@ -21,18 +22,25 @@ static std::string CutCp932(const std::string& bytes, std::size_t limit)
 }
 
 // Decoded a piece at a time, each ending between two characters, so that a large file is
-// never held twice.
+// never held twice; a piece of single bytes below 0x80 is all characters as it is.
 static bool AllCp932(const std::string& content)
 {
     constexpr std::size_t Piece = 64 * 1024;
+    const std::size_t size = content.size();
     std::size_t start = 0;
-    std::size_t at = 0;
-    while (start < content.size()) {
-        while (at < content.size() && at - start < Piece)
+    while (start < size) {
+        std::size_t at = std::min(start + Piece, size);
+        if (std::all_of(content.begin() + static_cast<std::ptrdiff_t>(start),
+                        content.begin() + static_cast<std::ptrdiff_t>(at),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            start = at;
+            continue;
+        }
+        for (at = start; at < size && at - start < Piece;)
             at += platform::IsCp932LeadByte(static_cast<unsigned char>(content[at])) ? 2 : 1;
-        at = std::min(at, content.size());
-        const std::string_view piece = std::string_view(content).substr(start, at - start);
-        if (platform::Utf8FromCp932(piece).find("\xEF\xBF\xBD") != std::string::npos)
+        at = std::min(at, size);
+        if (platform::Utf8FromCp932(std::string_view(content).substr(start, at - start)).find("\xEF\xBF\xBD") !=
+            std::string::npos)
             return false;
         start = at;
     }

@@ -106,29 +106,44 @@ std::optional<std::string> ProfileContent(const std::string& path, Error* error)
 Profile::Profile(std::string text) : content_(std::move(text))
 {
     // New lines follow the file when all its lines end alike, CRLF otherwise.
-    std::optional<std::string_view> commonEnding;
+    enum class Ending { None, Lf, Cr, Crlf };
+    Ending common = Ending::None;
     bool mixed = false;
+    const auto seen = [&](Ending ending) {
+        if (common == Ending::None)
+            common = ending;
+        else if (ending != Ending::None && ending != common)
+            mixed = true;
+    };
     // Only the first section of a name counts, for reading and for writing; the lines of a
     // later one, and those before the first header, belong to none.
     Section* inside = nullptr;
-    const std::string_view content = content_;
+    const char* const data = content_.data();
+    const std::size_t size = content_.size();
     std::size_t start = 0;
-    while (start < content.size()) {
+    while (start < size) {
+        // A run of empty lines ending in LF goes at once: a file may be made of nothing else.
+        if (data[start] == '\n') {
+            seen(Ending::Lf);
+            while (start < size && data[start] == '\n')
+                ++start;
+            continue;
+        }
         // Lines end in CRLF, LF or a lone CR; a file may mix them.
         std::size_t end = start;
-        while (end < content.size() && content[end] != '\r' && content[end] != '\n')
+        while (end < size && data[end] != '\r' && data[end] != '\n')
             ++end;
         std::size_t next = end;
-        if (next < content.size())
-            next += content.compare(next, 2, Crlf) == 0 ? 2 : 1;
-        const std::string_view ending = content.substr(end, next - end);
-        if (!ending.empty()) {
-            if (!commonEnding)
-                commonEnding = ending;
-            else if (*commonEnding != ending)
-                mixed = true;
+        if (end < size) {
+            const bool crlf = data[end] == '\r' && end + 1 < size && data[end + 1] == '\n';
+            seen(crlf ? Ending::Crlf : data[end] == '\n' ? Ending::Lf : Ending::Cr);
+            next += crlf ? 2 : 1;
         }
-        const std::string_view text = Trimmed(content.substr(start, end - start));
+        const std::string_view text = end > start ? Trimmed(std::string_view(data + start, end - start)) : "";
+        if (text.empty()) {
+            start = next;
+            continue;
+        }
         if (const auto name = HeaderName(text)) {
             const auto [at, added] = sectionIndex_.try_emplace(Folded(*name), sections_.size());
             inside = nullptr;
@@ -136,14 +151,16 @@ Profile::Profile(std::string text) : content_(std::move(text))
                 sections_.push_back({std::string(*name), next, {}, {}});
                 inside = &sections_.back();
             }
-        } else if (inside && !text.empty()) {
+        } else if (inside) {
             inside->end = next;
             if (text.front() != ';')
                 inside->keys.try_emplace(Folded(KeyOf(text)), KeyLine{start, end - start, false, std::nullopt});
         }
         start = next;
     }
-    ending_ = mixed || !commonEnding ? Crlf : *commonEnding;
+    ending_ = mixed || common == Ending::None || common == Ending::Crlf ? Crlf
+              : common == Ending::Lf                                   ? std::string_view("\n")
+                                                                       : std::string_view("\r");
 }
 
 std::string_view Profile::LineOf(const Section& section, const KeyLine& line) const
