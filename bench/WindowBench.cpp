@@ -264,9 +264,11 @@ int main(int argc, char* argv[])
     // entry, and the program goes through each of them once at start and once at its end.
     const std::string blankLines = InstallProgram(work, argv[2], "blank-lines-app");
     constexpr std::size_t blankSize = 64 << 20;
-    std::ofstream(fs::path(blankLines).parent_path() / "QUILPIK.INI", std::ios::binary) << std::string(blankSize, '\n');
     std::vector<double> blankStart, blankPeak;
     for (int run = 0; run < runs; ++run) {
+        // Written anew each time: the names and comments stored at the end make it larger.
+        std::ofstream(fs::path(blankLines).parent_path() / "QUILPIK.INI", std::ios::binary)
+            << std::string(blankSize, '\n');
         const Shown shown = screen.Show({blankLines}, xcb, MainWindowTitle);
         blankStart.push_back(shown.seconds);
         blankPeak.push_back(EndAndTakePeakMb(shown.pid));
