@@ -71,21 +71,34 @@ void SlotKeeper::Stop()
 
 void SlotKeeper::StoreTexts()
 {
-    if (!settings_.IsOpen())
-        return;
-    std::vector<SettingsFile::Entry> texts = StoredTexts();
-    if (texts == storedTexts_)
-        return;
-    if (const auto failure = StoreTextsInto(settings_)) {
-        // Set first: the box lets other events in, and with them other stores.
-        if (!storeFailureShown_) {
-            storeFailureShown_ = true;
-            ShowStoreFailure(*failure);
-        }
+    const auto failure = StoreChangedTexts();
+    if (!failure) {
+        storeFailureShown_ = false;
         return;
     }
-    storeFailureShown_ = false;
+    // Set first: the box lets other events in, and with them other stores.
+    if (!storeFailureShown_) {
+        storeFailureShown_ = true;
+        ShowStoreFailure(*failure);
+    }
+}
+
+void SlotKeeper::StoreTextsUnseen()
+{
+    static_cast<void>(StoreChangedTexts());
+}
+
+std::optional<SettingsFile::WriteFailure> SlotKeeper::StoreChangedTexts()
+{
+    if (!settings_.IsOpen())
+        return std::nullopt;
+    std::vector<SettingsFile::Entry> texts = StoredTexts();
+    if (texts == storedTexts_)
+        return std::nullopt;
+    if (auto failure = StoreTextsInto(settings_))
+        return failure;
     storedTexts_ = std::move(texts);
+    return std::nullopt;
 }
 
 std::string SlotKeeper::SaveTimeText(const std::string& path) const

@@ -40,6 +40,9 @@ public:
     // an edit ends, while typing goes on, when the run is cut short. A failure shows once
     // until a store succeeds again. Nothing is stored while a set is copied.
     void StoreTexts();
+    // The same where nothing can be shown any more (the window system is gone): a failure
+    // goes unreported.
+    void StoreTextsUnseen();
 
     // Reads the slots' saves and the settings file's names and comments into the table.
     void LoadSlotTable();
@@ -99,6 +102,8 @@ private:
 
     // Stores the names and comments into the file; the failure when it could not.
     [[nodiscard]] std::optional<SettingsFile::WriteFailure> StoreTextsInto(const SettingsFile& file) const;
+    // Stores into the open settings file what changed since it was loaded or last stored.
+    [[nodiscard]] std::optional<SettingsFile::WriteFailure> StoreChangedTexts();
     void ShowStoreFailure(const SettingsFile::WriteFailure& failure);
     [[nodiscard]] bool SlotDamaged(int slot) const;
     [[nodiscard]] bool SetIsSound(const std::string& from, const std::string& to, const char* failure);

@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include <cstdlib>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -38,6 +40,16 @@ QFont Bold(QFont font)
 QString Text(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
+}
+
+// Qt ends the program with exit() when its connection to the X server breaks: what was
+// typed since the last store is stored on the way out, with no window left to say more.
+SlotKeeper* keeperAtExit = nullptr;
+
+void StoreAtExit()
+{
+    if (keeperAtExit)
+        keeperAtExit->StoreTextsUnseen();
 }
 
 }  // namespace
@@ -127,6 +139,9 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     // A logout may end the program without closing its window.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { keeper_.StoreTexts(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { keeper_.StoreTexts(); });
+    static const int storesAtExit = std::atexit(StoreAtExit);
+    static_cast<void>(storesAtExit);
+    keeperAtExit = &keeper_;
     slotGrid_->OnMouseMove = [this](const QMouseEvent& event) { GridMouseMove(event); };
     slotGrid_->OnMouseDown = [this](const QMouseEvent& event) { GridMouseDown(event); };
     slotGrid_->OnDblClick = [this] { GridDoubleClick(); };
@@ -148,6 +163,8 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
 // handlers of a window that is gone.
 MainWindow::~MainWindow()
 {
+    if (keeperAtExit == &keeper_)
+        keeperAtExit = nullptr;
     disconnect(slotGrid_, nullptr, this, nullptr);
 }
 
