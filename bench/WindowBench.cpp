@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -199,14 +200,27 @@ void WaitForLog(const std::string& path, const std::string& prefix, std::chrono:
 }
 
 // The program's own folder with eight occupied slots and their names and comments.
-std::string InstallProgram(const std::string& work, const std::string& program)
+std::string InstallProgram(const std::string& work, const std::string& program, const std::string& folder)
 {
-    const std::string app = work + "/window-app/";
+    const std::string app = work + "/" + folder + "/";
     fs::remove_all(app);
     fs::create_directories(app);
     fs::copy_file(program, app + "QUILPIK");
     bench::FillSlots(app, 64 << 10);
     return app + "QUILPIK";
+}
+
+// Ends the program as a logout does and waits for its end: its peak resident memory over
+// the whole run, the store of the settings file at its end included.
+double EndAndTakePeakMb(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    int status = 0;
+    rusage usage = {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status))
+        bench::Fail("the program did not end by itself on SIGTERM");
+    std::this_thread::sleep_for(300ms);
+    return static_cast<double>(usage.ru_maxrss) / 1024;  // in kB on Linux
 }
 
 }  // namespace
@@ -218,7 +232,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const std::string work = fs::absolute(argv[1]).string();
-    const std::string program = InstallProgram(work, argv[2]);
+    const std::string program = InstallProgram(work, argv[2], "window-app");
     const std::string minimal = fs::absolute(argv[3]).string();
     const int runs = std::atoi(argv[4]);
     const std::vector<std::pair<std::string, std::string>> xcb = {{"QT_QPA_PLATFORM", "xcb"}};
@@ -245,6 +259,26 @@ int main(int argc, char* argv[])
                   bench::Target::Ratio(1.15));
     bench::Report("peak memory at start-up", bench::Median(peak), bench::Median(peakFloor), "MB",
                   bench::Target::Ratio(1.2));
+
+    // The largest settings file that is read, of nothing but line feeds: no line of it is an
+    // entry, and the program goes through each of them once at start and once at its end.
+    const std::string blankLines = InstallProgram(work, argv[2], "blank-lines-app");
+    constexpr std::size_t blankSize = 64 << 20;
+    std::vector<double> blankStart, blankPeak;
+    for (int run = 0; run < runs; ++run) {
+        // Written anew each time: the names and comments stored at the end make it larger.
+        std::ofstream(fs::path(blankLines).parent_path() / "QUILPIK.INI", std::ios::binary)
+            << std::string(blankSize, '\n');
+        const Shown shown = screen.Show({blankLines}, xcb, MainWindowTitle);
+        blankStart.push_back(shown.seconds);
+        blankPeak.push_back(EndAndTakePeakMb(shown.pid));
+        std::cerr << "64 MB of line feeds, run " << run + 1 << ": " << shown.seconds * 1000 << " ms, "
+                  << blankPeak.back() << " MB\n";
+    }
+    bench::Report("start-up with a 64 MB settings file of line feeds", bench::Median(blankStart),
+                  bench::Median(startUp), "s", bench::Target::Below(2));
+    bench::Report("peak memory with it, to its end, against the file's size", bench::Median(blankPeak),
+                  static_cast<double>(blankSize >> 20), "MB", bench::Target::Ratio(3));
 
     // The launch cycle with a game that waits 10 s; a process that only sleeps is watched
     // over the same span.

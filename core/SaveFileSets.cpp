@@ -21,7 +21,7 @@ void SlotKeeper::ExportSet(const std::string& chosenFolder)
         !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::SetExistsOverwrite))
         return;
 
-    if (const auto failure = StoreTexts(settings_)) {
+    if (const auto failure = StoreTextsInto(settings_)) {
         ShowStoreFailure(*failure);
         return;
     }
@@ -38,7 +38,7 @@ void SlotKeeper::ExportSet(const std::string& chosenFolder)
     if (copy.result.Succeeded()) {
         SettingsFile setFile;
         setFile.Open(setSettings);
-        storeFailure = StoreTexts(setFile);
+        storeFailure = StoreTextsInto(setFile);
     }
     flushes.FlushAll();
     EndSetWork();
@@ -104,6 +104,7 @@ void SlotKeeper::ShowPartlyImportedSlots(const std::string& setDir, int mirrored
 {
     SettingsFile setFile;
     setFile.Open(setDir + SetSettingsName);
+    const SettingsFile::Contents setTexts = setFile.Read();
     for (int slot = 1; slot <= SlotCount; ++slot) {
         const std::string file = places_.SlotFile(slot);
         SlotRow& row = table_[slot];
@@ -111,7 +112,7 @@ void SlotKeeper::ShowPartlyImportedSlots(const std::string& setDir, int mirrored
             table_.MarkEmpty(slot);
         else if (slot <= mirrored) {
             row.saveTime = SaveTimeText(file);
-            ReadTexts(setFile, slot);
+            ReadTexts(setTexts, slot);
         } else if (!row.Occupied())
             row = SlotRow{{}, SaveTimeText(file), {}};
     }

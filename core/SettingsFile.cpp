@@ -1,11 +1,11 @@
 #include "core/SettingsFile.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/Places.h"
 #include "platform/Encoding.h"
 #include "platform/Files.h"
-#include "platform/ProfileFile.h"
 
 // The longest prefix of at most `limit` bytes that does not split a double-byte character.
 static std::string CutCp932(const std::string& bytes, std::size_t limit)
@@ -21,59 +21,89 @@ static std::string CutCp932(const std::string& bytes, std::size_t limit)
     return bytes.substr(0, std::min(end, bytes.size()));
 }
 
-bool SettingsFile::ReadsWhole() const
+// Decoded a piece at a time, each ending between two characters, so that a large file is
+// never held twice; a piece of single bytes below 0x80 is all characters as it is.
+static bool AllCp932(const std::string& content)
 {
-    const auto content = platform::ReadWholeFile(path_, nullptr);
-    if (!content)
-        return platform::KindOf(path_) == platform::EntryKind::Missing;
-    if (content->find('\0') != std::string::npos ||
-        platform::Utf8FromCp932(*content).find("\xEF\xBF\xBD") != std::string::npos)
-        return false;
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        for (const char* key : {"Name", "Comment"}) {
-            const auto value = platform::FindProfileValue(*content, SlotSection(slot), key);
-            if (value && value->size() > MaxValueBytes)
-                return false;
+    constexpr std::size_t Piece = 64 * 1024;
+    const std::size_t size = content.size();
+    std::size_t start = 0;
+    while (start < size) {
+        std::size_t at = std::min(start + Piece, size);
+        if (std::all_of(content.begin() + static_cast<std::ptrdiff_t>(start),
+                        content.begin() + static_cast<std::ptrdiff_t>(at),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            start = at;
+            continue;
         }
+        for (at = start; at < size && at - start < Piece;)
+            at += platform::IsCp932LeadByte(static_cast<unsigned char>(content[at])) ? 2 : 1;
+        at = std::min(at, size);
+        if (platform::Utf8FromCp932(std::string_view(content).substr(start, at - start)).find("\xEF\xBF\xBD") !=
+            std::string::npos)
+            return false;
+        start = at;
     }
     return true;
 }
 
-StoredText SettingsFile::ReadText(const std::string& section, const std::string& key) const
+SettingsFile::Contents SettingsFile::Read() const
 {
+    Contents read;
     if (!IsOpen())
-        return {};
-    const auto stored = platform::ReadProfileValue(path_, section, key);
-    if (!stored)
-        return {};
-    const std::string bytes = CutCp932(*stored, MaxValueBytes);
+        return read;
+    platform::Error error;
+    auto content = platform::ReadWholeFile(path_, &error);
+    if (!content) {
+        if (platform::KindOf(platform::LinkedFile(path_)) != platform::EntryKind::Missing) {
+            read.whole_ = false;
+            read.unreadable_ = std::move(error);
+        }
+        return read;
+    }
+    read.whole_ = content->find('\0') == std::string::npos && AllCp932(*content);
+    read.profile_ = platform::Profile(std::move(*content));
+    for (int slot = 1; slot <= SlotCount && read.whole_; ++slot) {
+        for (const char* key : {"Name", "Comment"}) {
+            const auto value = read.profile_.Find(SlotSection(slot), key);
+            if (value && value->size() > MaxValueBytes)
+                read.whole_ = false;
+        }
+    }
+    return read;
+}
+
+std::string SettingsFile::Contents::Bytes(const std::string& section, const std::string& key) const
+{
+    return profile_.Find(section, key).value_or(std::string());
+}
+
+StoredText SettingsFile::Contents::Text(const std::string& section, const std::string& key) const
+{
+    const std::string bytes = CutCp932(Bytes(section, key), MaxValueBytes);
     StoredText read{platform::Utf8FromCp932(bytes), std::nullopt};
     if (platform::Cp932FromUtf8(read.text) != bytes)
         read.asRead = bytes;
     return read;
 }
 
-// The file's content to change; a missing file is empty, one that cannot be read is none.
-static std::optional<std::string> CurrentContent(const std::string& path, platform::Error* error)
-{
-    if (auto content = platform::ReadWholeFile(path, error))
-        return content;
-    if (platform::KindOf(path) != platform::EntryKind::Missing)
-        return std::nullopt;
-    return std::string();
-}
-
 std::optional<SettingsFile::WriteFailure> SettingsFile::WriteStrings(const std::vector<Entry>& entries) const
 {
     if (!IsOpen())
         return WriteFailure{path_, std::nullopt};
+    // Resolved once, so that the file read is the file replaced.
+    const std::string file = platform::LinkedFile(path_);
     platform::Error cause;
-    auto content = CurrentContent(path_, &cause);
-    if (!content)
+    auto content = platform::ReadWholeFile(file, &cause);
+    if (!content && platform::KindOf(file) != platform::EntryKind::Missing)
         return WriteFailure{path_, cause};
+    const bool existed = content.has_value();
+    platform::Profile profile(std::move(content).value_or(std::string()));
     for (const Entry& entry : entries)
-        *content = platform::SetProfileValue(*content, entry.section, entry.key, entry.bytes);
-    if (!platform::WriteWholeFile(path_, *content, &cause))
+        profile.Set(entry.section, entry.key, platform::QuotedProfileValue(entry.bytes));
+    if (existed && !profile.Changed())
+        return std::nullopt;
+    if (!platform::WriteWholeFile(file, profile.Content(), &cause))
         return WriteFailure{path_, cause};
     return std::nullopt;
 }

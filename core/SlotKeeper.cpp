@@ -44,10 +44,9 @@ bool SlotKeeper::Start(const std::string& executablePath)
     settings_.Open(data.settingsFile);
     // A settings file that is there but cannot be read (a folder, a FIFO, a device) is
     // reported; its names and comments show empty, and it is not replaced unasked.
-    platform::Error unreadable;
-    if (platform::KindOf(data.settingsFile) != platform::EntryKind::Missing &&
-        !platform::ReadWholeFile(data.settingsFile, &unreadable))
-        ui_.ShowError(ErrorReason(unreadable));
+    const SettingsFile::Contents settings = settings_.Read();
+    if (settings.Unreadable())
+        ui_.ShowError(ErrorReason(*settings.Unreadable()));
 
     // A folder that cannot be made shows up later, when a copy into it fails.
     for (int slot = 1; slot <= SlotCount; ++slot)
@@ -58,7 +57,7 @@ bool SlotKeeper::Start(const std::string& executablePath)
     for (int slot = 1; slot <= SlotCount; ++slot)
         platform::RemoveLeftoverTemporaries(places_.SlotFolder(slot));
 
-    LoadSlotTable();
+    LoadSlotTable(settings);
     FinishInterruptedLaunch();
     // A save that could not be rescued stays in the game folder; the run goes on.
     static_cast<void>(RescueGameSave(-1));
@@ -67,11 +66,43 @@ bool SlotKeeper::Start(const std::string& executablePath)
 
 void SlotKeeper::Stop()
 {
-    if (settingsReadWhole_ || StoredTexts() != loadedTexts_) {
-        if (const auto failure = StoreTexts(settings_))
+    if (settingsReadWhole_ || StoredTexts() != storedTexts_) {
+        if (const auto failure = StoreTextsInto(settings_))
             ShowStoreFailure(*failure);
     }
     settings_.Close();
+}
+
+void SlotKeeper::StoreTexts()
+{
+    const auto failure = StoreChangedTexts();
+    if (!failure) {
+        storeFailureShown_ = false;
+        return;
+    }
+    // Set first: the box lets other events in, and with them other stores.
+    if (!storeFailureShown_) {
+        storeFailureShown_ = true;
+        ShowStoreFailure(*failure);
+    }
+}
+
+void SlotKeeper::StoreTextsUnseen()
+{
+    static_cast<void>(StoreChangedTexts());
+}
+
+std::optional<SettingsFile::WriteFailure> SlotKeeper::StoreChangedTexts()
+{
+    if (!settings_.IsOpen())
+        return std::nullopt;
+    std::vector<SettingsFile::Entry> texts = StoredTexts();
+    if (texts == storedTexts_)
+        return std::nullopt;
+    if (auto failure = StoreTextsInto(settings_))
+        return failure;
+    storedTexts_ = std::move(texts);
+    return std::nullopt;
 }
 
 std::string SlotKeeper::SaveTimeText(const std::string& path) const
@@ -82,11 +113,19 @@ std::string SlotKeeper::SaveTimeText(const std::string& path) const
 
 void SlotKeeper::LoadSlotTable()
 {
+    LoadSlotTable(settings_.Read());
+}
+
+void SlotKeeper::LoadSlotTable(const SettingsFile::Contents& settings)
+{
     exportEnabled_ = false;
     for (int slot = 1; slot <= SlotCount; ++slot) {
         const std::string file = places_.SlotFile(slot);
         if (SlotDamaged(slot)) {
             table_.MarkDamaged(slot);
+            // The row shows the damage; its name and comment go back to the file as they came.
+            table_[slot].nameAsRead = settings.Bytes(SlotSection(slot), "Name");
+            table_[slot].commentAsRead = settings.Bytes(SlotSection(slot), "Comment");
             continue;
         }
         if (!platform::FileExists(file)) {
@@ -95,21 +134,21 @@ void SlotKeeper::LoadSlotTable()
         }
         exportEnabled_ = true;
         table_[slot].saveTime = SaveTimeText(file);
-        ReadTexts(settings_, slot);
+        ReadTexts(settings, slot);
     }
     clipboard_.slot = 0;
-    settingsReadWhole_ = settings_.ReadsWhole();
-    loadedTexts_ = StoredTexts();
+    settingsReadWhole_ = settings.Whole();
+    storedTexts_ = StoredTexts();
 }
 
-void SlotKeeper::ReadTexts(const SettingsFile& file, int slot)
+void SlotKeeper::ReadTexts(const SettingsFile::Contents& settings, int slot)
 {
     SlotRow& row = table_[slot];
-    row.SetName(file.ReadText(SlotSection(slot), "Name"));
-    row.SetComment(file.ReadText(SlotSection(slot), "Comment"));
+    row.SetName(settings.Text(SlotSection(slot), "Name"));
+    row.SetComment(settings.Text(SlotSection(slot), "Comment"));
 }
 
-std::optional<SettingsFile::WriteFailure> SlotKeeper::StoreTexts(const SettingsFile& file) const
+std::optional<SettingsFile::WriteFailure> SlotKeeper::StoreTextsInto(const SettingsFile& file) const
 {
     return file.WriteStrings(StoredTexts());
 }
@@ -129,15 +168,16 @@ static std::string StoredBytes(const std::string& text, const std::optional<std:
     return asRead ? *asRead : platform::Cp932FromUtf8(text).value_or(std::string());
 }
 
+// A damaged slot keeps what the file held; a free one stores empty texts.
 std::vector<SettingsFile::Entry> SlotKeeper::StoredTexts() const
 {
     std::vector<SettingsFile::Entry> entries;
     for (int slot = 1; slot <= SlotCount; ++slot) {
         const SlotRow& row = table_[slot];
-        const bool occupied = row.Occupied();
-        entries.push_back({SlotSection(slot), "Name", occupied ? StoredBytes(row.name, row.nameAsRead) : ""});
+        const bool kept = row.Occupied() || row.damaged;
+        entries.push_back({SlotSection(slot), "Name", kept ? StoredBytes(row.name, row.nameAsRead) : ""});
         entries.push_back(
-            {SlotSection(slot), "Comment", occupied ? StoredBytes(row.comment, row.commentAsRead) : ""});
+            {SlotSection(slot), "Comment", kept ? StoredBytes(row.comment, row.commentAsRead) : ""});
     }
     return entries;
 }

@@ -36,6 +36,13 @@ public:
     [[nodiscard]] bool Start(const std::string& executablePath);
     // The run's end: stores names and comments, closes the settings file.
     void Stop();
+    // Stores the names and comments that changed since the last load or store, at once: when
+    // an edit ends, while typing goes on, when the run is cut short. A failure shows once
+    // until a store succeeds again. Nothing is stored while a set is copied.
+    void StoreTexts();
+    // The same where nothing can be shown any more (the window system is gone): a failure
+    // goes unreported.
+    void StoreTextsUnseen();
 
     // Reads the slots' saves and the settings file's names and comments into the table.
     void LoadSlotTable();
@@ -94,7 +101,9 @@ private:
     };
 
     // Stores the names and comments into the file; the failure when it could not.
-    [[nodiscard]] std::optional<SettingsFile::WriteFailure> StoreTexts(const SettingsFile& file) const;
+    [[nodiscard]] std::optional<SettingsFile::WriteFailure> StoreTextsInto(const SettingsFile& file) const;
+    // Stores into the open settings file what changed since it was loaded or last stored.
+    [[nodiscard]] std::optional<SettingsFile::WriteFailure> StoreChangedTexts();
     void ShowStoreFailure(const SettingsFile::WriteFailure& failure);
     [[nodiscard]] bool SlotDamaged(int slot) const;
     [[nodiscard]] bool SetIsSound(const std::string& from, const std::string& to, const char* failure);
@@ -104,8 +113,9 @@ private:
     [[nodiscard]] std::optional<std::string> GameFolderClash() const;
     // The slot whose folder is the game's folder; 0 for none.
     [[nodiscard]] int SlotThatIsTheGameFolder() const;
+    void LoadSlotTable(const SettingsFile::Contents& settings);
     // Reads a slot's name and comment from a settings file into its row.
-    void ReadTexts(const SettingsFile& file, int slot);
+    void ReadTexts(const SettingsFile::Contents& settings, int slot);
     // The names and comments as a store writes them, slot by slot.
     [[nodiscard]] std::vector<SettingsFile::Entry> StoredTexts() const;
     void LaunchGame();
@@ -130,8 +140,9 @@ private:
     bool exportEnabled_ = false;
     SlotClipboard clipboard_;
     bool busy_ = false;
-    // A settings file that was not read whole is stored into at the end only when the
-    // user changed names or comments since loading.
+    // A settings file that was not read whole is stored into only when the user changed
+    // names or comments since it was loaded or last stored.
     bool settingsReadWhole_ = true;
-    std::vector<SettingsFile::Entry> loadedTexts_;
+    std::vector<SettingsFile::Entry> storedTexts_;  // as the file holds them
+    bool storeFailureShown_ = false;
 };

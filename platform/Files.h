@@ -128,6 +128,11 @@ using BeforeRename = std::function<bool(Error* error)>;
 inline constexpr std::size_t MaxWholeFileBytes = 64 * 1024 * 1024;
 [[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path, Error* error);
 
+// Where a write through path must go, as editors write: the file that the links at its end
+// lead to, a chain of them followed (the last may lead to no file yet). The path itself
+// when it is no link, or when its links cannot be followed (a loop, an unreadable link).
+[[nodiscard]] std::string LinkedFile(const std::string& path);
+
 // Replaces the file's content as CopyFileReplacing replaces a target: whole or not at all.
 // A file that this user may not write (read-only, or locked by another program) is refused.
 [[nodiscard]] bool WriteWholeFile(const std::string& path, std::string_view content, Error* error);

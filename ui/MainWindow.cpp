@@ -1,5 +1,7 @@
 #include "ui/MainWindow.h"
 
+#include <cstdlib>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include "core/Messages.h"
 #include "core/SlotKeeper.h"
@@ -38,6 +41,16 @@ QFont Bold(QFont font)
 QString Text(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
+}
+
+// Qt ends the program with exit() when its connection to the X server breaks: what was
+// typed since the last store is stored on the way out, with no window left to say more.
+SlotKeeper* keeperAtExit = nullptr;
+
+void StoreAtExit()
+{
+    if (keeperAtExit)
+        keeperAtExit->StoreTextsUnseen();
 }
 
 }  // namespace
@@ -147,7 +160,17 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     connect(importAction_, &QAction::triggered, this, &MainWindow::ImportSet);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::ShowAbout);
     connect(slotGrid_, &QTableWidget::cellChanged, this, [this](int row, int col) { GridCellEdited(col, row); });
-    connect(slotGrid_, &SlotGrid::EditEnded, this, [this](int, int row) { ShowRow(row); });
+    connect(slotGrid_, &SlotGrid::EditEnded, this, [this](int, int row) { GridEditEnded(row); });
+    storeTimer_ = new QTimer(this);
+    storeTimer_->setSingleShot(true);
+    storeTimer_->setInterval(1000);
+    connect(storeTimer_, &QTimer::timeout, this, [this] { keeper_.StoreTexts(); });
+    // A logout may end the program without closing its window.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { keeper_.StoreTexts(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { keeper_.StoreTexts(); });
+    static const int storesAtExit = std::atexit(StoreAtExit);
+    static_cast<void>(storesAtExit);
+    keeperAtExit = &keeper_;
     slotGrid_->OnMouseMove = [this](const QMouseEvent& event) { GridMouseMove(event); };
     slotGrid_->OnMouseDown = [this](const QMouseEvent& event) { GridMouseDown(event); };
     slotGrid_->OnDblClick = [this] { GridDoubleClick(); };
@@ -170,6 +193,8 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
 // handlers of a window that is gone.
 MainWindow::~MainWindow()
 {
+    if (keeperAtExit == &keeper_)
+        keeperAtExit = nullptr;
     disconnect(slotGrid_, nullptr, this, nullptr);
 }
 
@@ -304,6 +329,21 @@ void MainWindow::GridCellEdited(int col, int row)
         keeper_.SetName(row, text);
     else if (col == 3)
         keeper_.SetComment(row, text);
+    if (!storeTimer_->isActive())
+        storeTimer_->start();
+}
+
+void MainWindow::GridEditEnded(int row)
+{
+    ShowRow(row);
+    storeTimer_->stop();
+    keeper_.StoreTexts();
+}
+
+void MainWindow::EndRun()
+{
+    keeper_.StoreTexts();
+    close();
 }
 
 bool MainWindow::EditableCell(int col, int row) const

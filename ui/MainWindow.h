@@ -16,6 +16,7 @@ class QLabel;
 class QMenu;
 class QMouseEvent;
 class QPushButton;
+class QTimer;
 class QtUserInterface;
 class RowMenu;
 class SlotGrid;
@@ -42,6 +43,10 @@ public:
     // grid's fixed texts, then the keeper's start-up. False when the program must end.
     bool Start(const std::string& executablePath);
 
+    // The run is cut short from outside: what was typed is stored at once, and the window
+    // closes as the exit button closes it.
+    void EndRun();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,6 +69,7 @@ private:
     void PasteRow(int row);
     // A command of the row's menu works on the row as a press on its number cell selects it.
     void SelectRowForCommand(int row);
+    void GridEditEnded(int row);
 
     // In-place editing is on for a cell outside the save-time column of an occupied row.
     bool EditableCell(int col, int row) const;
@@ -83,6 +89,8 @@ private:
     OnFirstUse<ImportChooser>& importChooser_;
     OnFirstUse<AboutBox>& aboutBox_;
     bool closePending_ = false;
+    // While typing goes on, what was typed is stored once a second at most.
+    QTimer* storeTimer_;
     QPointer<QWidget> focusBeforeWork_;
     // The cell of the last mouse press on the grid.
     int clickCol_ = 0;

@@ -4,6 +4,7 @@
 
 #include "core/SlotKeeper.h"
 #include "ui/AboutBox.h"
+#include "ui/EndSignals.h"
 #include "ui/ExportChooser.h"
 #include "ui/ImportChooser.h"
 #include "ui/MainWindow.h"
@@ -23,6 +24,7 @@ struct ProgramWindows {
         OverKeeper(QtUserInterface& ui, WorkView& work)
             : keeper(ui, work), mainWindow(keeper, ui, work, exportChooser, importChooser, aboutBox)
         {
+            QObject::connect(&endSignals, &EndSignals::Arrived, &mainWindow, &MainWindow::EndRun);
         }
 
         SlotKeeper keeper;
@@ -31,6 +33,7 @@ struct ProgramWindows {
         OnFirstUse<ImportChooser> importChooser{keeper};
         OnFirstUse<AboutBox> aboutBox;
         MainWindow mainWindow;
+        EndSignals endSignals;
     };
 
     // Makes the keeper and its windows; MainWindow::Start runs the start-up.

@@ -16,29 +16,6 @@ namespace {
 constexpr std::string_view Blanks = " \t";
 constexpr std::string_view Crlf = "\r\n";
 
-struct Line {
-    std::size_t offset = 0;   // where the line starts in the content
-    std::string_view text;    // without its line break
-    std::string_view ending;  // "\r\n", "\n", "\r", or empty for a last line without one
-};
-
-// Lines end in CRLF, LF or a lone CR; a file may mix them.
-std::vector<Line> SplitLines(std::string_view content)
-{
-    std::vector<Line> lines;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        const std::size_t end = std::min(content.find_first_of(Crlf, start), content.size());
-        std::size_t next = end;
-        if (next < content.size())
-            next += content.compare(next, 2, Crlf) == 0 ? 2 : 1;
-        lines.push_back(
-            {start, content.substr(start, end - start), content.substr(end, next - end)});
-        start = next;
-    }
-    return lines;
-}
-
 std::string_view Trimmed(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(Blanks);
@@ -49,22 +26,19 @@ std::string_view Trimmed(std::string_view text)
 
 using detail::AsciiLower;
 
-// Only single-byte letters fold: the second byte of a double-byte character may be a
-// letter's code ("ア" is 0x83 0x41) and folding it would make a different character.
-bool SameName(std::string_view a, std::string_view b)
+// Names compare with single-byte letters folded. Only those fold: the second byte of a
+// double-byte character may be a letter's code ("ア" is 0x83 0x41) and folding it would
+// make a different character.
+std::string Folded(std::string_view name)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (IsCp932LeadByte(static_cast<unsigned char>(a[i]))) {
-            if (a.substr(i, 2) != b.substr(i, 2))
-                return false;
+    std::string folded(name);
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        if (IsCp932LeadByte(static_cast<unsigned char>(folded[i])))
             ++i;
-        } else if (AsciiLower(a[i]) != AsciiLower(b[i])) {
-            return false;
-        }
+        else
+            folded[i] = AsciiLower(folded[i]);
     }
-    return true;
+    return folded;
 }
 
 // The name inside "[...]" of a trimmed line; nothing when the line is no section header
@@ -101,55 +75,6 @@ std::optional<std::string_view> ValueOf(std::string_view trimmed)
     return value;
 }
 
-struct Place {
-    std::optional<std::size_t> header;  // the first section of that name
-    std::size_t lastEntry = 0;          // its last non-blank line (the header when none)
-    std::optional<std::size_t> key;     // the first line of that key in it
-};
-
-// Only the first section of a name counts, for reading and for writing.
-Place Locate(const std::vector<Line>& lines, std::string_view section, std::string_view key)
-{
-    const std::string_view wantedSection = Trimmed(section);
-    const std::string_view wantedKey = Trimmed(key);
-    Place place;
-    bool inside = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view text = Trimmed(lines[i].text);
-        if (const auto name = HeaderName(text)) {
-            if (inside)
-                break;
-            inside = SameName(*name, wantedSection);
-            if (inside)
-                place.header = place.lastEntry = i;
-            continue;
-        }
-        if (!inside || text.empty())
-            continue;
-        place.lastEntry = i;
-        if (text.front() != ';' && SameName(KeyOf(text), wantedKey)) {
-            place.key = i;
-            break;
-        }
-    }
-    return place;
-}
-
-// New lines follow the file when all its lines end alike, CRLF otherwise.
-std::string_view LineEndingFor(const std::vector<Line>& lines)
-{
-    std::string_view common;
-    for (const Line& line : lines) {
-        if (line.ending.empty())
-            continue;
-        if (common.empty())
-            common = line.ending;
-        else if (line.ending != common)
-            return Crlf;
-    }
-    return common.empty() ? Crlf : common;
-}
-
 // A profile value lives on one line; a line break in it would start a new entry.
 std::string OnOneLine(std::string_view value)
 {
@@ -178,52 +103,200 @@ std::optional<std::string> ProfileContent(const std::string& path, Error* error)
 
 }  // namespace
 
-std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
-                                            std::string_view key)
+Profile::Profile(std::string text) : content_(std::move(text))
 {
-    const std::vector<Line> lines = SplitLines(content);
-    const Place place = Locate(lines, section, key);
-    if (!place.key)
+    // New lines follow the file when all its lines end alike, CRLF otherwise.
+    enum class Ending { None, Lf, Cr, Crlf };
+    Ending common = Ending::None;
+    bool mixed = false;
+    const auto seen = [&](Ending ending) {
+        if (common == Ending::None)
+            common = ending;
+        else if (ending != Ending::None && ending != common)
+            mixed = true;
+    };
+    // Only the first section of a name counts, for reading and for writing; the lines of a
+    // later one, and those before the first header, belong to none.
+    Section* inside = nullptr;
+    const char* const data = content_.data();
+    const std::size_t size = content_.size();
+    std::size_t start = 0;
+    while (start < size) {
+        // A run of empty lines ending in LF goes at once: a file may be made of nothing else.
+        if (data[start] == '\n') {
+            seen(Ending::Lf);
+            while (start < size && data[start] == '\n')
+                ++start;
+            continue;
+        }
+        // Lines end in CRLF, LF or a lone CR; a file may mix them.
+        std::size_t end = start;
+        while (end < size && data[end] != '\r' && data[end] != '\n')
+            ++end;
+        std::size_t next = end;
+        if (end < size) {
+            const bool crlf = data[end] == '\r' && end + 1 < size && data[end + 1] == '\n';
+            seen(crlf ? Ending::Crlf : data[end] == '\n' ? Ending::Lf : Ending::Cr);
+            next += crlf ? 2 : 1;
+        }
+        const std::string_view text = end > start ? Trimmed(std::string_view(data + start, end - start)) : "";
+        if (text.empty()) {
+            start = next;
+            continue;
+        }
+        if (const auto name = HeaderName(text)) {
+            const auto [at, added] = sectionIndex_.try_emplace(Folded(*name), sections_.size());
+            inside = nullptr;
+            if (added) {
+                sections_.push_back({std::string(*name), next, {}, {}});
+                inside = &sections_.back();
+            }
+        } else if (inside) {
+            inside->end = next;
+            if (text.front() != ';')
+                inside->keys.try_emplace(Folded(KeyOf(text)), KeyLine{start, end - start, false, std::nullopt});
+        }
+        start = next;
+    }
+    ending_ = mixed || common == Ending::None || common == Ending::Crlf ? Crlf
+              : common == Ending::Lf                                   ? std::string_view("\n")
+                                                                       : std::string_view("\r");
+}
+
+std::string_view Profile::LineOf(const Section& section, const KeyLine& line) const
+{
+    if (line.added)
+        return section.added[line.offset];
+    if (line.text)
+        return *line.text;
+    return std::string_view(content_).substr(line.offset, line.length);
+}
+
+std::optional<std::string> Profile::Find(std::string_view section, std::string_view key) const
+{
+    const auto found = sectionIndex_.find(Folded(Trimmed(section)));
+    if (found == sectionIndex_.end())
         return std::nullopt;
-    const std::optional<std::string_view> value = ValueOf(Trimmed(lines[*place.key].text));
+    const Section& place = sections_[found->second];
+    const auto line = place.keys.find(Folded(Trimmed(key)));
+    if (line == place.keys.end())
+        return std::nullopt;
+    const std::optional<std::string_view> value = ValueOf(Trimmed(LineOf(place, line->second)));
     if (!value)
         return std::nullopt;
     return std::string(*value);
 }
 
+void Profile::Set(std::string_view section, std::string_view key, std::string_view value)
+{
+    const auto [found, newSection] = sectionIndex_.try_emplace(Folded(Trimmed(section)), sections_.size());
+    if (newSection)
+        sections_.push_back({std::string(Trimmed(section)), std::nullopt, {}, {}});
+    Section& place = sections_[found->second];
+    const std::string entryValue = OnOneLine(value);
+    const auto [line, newKey] = place.keys.try_emplace(Folded(Trimmed(key)));
+    KeyLine& keyLine = line->second;
+    if (newKey) {
+        keyLine = KeyLine{place.added.size(), 0, true, std::nullopt};
+        place.added.push_back(std::string(Trimmed(key)) + "=" + entryValue);
+        changed_ = true;
+        return;
+    }
+    // A line is rewritten without the blanks around its key, which keeps its spelling.
+    std::string rewritten = std::string(KeyOf(Trimmed(LineOf(place, keyLine)))) + "=" + entryValue;
+    if (keyLine.added) {
+        place.added[keyLine.offset] = std::move(rewritten);
+        return;
+    }
+    if (rewritten != content_.substr(keyLine.offset, keyLine.length))
+        changed_ = true;
+    keyLine.text = std::move(rewritten);
+}
+
+std::string Profile::Content() const
+{
+    // What the sets put in, by where it goes in the content; added entries go at the end of
+    // their section's line, before a rewritten line that starts there.
+    struct Change {
+        std::size_t offset;
+        std::size_t length;  // of the content it takes the place of
+        const KeyLine* line;
+        const Section* section;
+    };
+    std::vector<Change> changes;
+    std::size_t extra = 0;
+    for (const Section& section : sections_) {
+        if (section.end && !section.added.empty())
+            changes.push_back({*section.end, 0, nullptr, &section});
+        for (const auto& [name, line] : section.keys) {
+            if (!line.added && line.text) {
+                changes.push_back({line.offset, line.length, &line, &section});
+                extra += line.text->size();
+            }
+        }
+        extra += section.name.size() + 4;
+        for (const std::string& entry : section.added)
+            extra += entry.size() + ending_.size();
+    }
+    std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) {
+        return a.offset != b.offset ? a.offset < b.offset : a.line == nullptr && b.line != nullptr;
+    });
+
+    std::string result;
+    result.reserve(content_.size() + extra);
+    // A last line without a line break gets one before anything goes after it.
+    const auto endLine = [&] {
+        if (!result.empty() && result.back() != '\r' && result.back() != '\n')
+            result.append(ending_);
+    };
+    const auto addEntries = [&](const Section& section) {
+        for (const std::string& entry : section.added)
+            result.append(entry).append(ending_);
+    };
+    std::size_t copied = 0;
+    for (const Change& change : changes) {
+        result.append(content_, copied, change.offset - copied);
+        copied = change.offset + change.length;
+        if (change.line) {
+            result.append(*change.line->text);
+        } else {
+            endLine();
+            addEntries(*change.section);
+        }
+    }
+    result.append(content_, copied);
+    for (const Section& section : sections_) {
+        if (section.end)
+            continue;
+        endLine();
+        result.append("[").append(section.name).append("]").append(ending_);
+        addEntries(section);
+    }
+    return result;
+}
+
+std::optional<std::string> FindProfileValue(std::string_view content, std::string_view section,
+                                            std::string_view key)
+{
+    return Profile(std::string(content)).Find(section, key);
+}
+
 std::string SetProfileValue(std::string_view content, std::string_view section,
                             std::string_view key, std::string_view value)
 {
-    const std::vector<Line> lines = SplitLines(content);
-    const std::string_view ending = LineEndingFor(lines);
-    const Place place = Locate(lines, section, key);
-    const std::string entryValue = OnOneLine(value);
+    Profile profile{std::string(content)};
+    profile.Set(section, key, value);
+    return profile.Content();
+}
 
-    std::string result;
-    if (place.key) {
-        const Line& line = lines[*place.key];
-        result.append(content.substr(0, line.offset));
-        result.append(KeyOf(Trimmed(line.text))).append("=").append(entryValue);
-        result.append(content.substr(line.offset + line.text.size()));
-        return result;
-    }
-    const std::string entry = std::string(Trimmed(key)) + "=" + entryValue;
-    if (place.header) {
-        const Line& last = lines[place.lastEntry];
-        const std::size_t end = last.offset + last.text.size() + last.ending.size();
-        result.append(content.substr(0, end));
-        if (last.ending.empty())
-            result.append(ending);
-        result.append(entry).append(ending);
-        result.append(content.substr(end));
-        return result;
-    }
-    result.append(content);
-    if (!lines.empty() && lines.back().ending.empty())
-        result.append(ending);
-    result.append("[").append(Trimmed(section)).append("]").append(ending);
-    result.append(entry).append(ending);
-    return result;
+std::string QuotedProfileValue(std::string_view value)
+{
+    const bool blankAtAnEnd =
+        !value.empty() && (Blanks.find(value.front()) != std::string_view::npos ||
+                           Blanks.find(value.back()) != std::string_view::npos);
+    if (blankAtAnEnd || ValueOf("=" + std::string(value)) != value)
+        return "\"" + std::string(value) + "\"";
+    return std::string(value);
 }
 
 std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section,

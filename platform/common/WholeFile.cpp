@@ -2,10 +2,13 @@
 
 namespace platform {
 
-// A file that fits its reading buffer comes in one piece, so the content is allocated once.
 std::optional<std::string> ReadWholeFile(const std::string& path, Error* error)
 {
     std::string content;
+    // Room for the whole file at once: a large one grown piece by piece is copied as it
+    // grows, and held twice meanwhile.
+    if (const auto size = FileSize(path); size && *size <= MaxWholeFileBytes)
+        content.reserve(static_cast<std::size_t>(*size));
     if (!ReadInPieces(path, [&](std::string_view piece) { content.append(piece); }, MaxWholeFileBytes, error))
         return std::nullopt;
     return content;

@@ -192,3 +192,72 @@ TEST_F(SettingsFileTest, ExportStateFollowsTheSlotsOnLoad)
     EXPECT_FALSE(keeper.ExportEnabled());
     EXPECT_EQ(keeper.Table()[8].name, "（破損）");
 }
+
+// A slot shown damaged hides its name and comment; they stay in the file for when it is mended.
+TEST_F(SettingsFileTest, ADamagedSlotKeepsItsNameAndComment)
+{
+    const std::string wizardBob = "\x96\x82\x96\x40\x8E\x67\x82\xA2\x83\x7B\x83\x75";  // 魔法使いボブ
+    const std::string fortyHours = "\x8E\x6C\x8F\x5C\x8E\x9E\x8A\xD4";                // 四十時間
+    WriteFile(exePath + ".INI", "[P1]\r\nName=one\r\nComment=\r\n"
+                                "[P2]\r\nName=" + wizardBob + "\r\nComment=\" " + fortyHours + " \"\r\n");
+    PutSlot(1, "one", At(2024, 3, 4, 5, 6));
+    fs::create_directories(FsPath(SlotFile(2)));  // a folder where the save belongs
+    Start();
+    ASSERT_EQ(keeper.Table()[2].name, "（破損）");
+    keeper.SetName(1, "Quil");
+    keeper.Stop();
+
+    const std::string after = Settings();
+    EXPECT_NE(after.find("[P2]\r\nName=" + wizardBob + "\r\nComment=\" " + fortyHours + " \"\r\n"), std::string::npos)
+        << after;
+    EXPECT_NE(after.find("[P1]\r\nName=Quil\r\n"), std::string::npos) << after;
+}
+
+// The profile rules take blanks and one pair of quotes off a value's ends when it is read.
+TEST_F(SettingsFileTest, TextsWithBlanksOrQuotesAtTheirEndsComeBackAsTyped)
+{
+    PutSlot(1, "one", At(2024, 3, 4, 5, 6));
+    for (const std::string typed : {" \"quoted\" ", "\"a\"", " a", "a ", "'a'", "\"a", "a\"", "\t", "\"\"",
+                                    "say \"hi\"", " ソ表 "}) {
+        SlotKeeper keeper(windows, windows);
+        ASSERT_TRUE(keeper.Start(exePath));
+        ASSERT_EQ(keeper.SetName(1, typed), TextRefusal::None);
+        ASSERT_EQ(keeper.SetComment(1, "<" + typed + ">"), TextRefusal::None);
+        keeper.Stop();
+
+        SlotKeeper again(windows, windows);
+        ASSERT_TRUE(again.Start(exePath));
+        EXPECT_EQ(again.Table()[1].name, typed) << Settings();
+        EXPECT_EQ(again.Table()[1].comment, "<" + typed + ">") << Settings();
+        // Stored again untouched, the file keeps them so.
+        const std::string stored = Settings();
+        again.Stop();
+        EXPECT_EQ(Settings(), stored);
+    }
+}
+
+#ifndef _WIN32
+// Editors write through a link to the file it leads to; the link stays.
+TEST_F(SettingsFileTest, ASettingsFileThatIsALinkIsWrittenThrough)
+{
+    const std::string elsewhere = temp.Path() + "/synced";
+    fs::create_directories(FsPath(elsewhere + "/deeper"));
+    WriteFile(elsewhere + "/deeper/QUILPIK.INI", "; mine\r\n[P1]\r\nName=old\r\n");
+    fs::create_symlink("deeper/QUILPIK.INI", FsPath(elsewhere + "/hop.INI"));
+    fs::create_directories(FsPath(appDir));
+    fs::create_symlink(FsPath(elsewhere + "/hop.INI"), FsPath(exePath + ".INI"));
+    PutSlot(1, "one", At(2024, 3, 4, 5, 6));
+    Start();
+    ASSERT_EQ(keeper.Table()[1].name, "old");
+    keeper.SetName(1, "Quil");
+    keeper.Stop();
+
+    EXPECT_EQ(platform::KindOf(exePath + ".INI"), platform::EntryKind::Link);
+    EXPECT_EQ(platform::KindOf(elsewhere + "/hop.INI"), platform::EntryKind::Link);
+    const std::string target = ReadFile(elsewhere + "/deeper/QUILPIK.INI");
+    EXPECT_TRUE(target.starts_with("; mine\r\n[P1]\r\nName=Quil\r\n")) << target;
+    // Nothing was left beside the link or the file it leads to.
+    EXPECT_EQ(std::distance(fs::directory_iterator(FsPath(elsewhere + "/deeper")), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(FsPath(elsewhere)), fs::directory_iterator()), 2);
+}
+#endif

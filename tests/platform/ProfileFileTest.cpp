@@ -221,6 +221,61 @@ TEST(ProfileWrites, SlotsBuildTheSettingsFile)
               "[P3]\r\nName=NP3\r\nComment=\r\n");
 }
 
+// Many values set on one profile, put in when it is rebuilt: each where it would go had the
+// file been written after every set.
+TEST(ProfileTable, SetsGoWhereOneByOneWritesPutThem)
+{
+    platform::Profile profile("; mine\n[p2]\nname = Old\n\n[Other]\nX=1\n[P2]\nName=Hidden\n[P1]");
+    profile.Set("P1", "Name", "One");
+    profile.Set("P2", "Name", "Two");
+    profile.Set("P2", "Comment", "c2");
+    profile.Set("P3", "Name", "Three");
+    profile.Set("P1", "Comment", "c1");
+    profile.Set("P3", "Comment", "c3");
+    profile.Set("p3", "NAME", "Three again");
+    EXPECT_EQ(profile.Content(),
+              "; mine\n[p2]\nname=Two\nComment=c2\n\n[Other]\nX=1\n[P2]\nName=Hidden\n[P1]\nName=One\nComment=c1\n"
+              "[P3]\nName=Three again\nComment=c3\n");
+    EXPECT_EQ(profile.Find("P3", "Name"), "Three again");
+    EXPECT_EQ(profile.Find("p2", "comment"), "c2");
+    EXPECT_EQ(profile.Find("Other", "X"), "1");
+}
+
+TEST(ProfileTable, ValuesSetAsTheFileHoldsThemChangeNothing)
+{
+    platform::Profile profile("[P1]\r\nName=Bob\r\nComment=\r\n");
+    profile.Set("P1", "Name", "Bob");
+    profile.Set("p1", "Comment", "");
+    EXPECT_FALSE(profile.Changed());
+    profile.Set("P1", "Name", "Ann");
+    EXPECT_TRUE(profile.Changed());
+}
+
+// A file of nothing but line breaks: no line of it is a section or a key.
+TEST(ProfileTable, BlankLinesOnlyGetSectionsAtTheEnd)
+{
+    const std::string blank(100000, '\n');
+    platform::Profile profile(blank);
+    EXPECT_EQ(profile.Find("P1", "Name"), std::nullopt);
+    profile.Set("P1", "Name", "Bob");
+    EXPECT_EQ(profile.Content(), blank + "[P1]\nName=Bob\n");
+}
+
+// What a user typed comes back whole: ours and Windows' readers take blanks and one pair of
+// quotes off a value's ends.
+TEST(ProfileQuoting, ValuesComeBackAsGiven)
+{
+    for (const std::string value : {" \"quoted\" ", "\"a\"", " a", "a ", "\ta", "'a'", "\"a", "a\"", "\"\"", "\"",
+                                    "say \"hi\"", "plain", "", " ", HYO " ", "\"" HYO "\""}) {
+        const std::string written = SetProfileValue("", "P1", "Name", platform::QuotedProfileValue(value));
+        EXPECT_EQ(FindProfileValue(written, "P1", "Name"), value) << written;
+    }
+    // Texts that read back as they are stay as they are, for the Windows program too.
+    EXPECT_EQ(platform::QuotedProfileValue("say \"hi\""), "say \"hi\"");
+    EXPECT_EQ(platform::QuotedProfileValue("\"a"), "\"a");
+    EXPECT_EQ(platform::QuotedProfileValue(" a"), "\" a\"");
+}
+
 TEST(ProfileFile, MissingFileReadsAsNothing)
 {
     TempFolder folder;

@@ -78,6 +78,12 @@ const ReadCase readCases[] = {
     {"QuotesWithSpacesInside", "[P1]\r\nName=\" spaced \"\r\n", "P1", "Name"},
     {"UnbalancedQuote", "[P1]\r\nName=\"open\r\n", "P1", "Name"},
     {"MixedQuotes", "[P1]\r\nName=\"mixed'\r\n", "P1", "Name"},
+    // Values stored inside one more pair of quotes, as the program stores texts whose ends
+    // a read would trim or unquote.
+    {"QuotedQuotesAndBlanks", "[P1]\r\nName=\" \"quoted\" \"\r\n", "P1", "Name"},
+    {"QuotedQuotes", "[P1]\r\nName=\"\"a\"\"\r\n", "P1", "Name"},
+    {"QuotedSingleQuotes", "[P1]\r\nName=\"'a'\"\r\n", "P1", "Name"},
+    {"QuotedTrailingBlank", "[P1]\r\nName=\"a \"\r\n", "P1", "Name"},
     {"QuotesInside", "[P1]\r\nName=a \"b\" c\r\n", "P1", "Name"},
     {"CaseOfSectionAndKey", "[p1]\r\nnAmE=x\r\n", "P1", "NAME"},
     {"MissingKey", "[P1]\r\nName=x\r\n", "P1", "Comment"},
