@@ -59,8 +59,9 @@ std::wstring FolderIdentity(const std::string& folder)
         below = L'\\' + path.substr(cut + 1) + below;
         path.resize(cut + 1);
     }
-    std::wstring identity = path + below;
-    ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, identity.data(), static_cast<int>(identity.size()),
+    const std::wstring named = path + below;
+    std::wstring identity(named.size(), L'\0');
+    ::LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, named.data(), static_cast<int>(named.size()),
                     identity.data(), static_cast<int>(identity.size()), nullptr, nullptr, 0);
     return identity;
 }
