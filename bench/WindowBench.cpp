@@ -223,12 +223,49 @@ double EndAndTakePeakMb(pid_t pid)
     return static_cast<double>(usage.ru_maxrss) / 1024;  // in kB on Linux
 }
 
+// The Windows build under Wine: QUILPIK.EXE against the minimal table built the same way,
+// both in the program's folder, with eight occupied slots. Wine's server runs already, so
+// that each launch pays for its own process alone.
+int MeasureUnderWine(const std::string& app, int runs)
+{
+    bench::FillSlots(app, 64 << 10);
+    const std::vector<std::string> program = {"wine", app + "QUILPIK.EXE"};
+    const std::vector<std::string> minimal = {"wine", app + "bench_minimal_table.exe"};
+    Screen screen;
+    // The first launches fill Wine's caches (fonts, DLLs); they are not counted.
+    Stop(screen.Show(program, {}, MainWindowTitle).pid);
+    Stop(screen.Show(minimal, {}, "minimal table").pid);
+    const int launches = 4 * runs;
+    std::vector<double> startUp, startUpFloor, peak, peakFloor;
+    for (int launch = 0; launch < launches; ++launch) {
+        const Shown shown = screen.Show(program, {}, MainWindowTitle);
+        Stop(shown.pid);
+        const Shown floor = screen.Show(minimal, {}, "minimal table");
+        Stop(floor.pid);
+        startUp.push_back(shown.seconds);
+        peak.push_back(shown.peakMb);
+        startUpFloor.push_back(floor.seconds);
+        peakFloor.push_back(floor.peakMb);
+        std::cerr << "start-up under Wine, launch " << launch + 1 << ": " << shown.seconds * 1000 << " ms, floor "
+                  << floor.seconds * 1000 << " ms\n";
+    }
+    bench::Report("Windows build under Wine: start-up to the main window drawn", bench::Median(startUp),
+                  bench::Median(startUpFloor), "s", bench::Target::Ratio(1.15));
+    bench::Report("Windows build under Wine: peak memory at start-up", bench::Median(peak), bench::Median(peakFloor),
+                  "MB", bench::Target::Ratio(1.2));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc == 4 && std::string(argv[1]) == "--wine")
+        return MeasureUnderWine(fs::absolute(argv[2]).string() + "/", std::atoi(argv[3]));
     if (argc != 5) {
-        std::cerr << "usage: bench_window WORK_FOLDER QUILPIK MINIMAL_TABLE RUNS (with WINEPREFIX and DISPLAY set)\n";
+        std::cerr << "usage: bench_window WORK_FOLDER QUILPIK MINIMAL_TABLE RUNS (with WINEPREFIX and DISPLAY set)\n"
+                     "       bench_window --wine PROGRAM_FOLDER RUNS (QUILPIK.EXE and bench_minimal_table.exe in it,\n"
+                     "                    with WINEPREFIX and DISPLAY set and Wine's server running)\n";
         return 2;
     }
     const std::string work = fs::absolute(argv[1]).string();

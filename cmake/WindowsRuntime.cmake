@@ -20,7 +20,11 @@ set(quilpik_style_plugin $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>)
 # Into the build folder and its tests/ (Qt Test too, the icon format the icon's test reads,
 # and the offscreen platform the stand-in game runs on when the core's tests start it), for
 # the programs and the tests run there under Wine.
-foreach(folder ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/tests)
+set(quilpik_runtime_folders ${PROJECT_BINARY_DIR})
+if(NOT DEFINED BUILD_TESTING OR BUILD_TESTING)  # CTest's option, defined later when not given
+    list(APPEND quilpik_runtime_folders ${PROJECT_BINARY_DIR}/tests)
+endif()
+foreach(folder ${quilpik_runtime_folders})
     string(MD5 id "${folder}")
     add_custom_target(windows_runtime_${id} ALL
         COMMAND ${CMAKE_COMMAND} -E make_directory platforms styles imageformats

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -120,9 +121,19 @@ QString ApplicationTitle(const QString& executablePath)
 
 QFont WindowFont()
 {
+    // The first of them that is installed, named alone: a missing family named first sends
+    // every weight and script of the font on a search through the system's fonts, which took
+    // a tenth of the start-up.
+    static const QStringList families = [] {
+        const QStringList wanted = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                                    QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")};
+        for (const QString& family : wanted)
+            if (QFontDatabase::hasFamily(family))
+                return QStringList{family};
+        return wanted;
+    }();
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                      QStringLiteral("IPAGothic")});
+    font.setFamilies(families);
     font.setPixelSize(12);
     return font;
 }

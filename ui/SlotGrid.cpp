@@ -99,16 +99,23 @@ public:
             painter->drawLine(option.rect.topLeft(), option.rect.bottomLeft());
         }
         const QString text = index.data(Qt::DisplayRole).toString();
-        const QRect textRect = option.rect.adjusted(TextIndent, 0, 0, 0);
-        QFont font = option.font;
+        QRect textRect = option.rect.adjusted(TextIndent, 0, 0, 0);
+        painter->setFont(option.font);
         // A save time shows whole. The Japanese fonts at hand have wider digits than
-        // MS P Gothic, so where it does not fit it is drawn narrower.
-        const int width = QFontMetrics(font).horizontalAdvance(text);
-        if (index.column() == SlotGrid::SaveTimeCol && index.row() > 0 && width > textRect.width())
-            font.setStretch(100 * textRect.width() / width);
-        painter->setFont(font);
+        // MS P Gothic, and a 12-hour time adds its marker, so where it does not fit it is
+        // drawn narrower, a pixel clear of the grid line. Scaled: a font's stretch narrows
+        // the text on Windows by less than it asks, and the end would be cut off.
+        const int width = painter->fontMetrics().horizontalAdvance(text);
+        const int room = textRect.width() - 1;
+        painter->save();
+        if (index.column() == SlotGrid::SaveTimeCol && index.row() > 0 && width > room) {
+            painter->translate(textRect.left(), 0);
+            painter->scale(qreal(room) / width, 1);
+            textRect = QRect(0, textRect.top(), width, textRect.height());
+        }
         painter->setPen(option.palette.color(fore));
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        painter->restore();
         if (option.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(option);

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -8,6 +9,7 @@
 #endif
 
 #include "SlotsFixture.h"
+#include "core/Messages.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
@@ -98,6 +100,36 @@ TEST_F(SaveFileSetsTest, ExportAsksBeforeOverwritingASet)
     keeper.ExportSet(setDir);
     EXPECT_FALSE(platform::FileExists(SetFile(2)));
 }
+
+#ifdef _WIN32
+// A set on a drive that keeps no Recycle Bin, as a USB stick (scripts/test-windows maps one
+// in Wine): a save that the export replaces there cannot be taken back, so the user is
+// asked once, before anything changes.
+TEST_F(SaveFileSetsTest, ExportToADriveWithoutARecycleBinAsksBeforeReplacingASave)
+{
+    const char* drives = std::getenv("QUILPIK_DRIVES_WITHOUT_RECYCLE_BIN");
+    if (!drives || !*drives)
+        GTEST_SKIP() << "no drive without a Recycle Bin is named in QUILPIK_DRIVES_WITHOUT_RECYCLE_BIN";
+    const std::string stick = std::string(drives, 2) + "\\quilpik-set";
+    fs::remove_all(FsPath(stick));
+    const std::string theirs = stick + "\\2\\Vardsave.dat";
+    WriteFile(theirs, "their save on the stick");
+
+    windows.answers = {false};
+    keeper.ExportSet(stick);
+    EXPECT_EQ(windows.Messages(),
+              std::vector<std::string>{"confirm, no by default: " + theirs + "\n\n" + messages::TrashRefused});
+    EXPECT_EQ(ReadFile(theirs), "their save on the stick");
+    EXPECT_FALSE(platform::FileExists(stick + "\\1\\Vardsave.dat"));  // nothing was copied
+
+    windows.Clear();
+    windows.answers = {true};
+    keeper.ExportSet(stick);
+    EXPECT_EQ(ReadFile(stick + "\\1\\Vardsave.dat"), "one");
+    EXPECT_FALSE(platform::FileExists(theirs));  // slot 2 is empty in the program
+    fs::remove_all(FsPath(stick));
+}
+#endif
 
 // Damage anywhere in the set is found before anything is copied: the set and the program
 // stay as they were, and the message names the slot and why.

@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,10 @@
 #include <unistd.h>
 
 #include "support/ScopedMount.h"
+#else
+#include <windows.h>
+
+#include "platform/win32/Wide.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -145,6 +152,85 @@ TEST(MoveToTrash, TheFileLeavesItsFolderThroughTheShell)
     ASSERT_TRUE(platform::MoveToTrash(save, &error)) << error.systemText;
     EXPECT_FALSE(fs::exists(FsPath(save)));
     EXPECT_TRUE(fs::exists(FsPath(temp / "3")));
+}
+
+// Drives that keep no Recycle Bin, a stick and a network share, as scripts/test-windows
+// makes them in Wine's drive table: "R: N:".
+std::vector<std::string> DrivesWithoutRecycleBin()
+{
+    std::vector<std::string> drives;
+    const char* named = std::getenv("QUILPIK_DRIVES_WITHOUT_RECYCLE_BIN");
+    std::istringstream list(named ? named : "");
+    for (std::string drive; list >> drive;)
+        drives.push_back(drive + "\\");
+    return drives;
+}
+
+// There the shell's delete with undo deletes for good without a word: the trash refuses
+// instead, so that the user is asked.
+TEST(MoveToTrash, AVolumeWithoutARecycleBinRefusesAndKeepsTheFile)
+{
+    const std::vector<std::string> drives = DrivesWithoutRecycleBin();
+    if (drives.empty())
+        GTEST_SKIP() << "no drive without a Recycle Bin is named in QUILPIK_DRIVES_WITHOUT_RECYCLE_BIN";
+    for (const std::string& drive : drives) {
+        const std::string save = drive + "quilpik-trash-test\\3\\Vardsave.dat";
+        WriteFile(save, "old save on the stick");
+        ASSERT_EQ(ReadFile(save), "old save on the stick") << drive << " cannot be written";
+
+        EXPECT_FALSE(platform::TrashCanTake(save)) << drive;
+        platform::Error error;
+        EXPECT_FALSE(platform::MoveToTrash(save, &error)) << drive;
+        EXPECT_EQ(error.action, platform::Action::Remove);
+        EXPECT_EQ(error.path, save);
+        EXPECT_EQ(ReadFile(save), "old save on the stick") << drive;
+        fs::remove_all(FsPath(drive + "quilpik-trash-test"));
+    }
+}
+
+TEST(MoveToTrash, TheSystemDiskKeepsARecycleBin)
+{
+    TempFolder temp;
+    const std::string save = temp / "3/Vardsave.dat";
+    WriteFile(save, "old save");
+    EXPECT_TRUE(platform::TrashCanTake(save));
+}
+
+// "Don't move files to the Recycle Bin" in the properties of the volume that holds the file,
+// for the length of the test.
+class RecycleBinSwitchedOff {
+public:
+    explicit RecycleBinSwitchedOff(const std::string& file)
+    {
+        wchar_t root[MAX_PATH] = {};
+        wchar_t volume[MAX_PATH] = {};
+        EXPECT_TRUE(GetVolumePathNameW(platform::WideFromUtf8(file).c_str(), root, MAX_PATH));
+        EXPECT_TRUE(GetVolumeNameForVolumeMountPointW(root, volume, MAX_PATH));
+        const std::wstring name(volume);
+        const std::size_t open = name.find(L'{');
+        key_ = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\BitBucket\\Volume\\" +
+               name.substr(open, name.find(L'}') + 1 - open);
+        const DWORD nuke = 1;
+        EXPECT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key_.c_str(), L"NukeOnDelete", REG_DWORD, &nuke, sizeof nuke),
+                  ERROR_SUCCESS);
+    }
+    ~RecycleBinSwitchedOff() { RegDeleteKeyValueW(HKEY_CURRENT_USER, key_.c_str(), L"NukeOnDelete"); }
+
+private:
+    std::wstring key_;
+};
+
+TEST(MoveToTrash, AVolumeWhoseRecycleBinIsSwitchedOffRefusesAndKeepsTheFile)
+{
+    TempFolder temp;
+    const std::string save = temp / "3/Vardsave.dat";
+    WriteFile(save, "old save");
+    const RecycleBinSwitchedOff switchedOff(save);
+
+    EXPECT_FALSE(platform::TrashCanTake(save));
+    platform::Error error;
+    EXPECT_FALSE(platform::MoveToTrash(save, &error));
+    EXPECT_EQ(ReadFile(save), "old save");
 }
 #endif
 

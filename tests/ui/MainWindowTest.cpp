@@ -534,6 +534,36 @@ private slots:
         QCOMPARE(Current(), QPoint(1, 1));
     }
 
+    // A save time in a 12-hour format ("2026/12/16 12:42 PM") is wider than its column: it is
+    // drawn narrower, whole, never cut off at the column's edge.
+    void aLongSaveTimeIsDrawnNarrowerToFit()
+    {
+        QVERIFY(Open());
+        const int col = SlotGrid::SaveTimeCol;
+        const QString time = QStringLiteral("2026/12/16 12:42 PM");
+        grid_->SetCell(col, 3, time);
+        const auto cell = [&] {
+            return grid_->viewport()->grab(grid_->visualRect(grid_->model()->index(3, col))).toImage();
+        };
+        const QImage narrow = cell();
+        QVERIFY2(grid_->fontMetrics().horizontalAdvance(time) > narrow.width(), "the time fits as it is");
+        grid_->setColumnWidth(col, 300);
+        const QImage wide = cell();
+        QVERIFY(wide.width() > narrow.width());
+        // Cut off, the narrow cell would show the left part of the wide one, pixel for pixel,
+        // and a letter would run into its right edge.
+        QVERIFY(narrow != wide.copy(0, 0, narrow.width(), narrow.height()));
+        const auto ink = [&](int fromX, int toX) {
+            for (int x = fromX; x < toX; ++x)
+                for (int y = 0; y < narrow.height(); ++y)
+                    if (qGray(narrow.pixel(x, y)) < 128)
+                        return true;
+            return false;
+        };
+        QVERIFY2(ink(narrow.width() * 7 / 8, narrow.width() - 1), "the time does not fill its column");
+        QVERIFY2(!ink(narrow.width() - 1, narrow.width()), "the time is cut off at the column's edge");
+    }
+
     void exportFollowsTheSlots()
     {
         QVERIFY(Open());

@@ -1,5 +1,6 @@
 // The Win32 backend on the services themselves: the registry, top-level windows, starting a
 // program, files under Japanese names, the settings file in code page 932, the locale.
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/Files.h"
+#include "platform/InstanceLock.h"
 #include "platform/Locale.h"
 #include "platform/Process.h"
 #include "platform/ProfileFile.h"
@@ -294,6 +296,33 @@ TEST(FilesWin32, ExecutablePathIsThisProgram)
     const std::string path = platform::ExecutablePath();
     EXPECT_TRUE(platform::FileExists(path)) << path;
     EXPECT_NE(path.find("platform_win32_tests.exe"), std::string::npos) << path;
+}
+
+// --- The single-copy lock -----------------------------------------------------------------
+
+// Windows finds a file under any case of its name: a folder named in other capitals is the
+// same folder, and its slots the same slots.
+TEST(InstanceLockWin32, AFolderNamedInOtherCapitalsIsTheSameFolder)
+{
+    TempFolder temp;
+    ASSERT_TRUE(platform::CreateFolders(temp / "QP", nullptr));
+    std::string upper = temp / "QP";
+    std::string lower = upper;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+
+    platform::InstanceLock first(upper);
+    ASSERT_EQ(first.Take(), platform::InstanceLock::State::Held);
+    platform::InstanceLock second(lower);
+    EXPECT_EQ(second.Take(), platform::InstanceLock::State::TakenByAnother);
+    platform::InstanceLock roundabout(temp / "QP/../qp");
+    EXPECT_EQ(roundabout.Take(), platform::InstanceLock::State::TakenByAnother);
+
+    ASSERT_TRUE(platform::CreateFolders(temp / "QP2", nullptr));
+    platform::InstanceLock elsewhere(temp / "QP2");
+    EXPECT_EQ(elsewhere.Take(), platform::InstanceLock::State::Held);
 }
 
 // --- The settings file in code page 932 -------------------------------------------------------
