@@ -72,7 +72,9 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
         return;
 
     BusyScope busy(*this);
-    // Names and comments typed since the last store give way to the set's.
+    // Names and comments typed since the last store give way to the set's: counted as stored,
+    // so that no store on the way carries them into the set's file once it is in place.
+    storedTexts_ = StoredTexts();
     settings_.Close();
     BeginSetWork();
     platform::FolderFlushes flushes;

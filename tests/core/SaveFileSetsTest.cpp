@@ -173,6 +173,24 @@ TEST_F(SaveFileSetsTest, ImportReplacesSlotsNamesAndComments)
     EXPECT_EQ(ReadFile(appDir + "QUILPIK.INI"), ReadFile(setDir + "/QUILPIK.INI"));
 }
 
+// A name typed just before the import is stored a second later, while the import's work
+// lets the windows' events in; that store must not carry the old names into the set's file.
+TEST_F(SaveFileSetsTest, ATextStoredDuringAnImportGivesWayToTheSets)
+{
+    WriteFile(setDir + "/QUILPIK.INI", "[P1]\r\nName=theirs\r\nComment=set\r\n");
+    WriteFile(SetFile(1), "set one");
+    windows.answers = {true};
+    windows.onDispatch = [this] {
+        if (keeper.Busy())
+            keeper.StoreTexts();
+    };
+
+    keeper.ImportSet(setDir);
+
+    EXPECT_EQ(ReadFile(appDir + "QUILPIK.INI"), ReadFile(setDir + "/QUILPIK.INI"));
+    EXPECT_EQ(keeper.Table()[1].name, "theirs");
+}
+
 TEST_F(SaveFileSetsTest, ImportAsksNothingWhenNoSlotHoldsASave)
 {
     windows.answers = {true, true};
