@@ -68,12 +68,16 @@ void Layout::Put(const std::string& path, const std::string& content, long long 
     SetLastWriteTime(path, writtenAt);
 }
 
-void Layout::PutSettings(const std::string& path, const std::string& tag) const
+void Layout::PutSettings(const std::string& path, const std::string& tag, std::size_t otherBytes) const
 {
     std::string content;
     for (int n = 1; n <= 8; ++n)
         content += "[P" + std::to_string(n) + "]\r\nName=" + tag + " name " + std::to_string(n) + "\r\nComment=" +
                    tag + " comment " + std::to_string(n) + "\r\n";
+    if (otherBytes > 0)
+        content += "[Other]\r\n";
+    for (std::size_t line = 0; content.size() < otherBytes; ++line)
+        content += "Line" + std::to_string(line) + "=" + tag + "\r\n";
     WriteFile(path, content);
 }
 

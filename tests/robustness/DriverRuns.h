@@ -27,8 +27,9 @@ public:
 
     // Puts a file with a fixed last-write time, making its folders.
     void Put(const std::string& path, const std::string& content, long long writtenAt = 1700000000) const;
-    // A settings file with a name and a comment for each of the eight slots.
-    void PutSettings(const std::string& path, const std::string& tag) const;
+    // A settings file with a name and a comment for each of the eight slots, and a section of
+    // other lines of about otherBytes after them.
+    void PutSettings(const std::string& path, const std::string& tag, std::size_t otherBytes = 0) const;
 
     // A game that notes its arguments, writes `save` as its save and ends; with fillDisk it
     // fills the file system after saving.

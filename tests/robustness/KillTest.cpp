@@ -93,7 +93,9 @@ const KillCase Cases[] = {
      [](const Layout& at) { return std::vector<std::string>{"import", at.setDir}; }, {}},
     {"settings store",
      [](const Layout& at) {
-         at.PutSettings(at.Settings(), "old");
+         // The store reads and writes the file once: the lines it keeps make it long enough
+         // for the kills to land inside it.
+         at.PutSettings(at.Settings(), "old", Big);
          for (int n = 1; n <= 8; ++n)
              at.Put(at.SlotFile(n), "save " + std::to_string(n));
      },
