@@ -2,11 +2,11 @@
 
 #include <QString>
 
-// The object names of the main window's buttons, as the Windows program named them; the
-// tests find the buttons by these.
+// The object names of the main window's buttons, by their role; the tests find the buttons
+// by these.
 namespace widget_names {
 
-inline const QString StartButton = QStringLiteral("BitBtn1");
-inline const QString ExitButton = QStringLiteral("BitBtn2");
+inline const QString StartButton = QStringLiteral("startButton");
+inline const QString ExitButton = QStringLiteral("exitButton");
 
 }  // namespace widget_names

@@ -65,6 +65,19 @@ class WaylandTest : public QObject {
         QVERIFY(program.waitForStarted());
     }
 
+    // This test's own main window, through the entry checks and the start-up as main() goes;
+    // none when either refuses or the window never shows.
+    MainWindow* ShowMainWindow(ProgramWindows& program, platform::InstanceLock& lock) const
+    {
+        if (!EntryChecksPass(program.ui, lock))
+            return nullptr;
+        MainWindow& mainWindow = program.Open().mainWindow;
+        if (!mainWindow.Start(game_->exePath))
+            return nullptr;
+        mainWindow.show();
+        return QTest::qWaitForWindowExposed(&mainWindow) ? &mainWindow : nullptr;
+    }
+
     static void Stop(QProcess& program)
     {
         program.kill();
@@ -121,11 +134,9 @@ private slots:
     {
         platform::InstanceLock lock(game_->appDir);
         ProgramWindows program;
-        QVERIFY(EntryChecksPass(program.ui, lock));
-        MainWindow& mainWindow = program.Open().mainWindow;
-        QVERIFY(mainWindow.Start(game_->exePath));
-        mainWindow.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        MainWindow* shown = ShowMainWindow(program, lock);
+        QVERIFY(shown);
+        MainWindow& mainWindow = *shown;
 
         const std::string other = InstallProgram("other");
         QProcess again;
@@ -150,11 +161,9 @@ private slots:
 
         platform::InstanceLock lock(game_->appDir);
         ProgramWindows program;
-        QVERIFY(EntryChecksPass(program.ui, lock));
-        MainWindow& mainWindow = program.Open().mainWindow;
-        QVERIFY(mainWindow.Start(game_->exePath));
-        mainWindow.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+        MainWindow* shown = ShowMainWindow(program, lock);
+        QVERIFY(shown);
+        MainWindow& mainWindow = *shown;
 
         // The launch waits for the game with the windows alive: the game's window is looked
         // for meanwhile, and the game told to save and quit once it was seen.
