@@ -7,6 +7,7 @@
 #include "core/Places.h"
 #include "core/SaveMover.h"
 #include "core/SettingsFile.h"
+#include "core/SlotHistory.h"
 #include "core/SlotTable.h"
 #include "platform/Error.h"
 #include "platform/Locale.h"
@@ -57,6 +58,18 @@ public:
     void DeleteSlot(int row);
     void CopySlot(int row);
     void PasteSlot(int row);
+
+    // The slot's history, newest first. A damaged slot has none to show.
+    [[nodiscard]] std::vector<SlotVersion> History(int row) const;
+    // Whether the row's history may be restored from now: not while the keeper is busy (the
+    // game runs or a set is copied), nor into a damaged slot.
+    [[nodiscard]] bool CanRestore(int row) const;
+    // Asks, then makes the version the slot's save again with its name and comment; the
+    // save it replaces becomes a version of its own. True when it was restored.
+    bool RestoreVersion(int row, const std::string& id);
+    // Protects the version from being removed to make room, or releases it. False, with the
+    // failure shown, when the history's record could not be written.
+    bool SetVersionKept(int row, const std::string& id, bool kept);
 
     // Save-file sets, from the moment the chooser has closed with a folder.
     void ExportSet(const std::string& chosenFolder);

@@ -7,11 +7,22 @@
 // keep, and the choice of the one that holds a registry key.
 namespace platform {
 
+// Which launcher keeps a prefix; None for one of the user's own (~/.wine, $WINEPREFIX).
+enum class PrefixLauncher { None, Lutris, Bottles, PlayOnLinux, Steam, Heroic };
+
 struct WinePrefixPlace {
-    std::string folder;  // without a trailing separator
+    std::string folder;  // holds system.reg; without a trailing separator
     // The wine that the prefix's manager runs it with, as its record names it; empty when
     // the manager records none (or the prefix has no manager).
     std::string managerWine;
+    PrefixLauncher launcher = PrefixLauncher::None;
+    // A prefix made by Proton (Steam's compatdata, or Heroic's proton type) is started through
+    // that Proton: `<protonFolder>/proton waitforexitandrun <game>`, with
+    // STEAM_COMPAT_DATA_PATH=compatData and STEAM_COMPAT_CLIENT_INSTALL_PATH=steamRoot.
+    bool proton = false;
+    std::string protonFolder;  // empty when no Proton for the prefix was found
+    std::string compatData;    // the parent of folder, for a Proton prefix
+    std::string steamRoot;     // the Steam root the prefix belongs to; empty for Heroic
 };
 
 // The prefixes under home in the order they are looked at: ~/.wine, Lutris (its game files'
