@@ -22,6 +22,7 @@
 #include "ui/AboutBox.h"
 #include "ui/ButtonImages.h"
 #include "ui/ExportChooser.h"
+#include "ui/HistoryWindow.h"
 #include "ui/ImportChooser.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtUserInterface.h"
@@ -135,6 +136,12 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
         SelectRowForCommand(row);
         DeleteRow(row);
     });
+    rowMenu_->addSeparator();
+    historyRowAction_ =
+        rowMenu_->AddCommand(QStringLiteral("履歴(&H)..."), QKeySequence(Qt::CTRL | Qt::Key_H), [this](int row) {
+            SelectRowForCommand(row);
+            ShowHistory(row);
+        });
 
     auto* focusForwards = new QAction(this);
     focusForwards->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab)});
@@ -175,7 +182,7 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     slotGrid_->OnMouseDown = [this](const QMouseEvent& event) { GridMouseDown(event); };
     slotGrid_->OnDblClick = [this] { GridDoubleClick(); };
     slotGrid_->OnKeyDown = [this](const QKeyEvent& event) { return GridKeyDown(event); };
-    slotGrid_->OnRowMenu = [this](int row, const QPoint& globalPos) { rowMenu_->Open(row, globalPos); };
+    slotGrid_->OnRowMenu = [this](int row, const QPoint& globalPos) { OpenRowMenu(row, globalPos); };
     work.SetBusyHandler([this](bool busy) { BusyChanged(busy); });
     ui_.SetSlotsChangedHandler([this] {
         ShowTable();
@@ -426,7 +433,7 @@ bool MainWindow::GridKeyDown(const QKeyEvent& event)
     const int row = slotGrid_->Row();
     if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
         const QRect cell = slotGrid_->visualRect(slotGrid_->currentIndex());
-        rowMenu_->Open(row, slotGrid_->viewport()->mapToGlobal(cell.bottomLeft()));
+        OpenRowMenu(row, slotGrid_->viewport()->mapToGlobal(cell.bottomLeft()));
         return false;
     }
     // The keyboard's press on the number cell. In an open edit it stays a space.
@@ -443,6 +450,11 @@ bool MainWindow::GridKeyDown(const QKeyEvent& event)
             keeper_.CopySlot(row);
         if (key == Qt::Key_V && controlAlone)
             PasteRow(row);
+    }
+    // The history is the current cell's row's, whatever is selected.
+    if (key == Qt::Key_H && modifiers == Qt::ControlModifier) {
+        ShowHistory(row);
+        return false;
     }
 
     const bool editable = EditableCell(slotGrid_->Col(), slotGrid_->Row());
@@ -470,6 +482,24 @@ void MainWindow::PasteRow(int row)
 {
     slotGrid_->CloseEditor();
     keeper_.PasteSlot(row);
+}
+
+void MainWindow::OpenRowMenu(int row, const QPoint& globalPos)
+{
+    historyRowAction_->setEnabled(!keeper_.Table()[row].damaged);
+    rowMenu_->Open(row, globalPos);
+}
+
+// A damaged slot has no history to show: the user learns why, as a double-click on it does.
+void MainWindow::ShowHistory(int row)
+{
+    slotGrid_->CloseEditor();
+    if (keeper_.Table()[row].damaged) {
+        ui_.ShowError(messages::DamagedSlot(row));
+        return;
+    }
+    HistoryWindow history(keeper_, row, this);
+    history.exec();
 }
 
 void MainWindow::SelectRowForCommand(int row)

@@ -69,6 +69,9 @@ private:
     void PasteRow(int row);
     // A command of the row's menu works on the row as a press on its number cell selects it.
     void SelectRowForCommand(int row);
+    void OpenRowMenu(int row, const QPoint& globalPos);
+    // The slot's history in a window of its own, modal; a restore there shows in the grid.
+    void ShowHistory(int row);
     void GridEditEnded(int row);
 
     // In-place editing is on for a cell outside the save-time column of an occupied row.
@@ -113,4 +116,6 @@ private:
     // The row's commands that move saves, off while the keeper is busy.
     QAction* pasteRowAction_;
     QAction* deleteRowAction_;
+    // Off for a damaged slot, which has no history to show.
+    QAction* historyRowAction_;
 };

@@ -17,10 +17,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "core/SlotKeeper.h"
 #include "platform/Encoding.h"
@@ -29,6 +31,7 @@
 #include "support/GameAndSlots.h"
 #include "support/TempFolder.h"
 #include "ui/FolderTree.h"
+#include "ui/HistoryWindow.h"
 #include "ui/MessageBoxes.h"
 #include "BoxText.h"
 #include "Child.h"
@@ -62,6 +65,35 @@ struct SeenBox {
     QString focused;
     QString defaultButton;
 };
+
+// The history window's list, its lines' texts column by column, and the current line.
+QTreeWidget* HistoryList(const HistoryWindow& window)
+{
+    return window.findChild<QTreeWidget*>(widget_names::HistoryList);
+}
+
+QList<QStringList> Lines(const HistoryWindow& window)
+{
+    QList<QStringList> lines;
+    const QTreeWidget* list = HistoryList(window);
+    for (int line = 0; line < list->topLevelItemCount(); ++line) {
+        QStringList texts;
+        for (int col = 0; col < list->columnCount(); ++col)
+            texts << list->topLevelItem(line)->text(col);
+        lines << texts;
+    }
+    return lines;
+}
+
+int CurrentLine(const HistoryWindow& window)
+{
+    return HistoryList(window)->currentIndex().row();
+}
+
+QPushButton* HistoryButton(const HistoryWindow& window, const QString& name)
+{
+    return window.findChild<QPushButton*>(name);
+}
 
 QPushButton* Button(QMessageBox& box, const QString& text)
 {
@@ -218,6 +250,38 @@ private:
     QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(grid_->indexWidget(grid_->currentIndex())); }
 
     QPoint Current() const { return {grid_->Col(), grid_->Row()}; }
+
+    // The history window that opens while open() runs, handed to check(), which closes it;
+    // false when none opened. A check that fails leaves it to be closed here.
+    bool InHistory(const std::function<void()>& open, const std::function<void(HistoryWindow&)>& check)
+    {
+        ModalAnswers<HistoryWindow> answers(
+            [&](HistoryWindow& window) {
+                check(window);
+                if (window.isVisible() && QTest::currentTestFailed())
+                    window.reject();
+            },
+            Showings::NextOnly);
+        open();
+        return answers.Answered() == 1;
+    }
+
+    // Ctrl+H in the grid, on the row of the current cell.
+    bool InHistoryOf(int row, const std::function<void(HistoryWindow&)>& check)
+    {
+        if (grid_->Row() != row)
+            Press(1, row);
+        return InHistory([] { KeyToFocus(Qt::Key_H, Qt::ControlModifier); }, check);
+    }
+
+    // Copies a slot and pastes it over another, as the keys do.
+    void CopyOver(int from, int to)
+    {
+        Press(0, from);
+        KeyToFocus(Qt::Key_C, Qt::ControlModifier);
+        Press(0, to);
+        KeyToFocus(Qt::Key_V, Qt::ControlModifier);
+    }
 
 private slots:
     void initTestCase()
@@ -1020,6 +1084,7 @@ private slots:
         QTest::newRow("a right-click on a name, Paste") << "right name" << "貼り付け(&V)";
         QTest::newRow("a right-click on the number, Delete") << "right number" << "削除(&D)";
         QTest::newRow("a right-click on an open edit, Delete") << "right edit" << "削除(&D)";
+        QTest::newRow("a right-click on the save time, History") << "right time" << "履歴(&H)...";
     }
 
     // The row's menu shows the slot commands with their keys; its commands select the row
@@ -1036,7 +1101,7 @@ private slots:
         KeyToFocus(Qt::Key_C, Qt::ControlModifier);
 
         const int row = 2;
-        const int col = opener == "right number" ? 0 : opener == "right name" ? 1 : 3;
+        const int col = opener == "right number" ? 0 : opener == "right name" ? 1 : opener == "right time" ? 2 : 3;
         if (opener == "Menu" || opener == "Shift+F10") {
             Press(1, 1);
             KeyToFocus(Qt::Key_Down);
@@ -1070,16 +1135,26 @@ private slots:
             texts << action->text();
             keys << action->shortcut();
         }
-        QCOMPARE(texts, (QStringList{"コピー(&C)", "貼り付け(&V)", "削除(&D)"}));
+        QCOMPARE(texts, (QStringList{"コピー(&C)", "貼り付け(&V)", "削除(&D)", "", "履歴(&H)..."}));
         QCOMPARE(keys, (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_V),
-                                            QKeySequence(Qt::Key_Delete)}));
+                                            QKeySequence(Qt::Key_Delete), QKeySequence(),
+                                            QKeySequence(Qt::CTRL | Qt::Key_H)}));
+        QVERIFY(menu->actions()[3]->isSeparator());
+        for (QAction* action : menu->actions())
+            QVERIFY2(action->isEnabled(), qPrintable(action->text()));
         const QRect rowOnScreen(grid_->viewport()->mapToGlobal(grid_->visualRect(grid_->model()->index(row, 0)).topLeft()),
                                 grid_->viewport()->mapToGlobal(grid_->visualRect(grid_->model()->index(row, 3)).bottomRight()));
         QVERIFY2(rowOnScreen.adjusted(0, 0, 0, 1).contains(menu->pos()), "the menu opens at its row");
 
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
+        QStringList historiesShown;
+        ModalAnswers<HistoryWindow> histories([&](HistoryWindow& history) {
+            historiesShown << history.windowTitle();
+            history.reject();
+        });
         QTest::keyClick(menu, Qt::Key(command.at(command.indexOf('&') + 1).unicode()));
         QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(historiesShown, command == "履歴(&H)..." ? QStringList{"セーブファイル 2番の履歴"} : QStringList());
         QCOMPARE(Current(), QPoint(1, row));
         QVERIFY(grid_->WholeRowSelected());
         QVERIFY(!Editor());
@@ -1090,11 +1165,14 @@ private slots:
         } else if (command == "貼り付け(&V)") {
             QCOMPARE(ReadFile(game_->SlotFile(row)), std::string("four"));
             QCOMPARE(grid_->Cell(2, row), grid_->Cell(2, 4));
-        } else {
+        } else if (command == "コピー(&C)") {
             QCOMPARE(watcher.seen.size(), 0);
             Press(0, 5);
             KeyToFocus(Qt::Key_V, Qt::ControlModifier);
             QCOMPARE(ReadFile(game_->SlotFile(5)), std::string("two"));
+        } else {
+            QCOMPARE(watcher.seen.size(), 0);
+            QCOMPARE(ReadFile(game_->SlotFile(row)), std::string("two"));
         }
     }
 
@@ -1162,7 +1240,7 @@ private slots:
         auto* start = form_->findChild<QPushButton*>(widget_names::StartButton);
         auto* extract = form_->findChild<QAction*>(QStringLiteral("Extract1"));
         auto* include = form_->findChild<QAction*>(QStringLiteral("Include1"));
-        // The row's menu: copy, paste, delete.
+        // The row's menu: copy, paste, delete, a separator, the history.
         const QList<QAction*> rowCommands = form_->findChild<QMenu*>(QStringLiteral("RowMenu"))->actions();
 
         bool checked = false;
@@ -1175,7 +1253,8 @@ private slots:
                 return;
             checked = true;
             commandsOff = !start->isEnabled() && !extract->isEnabled() && !include->isEnabled() &&
-                          rowCommands[0]->isEnabled() && !rowCommands[1]->isEnabled() && !rowCommands[2]->isEnabled();
+                          rowCommands[0]->isEnabled() && !rowCommands[1]->isEnabled() && !rowCommands[2]->isEnabled() &&
+                          rowCommands[4]->isEnabled();
             BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
             Press(0, 3);
             KeyToFocus(Qt::Key_Delete);
@@ -1254,6 +1333,364 @@ private slots:
         QVERIFY(!form_->isVisible());
         const std::string stored = ReadFile(game_->appDir + "QUILPIK.INI");
         QVERIFY(stored.find("Comment=" + *platform::Cp932FromUtf8("城の前")) != std::string::npos);
+    }
+
+    // Ctrl+H opens the history of the current cell's row, whatever is selected, also from an
+    // open edit, and also for an empty slot: a delete is undone there.
+    void historyKeyOpensTheCurrentRowsHistory_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("a name cell") << "name";
+        QTest::newRow("an open edit") << "edit";
+        QTest::newRow("an empty slot") << "empty";
+    }
+
+    void historyKeyOpensTheCurrentRowsHistory()
+    {
+        QFETCH(QString, from);
+        game_->PutSlot(2, "two", SavedAt(0));
+        game_->PutSlot(3, "three", SavedAt(1));
+        QVERIFY(Open());
+        CopyOver(2, 3);
+        if (from == "empty") {
+            BoxAnswers yes(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
+            KeyToFocus(Qt::Key_Delete);
+            QCOMPARE(grid_->Cell(1, 3), QStringLiteral("（空き）"));
+        }
+        // The whole of row 2 selected, the current cell then in row 3.
+        Press(0, 2);
+        Press(from == "name" ? 1 : 3, 3);
+        if (from == "edit") {
+            Type(QStringLiteral("x"));
+            QVERIFY(Editor());
+        }
+        QStringList seen;
+        QVERIFY(InHistory([] { KeyToFocus(Qt::Key_H, Qt::ControlModifier); }, [&](HistoryWindow& window) {
+            seen << window.windowTitle();
+            for (const QStringList& line : Lines(window))
+                seen << line[HistoryWindow::SizeCol];
+            window.reject();
+        }));
+        const QStringList expected = from == "empty" ? QStringList{"セーブファイル 3番の履歴", "3 バイト", "5 バイト"}
+                                                     : QStringList{"セーブファイル 3番の履歴", "5 バイト"};
+        QCOMPARE(seen, expected);
+        QVERIFY(!Editor());
+        QCOMPARE(Current().y(), 3);
+    }
+
+    // A damaged slot offers no history: its menu's item is off, and Ctrl+H says why.
+    void aDamagedRowOffersNoHistory()
+    {
+        game_->PutSlot(1, "one", SavedAt(0));
+        fs::create_directories(FsPath(game_->SlotFile(2)));
+        QVERIFY(Open());
+        QCOMPARE(grid_->Cell(1, 2), QStringLiteral("（破損）"));
+        auto* menu = form_->findChild<QMenu*>(QStringLiteral("RowMenu"));
+        QAction* history = menu->actions().last();
+        for (const int row : {2, 1}) {
+            Press(1, row);
+            KeyToFocus(Qt::Key_Menu);
+            QTRY_VERIFY(menu->isVisible());
+            QCOMPARE(history->isEnabled(), row != 2);
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTRY_VERIFY(!menu->isVisible());
+        }
+
+        Press(1, 2);
+        BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("中止(&A)")));
+        QVERIFY(!InHistory([] { KeyToFocus(Qt::Key_H, Qt::ControlModifier); }, [](HistoryWindow& window) {
+            window.reject();
+        }));
+        QCOMPARE(watcher.seen.size(), 1);
+        QCOMPARE(watcher.seen.first().title, QStringLiteral("エラー"));
+        QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 2番のフォルダが壊れているため使えません。"));
+    }
+
+    // One line a version, newest first: the save's own time, when and why it left, the
+    // slot's name and comment of that moment as plain text, and its size.
+    void historyWindowListsTheVersions()
+    {
+        game_->PutSlot(1, "first save", SavedAt(0));
+        game_->PutSlot(2, std::string(40, 'a'), SavedAt(1));
+        game_->PutSlot(3, "third", SavedAt(2));
+        QVERIFY(Open());
+        keeper_->SetName(1, "ボブ");
+        keeper_->SetComment(1, "<b>城</b>の前");
+        keeper_->SetName(2, "アリス");
+        keeper_->SetComment(2, "四十時間");
+        keeper_->SetName(3, "キャロル");
+        CopyOver(2, 1);
+        CopyOver(3, 1);
+        BoxAnswers yes(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
+        KeyToFocus(Qt::Key_Delete);
+
+        QVERIFY(InHistoryOf(1, [&](HistoryWindow& window) {
+            QCOMPARE(window.windowTitle(), QStringLiteral("セーブファイル 1番の履歴"));
+            QVERIFY(window.isModal());
+            QVERIFY((window.geometry().center() - form_->geometry().center()).manhattanLength() <= 2);
+            QTreeWidget* list = HistoryList(window);
+            QStringList headers;
+            for (int col = 0; col < list->columnCount(); ++col)
+                headers << list->headerItem()->text(col);
+            QCOMPARE(headers, (QStringList{"保護", "保存時刻", "置き換え", "プレーヤ名", "コメント", "サイズ"}));
+
+            const QList<QStringList> lines = Lines(window);
+            QCOMPARE(lines.size(), 3);
+            const QList<QStringList> expected = {
+                {"", "2024/05/06 09:07", "削除", "キャロル", "", "5 バイト"},
+                {"", "2024/05/06 09:06", "貼り付け", "アリス", "四十時間", "40 バイト"},
+                {"", "2024/05/06 09:05", "貼り付け", "ボブ", "<b>城</b>の前", "10 バイト"},
+            };
+            const QRegularExpression leftAt(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2} (.+)$"));
+            for (int line = 0; line < 3; ++line) {
+                QStringList seen = lines[line];
+                const QRegularExpressionMatch left = leftAt.match(seen[HistoryWindow::LeftCol]);
+                QVERIFY2(left.hasMatch(), qPrintable(seen[HistoryWindow::LeftCol]));
+                seen[HistoryWindow::LeftCol] = left.captured(1);
+                QCOMPARE(seen, expected[line]);
+            }
+
+            QCOMPARE(QApplication::focusWidget(), list);
+            QCOMPARE(CurrentLine(window), 0);
+            QCOMPARE(list->accessibleName(), QStringLiteral("履歴"));
+            const QList<std::pair<QString, QString>> buttons = {
+                {widget_names::RestoreButton, "この版に戻す(&R)"},
+                {widget_names::KeepButton, "保護(&P)"},
+                {widget_names::CloseButton, "閉じる"},
+            };
+            for (const auto& [name, text] : buttons) {
+                QPushButton* button = HistoryButton(window, name);
+                QVERIFY2(button, qPrintable(name));
+                QCOMPARE(button->text(), text);
+                QCOMPARE(button->accessibleName(), QString(text).remove(QStringLiteral("(&R)")).remove(QStringLiteral("(&P)")));
+                QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(name));
+                QVERIFY(button->isEnabled());
+            }
+            QVERIFY(!HistoryButton(window, widget_names::KeepButton)->isChecked());
+            window.reject();
+        }));
+    }
+
+    void sizeText_data()
+    {
+        QTest::addColumn<qulonglong>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing") << 0ULL << "0 バイト";
+        QTest::newRow("a small save") << 40ULL << "40 バイト";
+        QTest::newRow("just under 1 KB") << 1023ULL << "1023 バイト";
+        QTest::newRow("1 KB") << 1024ULL << "1.0 KB";
+        QTest::newRow("a tenth shown below 10") << 1300000ULL << "1.2 MB";
+        QTest::newRow("whole numbers from 10") << 64ULL * 1024 * 1024 << "64 MB";
+        QTest::newRow("a gigabyte and a half") << 1536ULL * 1024 * 1024 << "1.5 GB";
+    }
+
+    void sizeText()
+    {
+        QFETCH(qulonglong, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(HistoryWindow::SizeText(bytes), text);
+    }
+
+    // Arrows, Home and End move in the list; Enter asks, and on Yes the line's version is the
+    // slot's save again, the row shows it, and the save it replaced is the newest line.
+    void enterRestoresTheCurrentLine_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Yes") << "はい(&Y)";
+        QTest::newRow("No") << "いいえ(&N)";
+    }
+
+    void enterRestoresTheCurrentLine()
+    {
+        QFETCH(QString, answer);
+        for (int slot = 1; slot <= 4; ++slot)
+            game_->PutSlot(slot, "v" + std::to_string(slot - 1), SavedAt(slot - 1));
+        QVERIFY(Open());
+        keeper_->SetName(1, "初め");
+        for (int from = 2; from <= 4; ++from)
+            CopyOver(from, 1);
+        QCOMPARE(grid_->Cell(2, 1), QStringLiteral("2024/05/06 09:08"));
+
+        BoxAnswers boxes(BoxAnswers::Click(answer));
+        QVERIFY(InHistoryOf(1, [&](HistoryWindow& window) {
+            QList<int> moves;
+            for (const Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_Up, Qt::Key_Home, Qt::Key_End}) {
+                KeyToFocus(key);
+                moves << CurrentLine(window);
+            }
+            QCOMPARE(moves, (QList<int>{1, 2, 1, 0, 2}));
+            QCOMPARE(Lines(window)[2][HistoryWindow::NameCol], QStringLiteral("初め"));
+            KeyToFocus(Qt::Key_Return);
+            QCOMPARE(boxes.seen.size(), 1);
+            QCOMPARE(boxes.seen.first().title, QStringLiteral("確認"));
+            QCOMPARE(boxes.seen.first().text, QStringLiteral("セーブファイル 1番を 2024/05/06 09:05 の版に戻しますか？"));
+            QCOMPARE(boxes.seen.first().defaultButton, QStringLiteral("はい(&Y)"));
+            QStringList sizesAndReasons;
+            for (const QStringList& line : Lines(window))
+                sizesAndReasons << line[HistoryWindow::SaveTimeCol] + " " + line[HistoryWindow::LeftCol].section(' ', 2);
+            if (answer == "はい(&Y)") {
+                QCOMPARE(sizesAndReasons, (QStringList{"2024/05/06 09:08 履歴から戻す", "2024/05/06 09:07 貼り付け",
+                                                       "2024/05/06 09:06 貼り付け"}));
+                QCOMPARE(CurrentLine(window), 0);
+            } else {
+                QCOMPARE(sizesAndReasons, (QStringList{"2024/05/06 09:07 貼り付け", "2024/05/06 09:06 貼り付け",
+                                                       "2024/05/06 09:05 貼り付け"}));
+                QCOMPARE(CurrentLine(window), 2);
+            }
+            QCOMPARE(QApplication::focusWidget(), HistoryList(window));
+            KeyToFocus(Qt::Key_Escape);
+            QVERIFY(!window.isVisible());
+        }));
+        if (answer == "はい(&Y)") {
+            QCOMPARE(ReadFile(game_->SlotFile(1)), std::string("v0"));
+            QCOMPARE(grid_->Cell(2, 1), QStringLiteral("2024/05/06 09:05"));
+            QCOMPARE(grid_->Cell(1, 1), QStringLiteral("初め"));
+        } else {
+            QCOMPARE(ReadFile(game_->SlotFile(1)), std::string("v3"));
+            QCOMPARE(grid_->Cell(2, 1), QStringLiteral("2024/05/06 09:08"));
+        }
+    }
+
+    // 保護 marks the current line's version as kept, and again releases it; the button shows
+    // the current line's state, and the mark stays for the next opening.
+    void protectTogglesTheCurrentLine()
+    {
+        game_->PutSlot(1, "one", SavedAt(0));
+        game_->PutSlot(2, "two", SavedAt(1));
+        game_->PutSlot(3, "three", SavedAt(2));
+        QVERIFY(Open());
+        CopyOver(2, 1);
+        CopyOver(3, 1);
+        const auto marks = [](const HistoryWindow& window) {
+            QStringList seen;
+            for (const QStringList& line : Lines(window))
+                seen << line[HistoryWindow::KeptCol];
+            return seen;
+        };
+        QVERIFY(InHistoryOf(1, [&](HistoryWindow& window) {
+            QPushButton* keep = HistoryButton(window, widget_names::KeepButton);
+            QVERIFY(keep->isCheckable());
+            QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);
+            QCOMPARE(marks(window), (QStringList{"＊", ""}));
+            QVERIFY(keep->isChecked());
+            const QTreeWidget* list = HistoryList(window);
+            QCOMPARE(list->topLevelItem(0)->data(HistoryWindow::KeptCol, Qt::AccessibleTextRole).toString(),
+                     QStringLiteral("保護"));
+            KeyToFocus(Qt::Key_Down);
+            QVERIFY(!keep->isChecked());
+            KeyToFocus(Qt::Key_Up);
+            QVERIFY(keep->isChecked());
+            window.reject();
+        }));
+        QVERIFY(InHistoryOf(1, [&](HistoryWindow& window) {
+            QCOMPARE(marks(window), (QStringList{"＊", ""}));
+            QPushButton* keep = HistoryButton(window, widget_names::KeepButton);
+            QVERIFY(keep->isChecked());
+            QTest::mouseClick(keep, Qt::LeftButton);
+            QCOMPARE(marks(window), (QStringList{"", ""}));
+            QVERIFY(!keep->isChecked());
+            window.reject();
+        }));
+    }
+
+    void historyWindowCloses_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Esc") << "Esc";
+        QTest::newRow("閉じる clicked") << "click";
+        QTest::newRow("Tab to 閉じる, Space") << "Tab";
+    }
+
+    void historyWindowCloses()
+    {
+        QFETCH(QString, how);
+        game_->PutSlot(1, "one", SavedAt(0));
+        QVERIFY(Open());
+        QVERIFY(InHistoryOf(1, [&](HistoryWindow& window) {
+            QPushButton* close = HistoryButton(window, widget_names::CloseButton);
+            QCOMPARE(Lines(window).size(), 0);
+            QVERIFY(!HistoryButton(window, widget_names::RestoreButton)->isEnabled());
+            QVERIFY(!HistoryButton(window, widget_names::KeepButton)->isEnabled());
+            if (how == "Esc") {
+                KeyToFocus(Qt::Key_Escape);
+            } else if (how == "click") {
+                QTest::mouseClick(close, Qt::LeftButton);
+            } else {
+                KeyToFocus(Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), close);
+                KeyToFocus(Qt::Key_Space);
+            }
+            QVERIFY(!window.isVisible());
+        }));
+        QTRY_COMPARE(QApplication::focusWidget(), grid_);
+    }
+
+    // While the game runs, the launched slot's history is there to see, not to restore.
+    void restoreIsOffWhileTheGameRuns()
+    {
+        game_->PutSlot(1, "one", SavedAt(0));
+        game_->PutSlot(2, "two", SavedAt(1));
+        InstallStandInGame(("until=" + GoOn() + ";quit").c_str());
+        QVERIFY(Open());
+        CopyOver(2, 1);
+        Press(1, 1);
+
+        bool checked = false;
+        bool opened = false;
+        QList<SeenBox> boxesWhileBusy;
+        QTimer whileRunning;
+        connect(&whileRunning, &QTimer::timeout, this, [&] {
+            if (!keeper_->Busy() || checked)
+                return;
+            checked = true;
+            BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
+            opened = InHistoryOf(1, [&](HistoryWindow& window) {
+                QCOMPARE(Lines(window).size(), 1);
+                QVERIFY(!HistoryButton(window, widget_names::RestoreButton)->isEnabled());
+                KeyToFocus(Qt::Key_Return);
+                KeyToFocus(Qt::Key_Escape);
+            });
+            boxesWhileBusy = watcher.seen;
+            LetTheGameQuit();
+        });
+        whileRunning.start(20);
+        form_->findChild<QPushButton*>(widget_names::StartButton)->click();
+
+        QVERIFY(checked);
+        QVERIFY(opened);
+        QVERIFY(boxesWhileBusy.isEmpty());
+        QCOMPARE(ReadFile(game_->SlotFile(1)), std::string("two"));
+    }
+
+    // The whole way: slot 1 played three times with the stand-in game, its history opened
+    // with Ctrl+H, the oldest version restored with End, Enter and Yes.
+    void playThreeTimesThenRestoreTheFirstSave()
+    {
+        InstallStandInGame("save=first play;quit");
+        QVERIFY(Open());
+        auto* start = form_->findChild<QPushButton*>(widget_names::StartButton);
+        BoxAnswers yes(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
+        for (const char* script : {"save=first play;quit", "save=second play;quit", "save=third play;quit"}) {
+            game_->variables.Set("VARDO_QUIL_SCRIPT", script);
+            start->click();
+            QTRY_VERIFY(!keeper_->Busy());
+        }
+        QCOMPARE(ReadFile(game_->SlotFile(1)), std::string("third play"));
+        QCOMPARE(yes.seen.size(), 0);
+
+        QVERIFY(InHistoryOf(1, [&](HistoryWindow& window) {
+            QStringList sizes;
+            for (const QStringList& line : Lines(window))
+                sizes << line[HistoryWindow::SizeCol] + " " + line[HistoryWindow::LeftCol].section(' ', 2);
+            QCOMPARE(sizes, (QStringList{"11 バイト ゲーム終了", "10 バイト ゲーム終了"}));
+            KeyToFocus(Qt::Key_End);
+            KeyToFocus(Qt::Key_Return);
+            QCOMPARE(yes.seen.size(), 1);
+            QCOMPARE(Lines(window).size(), 2);
+            KeyToFocus(Qt::Key_Escape);
+        }));
+        QCOMPARE(ReadFile(game_->SlotFile(1)), std::string("first play"));
+        QCOMPARE(grid_->Cell(2, 1), Q(keeper_->SaveTimeText(game_->SlotFile(1))));
     }
 };
 

@@ -1,0 +1,171 @@
+#include "ui/HistoryWindow.h"
+
+#include <QBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+
+#include "core/Messages.h"
+#include "core/SlotKeeper.h"
+#include "ui/ProgramIcon.h"
+#include "ui/WidgetNames.h"
+
+namespace {
+
+QString Text(const std::string& utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+// When the version left its slot, and why.
+QString LeftText(const SlotVersion& version)
+{
+    const QString reason = QString::fromUtf8(messages::LeaveReasonText(version.reason));
+    return version.leftAt.empty() ? reason : Text(version.leftAt) + QLatin1Char(' ') + reason;
+}
+
+}  // namespace
+
+HistoryWindow::HistoryWindow(SlotKeeper& keeper, int row, QWidget* parent)
+    : QDialog(parent), keeper_(keeper), row_(row)
+{
+    setObjectName(QStringLiteral("HistoryWindow"));
+    setWindowTitle(QStringLiteral("セーブファイル %1番の履歴").arg(row));
+    setWindowIcon(ProgramIcon());
+
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(widget_names::HistoryList);
+    list_->setAccessibleName(QStringLiteral("履歴"));
+    list_->setColumnCount(ColumnCount);
+    list_->setHeaderLabels({QStringLiteral("保護"), QStringLiteral("保存時刻"), QStringLiteral("置き換え"),
+                            QStringLiteral("プレーヤ名"), QStringLiteral("コメント"), QStringLiteral("サイズ")});
+    list_->setRootIsDecorated(false);
+    list_->setItemsExpandable(false);
+    list_->setUniformRowHeights(true);
+    list_->setAllColumnsShowFocus(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setWordWrap(false);
+    list_->setTextElideMode(Qt::ElideRight);
+    QHeaderView* header = list_->header();
+    header->setStretchLastSection(false);
+    header->setSectionsMovable(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(CommentCol, QHeaderView::Stretch);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    restoreButton_ = new QPushButton(QStringLiteral("この版に戻す(&R)"), this);
+    restoreButton_->setObjectName(widget_names::RestoreButton);
+    restoreButton_->setAccessibleName(QStringLiteral("この版に戻す"));
+    // Enter on a line restores it.
+    restoreButton_->setDefault(true);
+    keepButton_ = new QPushButton(QStringLiteral("保護(&P)"), this);
+    keepButton_->setObjectName(widget_names::KeepButton);
+    keepButton_->setAccessibleName(QStringLiteral("保護"));
+    keepButton_->setCheckable(true);
+    closeButton_ = new QPushButton(QStringLiteral("閉じる"), this);
+    closeButton_->setObjectName(widget_names::CloseButton);
+    closeButton_->setAccessibleName(QStringLiteral("閉じる"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(restoreButton_);
+    buttons->addWidget(keepButton_);
+    buttons->addWidget(closeButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(list_, 1);
+    layout->addLayout(buttons);
+
+    connect(restoreButton_, &QPushButton::clicked, this, &HistoryWindow::Restore);
+    connect(keepButton_, &QPushButton::clicked, this, &HistoryWindow::SetKept);
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(list_, &QTreeWidget::currentItemChanged, this, &HistoryWindow::UpdateCommands);
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (restoreButton_->isEnabled())
+            Restore();
+    });
+
+    ShowVersions({});
+    list_->setFocus();
+
+    resize(720, 300);
+    if (parent)
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), parent->geometry()));
+}
+
+QString HistoryWindow::SizeText(std::uint64_t bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 バイト").arg(bytes);
+    static const char* const units[] = {"KB", "MB", "GB", "TB"};
+    double value = double(bytes) / 1024;
+    int unit = 0;
+    while (value >= 1024 && unit < 3) {
+        value /= 1024;
+        ++unit;
+    }
+    return QString::number(value, 'f', value < 10 ? 1 : 0) + QLatin1Char(' ') + QLatin1String(units[unit]);
+}
+
+void HistoryWindow::ShowVersions(const std::string& currentId)
+{
+    versions_ = keeper_.History(row_);
+    list_->clear();
+    QTreeWidgetItem* current = nullptr;
+    for (const SlotVersion& version : versions_) {
+        auto* item = new QTreeWidgetItem(list_);
+        item->setText(KeptCol, version.kept ? QStringLiteral("＊") : QString());
+        // A screen reader says what the mark means.
+        item->setData(KeptCol, Qt::AccessibleTextRole, version.kept ? QStringLiteral("保護") : QString());
+        item->setTextAlignment(KeptCol, Qt::AlignCenter);
+        item->setText(SaveTimeCol, Text(version.saveTime));
+        item->setText(LeftCol, LeftText(version));
+        item->setText(NameCol, Text(version.name));
+        item->setText(CommentCol, Text(version.comment));
+        item->setText(SizeCol, SizeText(version.size));
+        item->setTextAlignment(SizeCol, Qt::AlignRight | Qt::AlignVCenter);
+        if (!current && version.id == currentId)
+            current = item;
+    }
+    if (!current)
+        current = list_->topLevelItem(0);
+    if (current)
+        list_->setCurrentItem(current);
+    UpdateCommands();
+}
+
+const SlotVersion* HistoryWindow::CurrentVersion() const
+{
+    const int line = list_->indexOfTopLevelItem(list_->currentItem());
+    return line >= 0 && line < int(versions_.size()) ? &versions_[std::size_t(line)] : nullptr;
+}
+
+void HistoryWindow::UpdateCommands()
+{
+    const SlotVersion* version = CurrentVersion();
+    restoreButton_->setEnabled(version && keeper_.CanRestore(row_));
+    keepButton_->setEnabled(version != nullptr);
+    keepButton_->setChecked(version && version->kept);
+}
+
+// The keeper asks first. The save that the version replaced is the newest line afterwards.
+void HistoryWindow::Restore()
+{
+    const SlotVersion* version = CurrentVersion();
+    if (!version || !keeper_.CanRestore(row_))
+        return;
+    const std::string id = version->id;
+    ShowVersions(keeper_.RestoreVersion(row_, id) ? std::string() : id);
+}
+
+void HistoryWindow::SetKept(bool kept)
+{
+    const SlotVersion* version = CurrentVersion();
+    if (!version)
+        return;
+    const std::string id = version->id;
+    // A failure is shown by the keeper; the list shows what the history holds either way.
+    keeper_.SetVersionKept(row_, id, kept);
+    ShowVersions(id);
+}
