@@ -54,14 +54,15 @@ void SlotKeeper::Launch(int row)
     // Should this run end before the game does, the next start-up knows where its save
     // belongs. Without the record the launch goes on as it always did.
     const std::string record = places_.LaunchRecordFile();
-    if (const auto placed = DescribeGameSave(row, gameSave))
+    const auto placed = DescribeGameSave(row, gameSave);
+    if (placed)
         static_cast<void>(WriteLaunchRecord(record, *placed, nullptr));
 
     LaunchGame();
     // A save left in the game folder keeps its record: the next start-up offers it to the slot.
     // A record that stays behind is dealt with silently at the next start: the save it
     // describes is in its slot.
-    if (BringSaveBack(row))
+    if (BringSaveBack(row, placed))
         static_cast<void>(platform::RemoveFile(record, nullptr));
 }
 
@@ -80,6 +81,7 @@ void SlotKeeper::LaunchGame()
 {
     platform::Error error;
     auto trouble = platform::StartTrouble::None;
+    gameCrashed_ = false;
     const std::string gameSave = places_.GameSaveFile();
     const auto saveBefore = platform::LastWriteStamp(gameSave);
     const auto game = platform::StartProgram(places_.GameExe(), &error, &trouble);
@@ -89,6 +91,7 @@ void SlotKeeper::LaunchGame()
         return;
     }
     ui_.WaitForExit(*game);
+    gameCrashed_ = game->EndedByCrash();
     // Wine that gave up at once wrote no save: the user learns why instead of seeing nothing.
     trouble = game->TroubleAtStart();
     if (trouble != platform::StartTrouble::None && platform::LastWriteStamp(gameSave) == saveBefore)
@@ -96,25 +99,37 @@ void SlotKeeper::LaunchGame()
 }
 
 // Without a save in the game folder the player did not save: the slot keeps what it had.
-bool SlotKeeper::BringSaveBack(int row)
+// The slot's save that the game's replaces stays in the slot's history, unless the game's
+// save is still the one the launch put in place.
+bool SlotKeeper::BringSaveBack(int row, const std::optional<LaunchRecord>& placed)
 {
     const std::string gameSave = places_.GameSaveFile();
     const std::string slotSave = places_.SlotFile(row);
     if (!platform::FileExists(gameSave))
         return true;
 
+    const bool replacesASave =
+        platform::FileExists(slotSave) && (!placed || placed->newGame || !StillAsPlaced(*placed, gameSave));
+    const SlotHistory history = HistoryOf(row);
+    SlotHistory::Kept kept;
+    platform::Error error;
+    // The game folder holds the only copy of the progress: on a failure it stays there.
+    if (replacesASave && !history.Keep(slotSave, Leaving(row, LeaveReason::GameEnded), &kept, &error)) {
+        ui_.ShowError(messages::WithReason(messages::BringBackFailed(row), ErrorReason(error)));
+        return false;
+    }
     // On one file system the save moves into the slot: nothing to copy, and no second copy
     // on the disk. Elsewhere it is copied, and removed once the copy is safe.
     if (!platform::MoveFileReplacing(gameSave, slotSave)) {
-        platform::Error error;
         if (!platform::CopyFileReplacing(gameSave, slotSave, &error)) {
-            // The game folder holds the only copy of the progress: it stays there.
+            history.Unkeep(kept);
             ui_.ShowError(messages::WithReason(messages::BringBackFailed(row), ErrorReason(error)));
             return false;
         }
         // A copy left behind holds the same bytes as the slot, so the next start leaves it be.
         static_cast<void>(platform::RemoveFile(gameSave, nullptr));
     }
+    KeepHistoryWithinLimits(row);
 
     SlotRow& slot = table_[row];
     if (slot.name == EmptyMark)
@@ -122,5 +137,10 @@ bool SlotKeeper::BringSaveBack(int row)
     slot.saveTime = SaveTimeText(slotSave);
     exportEnabled_ = true;
     ui_.SlotsChanged();
+    // A save that looks like lost progress: the player learns where the one before it is.
+    if (replacesASave && platform::FileSize(slotSave) == std::uint64_t{0})
+        ui_.ShowPlain(messages::GameSaveWasEmpty(row));
+    else if (replacesASave && gameCrashed_)
+        ui_.ShowPlain(messages::GameCrashed(row));
     return true;
 }

@@ -52,6 +52,10 @@ std::optional<LaunchRecord> DescribeGameSave(int slot, const std::string& gameSa
 
 bool StillAsPlaced(const LaunchRecord& record, const std::string& gameSave)
 {
+    // A save the game wrote has another stamp or size, told without reading it.
+    if (!record.newGame && platform::FileExists(gameSave) &&
+        (platform::LastWriteStamp(gameSave) != record.stamp || platform::FileSize(gameSave) != record.size))
+        return false;
     const auto now = DescribeGameSave(record.slot, gameSave);
     return now && *now == record;
 }

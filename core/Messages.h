@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/SlotHistory.h"
+
 // Every text that the program shows or stores, in one place.
 namespace messages {
 
@@ -72,6 +74,39 @@ inline constexpr const char* GameFolderIsTheDataFolder = "ゲームのフォル�
 [[nodiscard]] inline std::string PasteFailed(int from, int to)
 {
     return "セーブファイル " + Slot(from) + "番を " + Slot(to) + "番に貼り付けられませんでした。";
+}
+
+// The slot's history.
+[[nodiscard]] inline std::string RestoreQuestion(int slot, const std::string& saveTime)
+{
+    return "セーブファイル " + Slot(slot) + "番を " + saveTime + " の版に戻しますか？";
+}
+[[nodiscard]] inline std::string RestoreFailed(int slot) { return "セーブファイル " + Slot(slot) + "番を履歴から戻せませんでした。"; }
+[[nodiscard]] inline std::string HistoryWriteFailed(int slot)
+{
+    return "セーブファイル " + Slot(slot) + "番の履歴に書き込めませんでした。";
+}
+// After the way back, where the game's save looks like a loss.
+[[nodiscard]] inline std::string GameSaveWasEmpty(int slot)
+{
+    return "ゲームのセーブが空でした。前のセーブはセーブファイル " + Slot(slot) + "番の履歴にあります。";
+}
+[[nodiscard]] inline std::string GameCrashed(int slot)
+{
+    return "ゲームが異常終了しました。前のセーブはセーブファイル " + Slot(slot) + "番の履歴にあります。";
+}
+// Why a version left its slot, as the history window names it.
+[[nodiscard]] inline const char* LeaveReasonText(LeaveReason reason)
+{
+    switch (reason) {
+    case LeaveReason::GameEnded: return "ゲーム終了";
+    case LeaveReason::Pasted: return "貼り付け";
+    case LeaveReason::Imported: return "取り込み";
+    case LeaveReason::Deleted: return "削除";
+    case LeaveReason::Restored: return "履歴から戻す";
+    case LeaveReason::Unknown: break;
+    }
+    return "不明";
 }
 
 // A failure text with its reason (core/ErrorReason.h) on a line of its own.

@@ -37,6 +37,11 @@ std::string Places::SlotFolder(int n) const
     return SlotFolderIn(dataFolder, n);
 }
 
+std::string Places::HistoryFolder(int n) const
+{
+    return dataFolder + HistoryFolderName + PathSeparator + std::to_string(n);
+}
+
 std::string Places::SlotFile(int n) const
 {
     return SlotFileIn(dataFolder, n);

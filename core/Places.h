@@ -10,6 +10,9 @@ inline constexpr int SlotCount = 8;
 inline constexpr const char* SaveFileName = "Vardsave.dat";
 inline constexpr const char* GameExeName = "JPvard.exe";
 inline constexpr const char* SetSettingsName = "QUILPIK.INI";
+// The folder of the slots' histories (core/SlotHistory.h), beside the slot folders on the
+// same disk, so that a save leaves its slot for it by a second name; never part of a set.
+inline constexpr const char* HistoryFolderName = "history";
 // While the game runs: which slot its save belongs to (core/LaunchRecord.h).
 inline constexpr const char* LaunchRecordName = "QUILPIK.LAUNCH";
 
@@ -32,6 +35,7 @@ struct Places {
     std::string LaunchRecordFile() const { return dataFolder + LaunchRecordName; }
     std::string SlotFolder(int n) const;
     std::string SlotFile(int n) const;
+    std::string HistoryFolder(int n) const;
 };
 
 // Slot folder n and its save inside a folder laid out like the program's own: the

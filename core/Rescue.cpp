@@ -78,7 +78,7 @@ void SlotKeeper::FinishInterruptedLaunch()
                          !platform::SameContent(gameSave, places_.SlotFile(record->slot));
     if (pending && ui_.Confirm(messages::InterruptedLaunchQuestion(record->slot)))
         // A save that cannot be brought back stays in the game folder, where the rescue finds it.
-        static_cast<void>(BringSaveBack(record->slot));
+        static_cast<void>(BringSaveBack(record->slot, std::nullopt));
     // A record that stays is asked about again at the next start.
     static_cast<void>(platform::RemoveFile(recordFile, nullptr));
 }

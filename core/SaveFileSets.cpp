@@ -67,9 +67,12 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
     }
     if (exportEnabled_ && !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::ImportOverwrite))
         return;
-    const auto removal = mover_.AgreeToRemovalsOutsideTheTrash(places_.dataFolder);
-    if (!removal)
-        return;
+    // Every save the set replaces or removes stays in its slot's history, so that the import
+    // can be undone slot by slot.
+    std::vector<LeavingSave> leaving;
+    for (int slot = 1; slot <= SlotCount; ++slot)
+        leaving.push_back(Leaving(slot, LeaveReason::Imported));
+    const std::vector<SettingsFile::Entry> own = ownSettings_;
 
     BusyScope busy(*this);
     // Names and comments typed since the last store give way to the set's: counted as stored,
@@ -78,7 +81,8 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
     settings_.Close();
     BeginSetWork();
     platform::FolderFlushes flushes;
-    const SetCopy copy = mover_.MirrorSlots(setDir, places_.dataFolder, flushes, *removal);
+    const SetCopy copy =
+        mover_.MirrorSlots(setDir, places_.dataFolder, flushes, RemovalOutsideTheTrash::AskFirst, &leaving);
     ShowSetCopyFailure(messages::ImportFailed, copy);
     bool imported = copy.result.Succeeded();
     // The settings go last, so a failed import keeps the program's names and comments.
@@ -89,8 +93,11 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
     }
     flushes.FlushAll();
     EndSetWork();
+    for (int slot = 1; slot <= copy.mirrored; ++slot)
+        KeepHistoryWithinLimits(slot);
 
     if (imported) {
+        KeepOwnSettings(own);
         LoadSlotTable();
         ui_.SlotsChanged();
         ui_.ShowInformation(messages::Imported);
@@ -121,6 +128,22 @@ void SlotKeeper::ShowPartlyImportedSlots(const std::string& setDir, int mirrored
     exportEnabled_ = table_.AnyOccupied();
     clipboard_.slot = 0;
     ui_.SlotsChanged();
+}
+
+// The set's settings file holds the set's names and comments; how much history the user
+// keeps is the program's, not the set's.
+void SlotKeeper::KeepOwnSettings(const std::vector<SettingsFile::Entry>& own)
+{
+    const SettingsFile::Contents now = settings_.Read();
+    std::vector<SettingsFile::Entry> changed;
+    for (const SettingsFile::Entry& entry : own) {
+        if (now.Bytes(entry.section, entry.key) != entry.bytes)
+            changed.push_back(entry);
+    }
+    if (changed.empty())
+        return;
+    if (const auto failure = settings_.WriteStrings(changed))
+        ShowStoreFailure(*failure);
 }
 
 void SlotKeeper::BeginSetWork()

@@ -47,6 +47,44 @@ MoveResult SaveMover::ReplaceSave(const std::string& source, const std::string& 
     return putAside.outcome == MoveResult::Outcome::Declined ? putAside : MoveResult::Failed(error);
 }
 
+// The old save gets its second name in the history only once the copy is whole beside it,
+// and loses it again when the copy cannot take its place.
+MoveResult SaveMover::ReplaceSlotSave(const std::string& source, int slot, const LeavingSave& leaving,
+                                      platform::FolderFlushes* batch)
+{
+    const std::string target = places_.SlotFile(slot);
+    const SlotHistory history = HistoryOf(slot);
+    SlotHistory::Kept kept;
+    platform::Error error;
+    const bool replaced = platform::CopyFileReplacing(source, target, &error, batch, [&](platform::Error* failure) {
+        return !platform::FileExists(target) || history.Keep(target, leaving, &kept, failure);
+    });
+    if (replaced)
+        return MoveResult::Done();
+    history.Unkeep(kept);
+    return MoveResult::Failed(error);
+}
+
+MoveResult SaveMover::RemoveSlotSave(int slot, const LeavingSave& leaving)
+{
+    const std::string save = places_.SlotFile(slot);
+    platform::Error error;
+    // A folder is never taken for a save: the removal refuses it with its reason.
+    if (platform::FolderExists(save))
+        return platform::RemoveFile(save, &error) ? MoveResult::Done() : MoveResult::Failed(error);
+    if (!platform::FileExists(save))
+        return MoveResult::Done();
+    const SlotHistory history = HistoryOf(slot);
+    SlotHistory::Kept kept;
+    if (!history.Keep(save, leaving, &kept, &error))
+        return MoveResult::Failed(error);
+    if (!platform::RemoveFile(save, &error)) {
+        history.Unkeep(kept);
+        return MoveResult::Failed(error);
+    }
+    return MoveResult::Done();
+}
+
 // Before a set is copied: where a save that the copy replaces cannot go to the trash, the
 // user is asked once, before anything changes, instead of halfway through the set.
 std::optional<RemovalOutsideTheTrash> SaveMover::AgreeToRemovalsOutsideTheTrash(const std::string& to)
@@ -63,9 +101,10 @@ std::optional<RemovalOutsideTheTrash> SaveMover::AgreeToRemovalsOutsideTheTrash(
 }
 
 // Makes one slot under `to` hold what the slot under `from` holds. The saves it replaces or
-// removes under `to` are put aside.
+// removes under `to` go into the slot's history with `leaving`, else they are put aside.
 MoveResult SaveMover::MirrorSlot(const std::string& from, const std::string& to, int slot,
-                                 platform::FolderFlushes& flushes, RemovalOutsideTheTrash removal)
+                                 platform::FolderFlushes& flushes, RemovalOutsideTheTrash removal,
+                                 const LeavingSave* leaving)
 {
     const std::string sourceFolder = SlotFolderIn(from, slot);
     const std::string targetFolder = SlotFolderIn(to, slot);
@@ -82,6 +121,9 @@ MoveResult SaveMover::MirrorSlot(const std::string& from, const std::string& to,
         return MoveResult::Failed(platform::FoundError(Action::Read, source, ErrorCode::IsFolder));
     if (platform::FolderExists(target))
         return MoveResult::Failed(platform::FoundError(Action::Replace, target, ErrorCode::IsFolder));
+    if (leaving)
+        return platform::FileExists(source) ? ReplaceSlotSave(source, slot, *leaving, &flushes)
+                                            : RemoveSlotSave(slot, *leaving);
     if (platform::FileExists(source))
         return ReplaceSave(source, target, &flushes, removal);
     return PutAside(target, removal);
@@ -90,11 +132,12 @@ MoveResult SaveMover::MirrorSlot(const std::string& from, const std::string& to,
 // Each copy's data is on disk before its rename; the renames are made durable together, by
 // the caller's flushes.
 SetCopy SaveMover::MirrorSlots(const std::string& from, const std::string& to, platform::FolderFlushes& flushes,
-                               RemovalOutsideTheTrash removal)
+                               RemovalOutsideTheTrash removal, const std::vector<LeavingSave>* leaving)
 {
     for (int slot = 1; slot <= SlotCount; ++slot) {
         work_.DispatchPendingMessages();
-        MoveResult result = MirrorSlot(from, to, slot, flushes, removal);
+        MoveResult result =
+            MirrorSlot(from, to, slot, flushes, removal, leaving ? &leaving->at(static_cast<std::size_t>(slot - 1)) : nullptr);
         if (!result.Succeeded())
             return {slot - 1, std::move(result)};
         work_.SetProgress(slot);

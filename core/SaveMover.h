@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Places.h"
+#include "core/SlotHistory.h"
 #include "platform/Error.h"
 
 namespace platform {
@@ -44,9 +46,9 @@ struct SetCopy {
     MoveResult result;
 };
 
-// Moves saves without ever losing one: a save that a command replaces or removes goes to
-// the trash first, from where the user can take it back, and leaves only once whatever
-// takes its place is whole on disk.
+// Moves saves without ever losing one: a slot's save that a command replaces or removes
+// stays in that slot's history, any other save (a set's) goes to the trash, from where the
+// user can take it back; and it leaves only once whatever takes its place is whole on disk.
 class SaveMover {
 public:
     SaveMover(const Places& places, UserInterface& ui, WorkObserver& work)
@@ -63,6 +65,13 @@ public:
                                          platform::FolderFlushes* batch = nullptr,
                                          RemovalOutsideTheTrash removal = RemovalOutsideTheTrash::AskFirst);
 
+    // Copies source over slot's save; the old save becomes the newest version of the slot's
+    // history once the copy is whole beside it.
+    [[nodiscard]] MoveResult ReplaceSlotSave(const std::string& source, int slot, const LeavingSave& leaving,
+                                             platform::FolderFlushes* batch = nullptr);
+    // Removes slot's save, which becomes the newest version of the slot's history.
+    [[nodiscard]] MoveResult RemoveSlotSave(int slot, const LeavingSave& leaving);
+
     // A set is checked whole before anything changes: every slot of both sides is empty or
     // sound, no slot folder of the set leads into the program's own folders, and the disk
     // written to has room for what the copies add.
@@ -71,13 +80,18 @@ public:
     // may go for good; none when the user said no.
     [[nodiscard]] std::optional<RemovalOutsideTheTrash> AgreeToRemovalsOutsideTheTrash(const std::string& to);
     // Makes the eight slots under `to` hold what those under `from` hold, one slot a step of
-    // the progress. The renames are made durable together, by the flushes.
+    // the progress. The renames are made durable together, by the flushes. With `leaving`
+    // (a set coming into the program's own slots, its texts slot by slot from slot 1) the
+    // saves replaced or removed go into their slots' histories, else into the trash.
     [[nodiscard]] SetCopy MirrorSlots(const std::string& from, const std::string& to,
-                                      platform::FolderFlushes& flushes, RemovalOutsideTheTrash removal);
+                                      platform::FolderFlushes& flushes, RemovalOutsideTheTrash removal,
+                                      const std::vector<LeavingSave>* leaving = nullptr);
 
 private:
     [[nodiscard]] MoveResult MirrorSlot(const std::string& from, const std::string& to, int slot,
-                                        platform::FolderFlushes& flushes, RemovalOutsideTheTrash removal);
+                                        platform::FolderFlushes& flushes, RemovalOutsideTheTrash removal,
+                                        const LeavingSave* leaving);
+    [[nodiscard]] SlotHistory HistoryOf(int slot) const { return SlotHistory(places_.HistoryFolder(slot)); }
 
     const Places& places_;
     UserInterface& ui_;

@@ -1,6 +1,7 @@
 #include "core/SettingsFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 #include "core/Places.h"
@@ -78,13 +79,30 @@ std::string SettingsFile::Contents::Bytes(const std::string& section, const std:
     return profile_.Find(section, key).value_or(std::string());
 }
 
-StoredText SettingsFile::Contents::Text(const std::string& section, const std::string& key) const
+StoredText TextFromStoredBytes(const std::string& bytes)
 {
-    const std::string bytes = CutCp932(Bytes(section, key), MaxValueBytes);
     StoredText read{platform::Utf8FromCp932(bytes), std::nullopt};
     if (platform::Cp932FromUtf8(read.text) != bytes)
         read.asRead = bytes;
     return read;
+}
+
+StoredText SettingsFile::Contents::Text(const std::string& section, const std::string& key) const
+{
+    return TextFromStoredBytes(CutCp932(Bytes(section, key), MaxValueBytes));
+}
+
+HistoryLimits SettingsFile::Contents::Limits() const
+{
+    const auto positive = [&](const char* key, auto fallback) {
+        const std::string text = Bytes(OwnSection, key);
+        decltype(fallback) value = 0;
+        const char* end = text.data() + text.size();
+        const auto [at, failure] = std::from_chars(text.data(), end, value);
+        return failure == std::errc() && at == end && value > 0 ? value : fallback;
+    };
+    const HistoryLimits defaults;
+    return {positive(HistoryVersionsKey, defaults.versions), positive(HistoryBytesKey, defaults.bytes)};
 }
 
 std::optional<SettingsFile::WriteFailure> SettingsFile::WriteStrings(const std::vector<Entry>& entries) const

@@ -4,12 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "core/SlotHistory.h"
 #include "core/SlotTable.h"
 #include "platform/Error.h"
 #include "platform/ProfileFile.h"
 
 // The section of a slot's name and comment: "P1" to "P8".
 [[nodiscard]] inline std::string SlotSection(int slot) { return "P" + std::to_string(slot); }
+
+// A name or comment from its bytes in code page 932, with the bytes kept where the text
+// cannot give them back.
+[[nodiscard]] StoredText TextFromStoredBytes(const std::string& bytes);
+
+// The program's own section of the settings file, which the original program never reads:
+// the history's limits.
+inline constexpr const char* OwnSection = "QuilPik";
+inline constexpr const char* HistoryVersionsKey = "HistoryVersions";
+inline constexpr const char* HistoryBytesKey = "HistoryBytes";
 
 // The open settings file: names and comments by section and key, stored in code page 932
 // as the Windows program stored them. A load reads the file once, a store reads and
@@ -34,6 +45,8 @@ public:
         [[nodiscard]] StoredText Text(const std::string& section, const std::string& key) const;
         // The value's bytes as the file holds them, whatever their length.
         [[nodiscard]] std::string Bytes(const std::string& section, const std::string& key) const;
+        // The history's limits; each one missing or not a positive whole number is the default.
+        [[nodiscard]] HistoryLimits Limits() const;
 
     private:
         friend class SettingsFile;

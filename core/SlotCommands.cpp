@@ -28,11 +28,13 @@ void SlotKeeper::DeleteSlot(int row)
     const bool gameHoldsIt = platform::FileExists(gameSave) && slotStamp &&
                              platform::LastWriteStamp(gameSave) == slotStamp;
 
-    if (const MoveResult putAside = mover_.PutAside(slotSave); !putAside.Succeeded()) {
-        ShowMoveFailure(messages::DeleteFailed(row), putAside);
+    if (const MoveResult removed = mover_.RemoveSlotSave(row, Leaving(row, LeaveReason::Deleted));
+        !removed.Succeeded()) {
+        ShowMoveFailure(messages::DeleteFailed(row), removed);
         return;
     }
-    // The same bytes are in the trash already; a copy that stays is rescued at the next start.
+    KeepHistoryWithinLimits(row);
+    // The same bytes are in the history already; a copy that stays is rescued at the next start.
     if (gameHoldsIt)
         static_cast<void>(platform::RemoveFile(gameSave, nullptr));
 
@@ -64,11 +66,13 @@ void SlotKeeper::PasteSlot(int row)
         return;
     }
 
-    if (const MoveResult pasted = mover_.ReplaceSave(places_.SlotFile(source), places_.SlotFile(row));
+    if (const MoveResult pasted =
+            mover_.ReplaceSlotSave(places_.SlotFile(source), row, Leaving(row, LeaveReason::Pasted));
         !pasted.Succeeded()) {
         ShowMoveFailure(messages::PasteFailed(source, row), pasted);
         return;
     }
+    KeepHistoryWithinLimits(row);
     table_[row] = clipboard_.row;
     ui_.SlotsChanged();
 }

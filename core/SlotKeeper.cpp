@@ -54,8 +54,10 @@ bool SlotKeeper::Start(const std::string& executablePath)
     // A copy that was cut off left its temporary file, as large as the save, behind.
     platform::RemoveLeftoverTemporaries(places_.gameFolder);
     platform::RemoveLeftoverTemporaries(places_.dataFolder);
-    for (int slot = 1; slot <= SlotCount; ++slot)
+    for (int slot = 1; slot <= SlotCount; ++slot) {
         platform::RemoveLeftoverTemporaries(places_.SlotFolder(slot));
+        platform::RemoveLeftoverTemporaries(places_.HistoryFolder(slot));
+    }
 
     LoadSlotTable(settings);
     FinishInterruptedLaunch();
@@ -137,6 +139,10 @@ void SlotKeeper::LoadSlotTable(const SettingsFile::Contents& settings)
         ReadTexts(settings, slot);
     }
     clipboard_.slot = 0;
+    historyLimits_ = settings.Limits();
+    ownSettings_.clear();
+    for (const char* key : {HistoryVersionsKey, HistoryBytesKey})
+        ownSettings_.push_back({OwnSection, key, settings.Bytes(OwnSection, key)});
     settingsReadWhole_ = settings.Whole();
     storedTexts_ = StoredTexts();
 }
@@ -180,6 +186,14 @@ std::vector<SettingsFile::Entry> SlotKeeper::StoredTexts() const
             {SlotSection(slot), "Comment", kept ? StoredBytes(row.comment, row.commentAsRead) : ""});
     }
     return entries;
+}
+
+LeavingSave SlotKeeper::Leaving(int slot, LeaveReason reason) const
+{
+    const SlotRow& row = table_[slot];
+    if (!row.Occupied())
+        return {reason, {}, {}};
+    return {reason, StoredBytes(row.name, row.nameAsRead), StoredBytes(row.comment, row.commentAsRead)};
 }
 
 bool SlotKeeper::Occupied(int row) const

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LaunchRecord.h"
 #include "core/Places.h"
 #include "core/SaveMover.h"
 #include "core/SettingsFile.h"
@@ -132,8 +133,9 @@ private:
     // The names and comments as a store writes them, slot by slot.
     [[nodiscard]] std::vector<SettingsFile::Entry> StoredTexts() const;
     void LaunchGame();
-    // False when the game folder's save could not be brought back and stays there.
-    [[nodiscard]] bool BringSaveBack(int row);
+    // False when the game folder's save could not be brought back and stays there. `placed`
+    // is what the launch put in the game folder, when known.
+    [[nodiscard]] bool BringSaveBack(int row, const std::optional<LaunchRecord>& placed);
     // A launch record left by a run that ended while the game ran: its save goes to its slot.
     void FinishInterruptedLaunch();
     // Shows a failed or declined command: a failure with its reason below the text, a save
@@ -142,6 +144,12 @@ private:
     void BeginSetWork();
     void EndSetWork();
     void ShowPartlyImportedSlots(const std::string& setDir, int mirrored);
+    // The program's own settings, carried over into a settings file that took the place of its own.
+    void KeepOwnSettings(const std::vector<SettingsFile::Entry>& own);
+    [[nodiscard]] SlotHistory HistoryOf(int slot) const { return SlotHistory(places_.HistoryFolder(slot)); }
+    // The slot's save, about to leave it for the reason, with the row's texts as stored.
+    [[nodiscard]] LeavingSave Leaving(int slot, LeaveReason reason) const;
+    void KeepHistoryWithinLimits(int slot) const { HistoryOf(slot).Prune(historyLimits_); }
 
     UserInterface& ui_;
     WorkObserver& work_;
@@ -158,4 +166,7 @@ private:
     bool settingsReadWhole_ = true;
     std::vector<SettingsFile::Entry> storedTexts_;  // as the file holds them
     bool storeFailureShown_ = false;
+    HistoryLimits historyLimits_;
+    std::vector<SettingsFile::Entry> ownSettings_;  // the program's own section, as the file holds it
+    bool gameCrashed_ = false;  // how the last game launched ended
 };

@@ -109,11 +109,26 @@ using BeforeRename = std::function<bool(Error* error)>;
 // step before the rename fails, it returns false and nothing has changed: then copy instead.
 [[nodiscard]] bool MoveFileReplacing(const std::string& source, const std::string& target);
 
+// Gives a regular file a second name in another folder of the same file system (a hard
+// link: link() on POSIX, CreateHardLinkW on Windows), so that it stays whole under newName
+// whatever becomes of its first name, without a copy. newName must not exist. False, with
+// nothing changed, where that cannot be: another file system, one without hard links (FAT),
+// a link or anything but a regular file at existing; then copy instead. The new name is
+// not flushed: FlushFolder does that.
+[[nodiscard]] bool LinkFile(const std::string& existing, const std::string& newName, Error* error);
+
+// The names of the regular files in the folder (not links, folders or anything else), in
+// no order; none when it cannot be read.
+[[nodiscard]] std::vector<std::string> FileNamesIn(const std::string& folder);
+
 // True when the file is gone afterwards (also when there was none).
 [[nodiscard]] bool RemoveFile(const std::string& path, Error* error);
 
 [[nodiscard]] std::optional<FileStamp> LastWriteStamp(const std::string& path);
 [[nodiscard]] std::optional<LocalTime> LastWriteLocalTime(const std::string& path);
+// A moment, in seconds since the Unix epoch, in the user's local time zone with that day's
+// rule (daylight saving time or not).
+[[nodiscard]] std::optional<LocalTime> LocalTimeAt(std::int64_t unixSeconds);
 
 // True when both files can be read and hold the same bytes.
 [[nodiscard]] bool SameContent(const std::string& first, const std::string& second);

@@ -40,6 +40,11 @@ public:
     // failure status. None for a program that ran, or that did not go through Wine.
     [[nodiscard]] StartTrouble TroubleAtStart();
 
+    // Once it has ended: whether it crashed. On POSIX it was ended by a signal; on Windows
+    // its exit code is an error status of the system (NTSTATUS severity "error", such as
+    // 0xC0000005 for an access violation). False while it runs.
+    [[nodiscard]] bool EndedByCrash();
+
 private:
     std::unique_ptr<Native> native_;
 };

@@ -61,6 +61,19 @@ std::string PathIgnoringCase(const std::string& folder, const std::string& name)
     return folder + first.value_or(name);
 }
 
+std::vector<std::string> FileNamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code failure;
+    for (fs::directory_iterator entry(FsPath(folder), failure), end; !failure && entry != end;
+         entry.increment(failure)) {
+        std::error_code ignored;
+        if (entry->is_regular_file(ignored) && !entry->is_symlink(ignored))
+            names.push_back(detail::Utf8(entry->path().filename()));
+    }
+    return names;
+}
+
 std::optional<std::uint64_t> FileSize(const std::string& path)
 {
     std::error_code failure;

@@ -404,6 +404,25 @@ bool MoveFileReplacing(const std::string& source, const std::string& target)
     return true;
 }
 
+bool LinkFile(const std::string& existing, const std::string& newName, Error* error)
+{
+    // link() gives a symbolic link itself a second name, which would lead wherever it leads.
+    struct stat info;
+    if (::lstat(existing.c_str(), &info) != 0) {
+        Report(error, SystemError(Action::Open, existing, errno));
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        Report(error, FoundError(Action::Open, existing, S_ISLNK(info.st_mode) ? ErrorCode::IsLink : ErrorCode::NotAFile));
+        return false;
+    }
+    if (::link(existing.c_str(), newName.c_str()) != 0) {
+        Report(error, SystemError(Action::Write, newName, errno));
+        return false;
+    }
+    return true;
+}
+
 bool RemoveFile(const std::string& path, Error* error)
 {
     struct stat info;
@@ -432,7 +451,12 @@ std::optional<LocalTime> LastWriteLocalTime(const std::string& path)
     struct stat info;
     if (::stat(path.c_str(), &info) != 0)
         return std::nullopt;
-    const time_t seconds = info.st_mtim.tv_sec;
+    return LocalTimeAt(static_cast<std::int64_t>(info.st_mtim.tv_sec));
+}
+
+std::optional<LocalTime> LocalTimeAt(std::int64_t unixSeconds)
+{
+    const time_t seconds = static_cast<time_t>(unixSeconds);
     struct tm local;
     if (::localtime_r(&seconds, &local) == nullptr)
         return std::nullopt;

@@ -34,6 +34,7 @@ using Clock = std::chrono::steady_clock;
 struct FallbackState {
     std::atomic<bool> ended{false};
     std::atomic<int> status{0};
+    std::atomic<bool> bySignal{false};
     std::atomic<Clock::rep> endedAt{0};
 };
 
@@ -86,6 +87,7 @@ struct ChildProcess::Native {
     Clock::time_point started;
     std::optional<Clock::time_point> endedAt;
     int status = 0;  // the exit status, or 128 + the signal that ended it
+    bool bySignal = false;
 };
 
 namespace {
@@ -139,6 +141,11 @@ int PidfdOpen(pid_t pid)
 int StatusOf(const siginfo_t& info)
 {
     return info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
+}
+
+bool EndedBySignal(const siginfo_t& info)
+{
+    return info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED;
 }
 
 // Spawns argv[0] (searched on PATH when searchPath) with the environment (ours when none is
@@ -202,6 +209,7 @@ bool StartWaitingThread(ChildProcess::Native& native)
             while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED) < 0 && errno == EINTR) {
             }
             state->status = StatusOf(info);
+            state->bySignal = EndedBySignal(info);
             state->endedAt = Clock::now().time_since_epoch().count();
             state->ended = true;
             // The reading end is gone when the ChildProcess was destroyed first: the write
@@ -273,8 +281,10 @@ void NoteEnd(ChildProcess::Native& native, const siginfo_t* info)
 {
     native.reaped = true;
     native.endedAt = Clock::now();
-    if (info)
+    if (info) {
         native.status = StatusOf(*info);
+        native.bySignal = EndedBySignal(*info);
+    }
 }
 
 }  // namespace
@@ -367,6 +377,13 @@ StartTrouble ChildProcess::TroubleAtStart()
     if (output.fd >= 0)
         output.TakeAvailable();
     return detail::TroubleOfEndedRunner(status, endedAt - native_->started, output.beginning);
+}
+
+bool ChildProcess::EndedByCrash()
+{
+    if (!HasEnded())
+        return false;
+    return native_->fallback ? native_->fallback->bySignal.load() : native_->bySignal;
 }
 
 std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error,

@@ -290,6 +290,26 @@ bool MoveFileReplacing(const std::string& source, const std::string& target)
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+bool LinkFile(const std::string& existing, const std::string& newName, Error* error)
+{
+    // A reparse point (a symbolic link) would get a second name of the link itself.
+    const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(existing).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        SetError(error, Action::Open, existing, ::GetLastError());
+        return false;
+    }
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+        Report(error, FoundError(Action::Open, existing,
+                                 (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? ErrorCode::IsLink : ErrorCode::NotAFile));
+        return false;
+    }
+    if (!::CreateHardLinkW(WideFromUtf8(newName).c_str(), WideFromUtf8(existing).c_str(), nullptr)) {
+        SetError(error, Action::Write, newName, ::GetLastError());
+        return false;
+    }
+    return true;
+}
+
 bool RemoveFile(const std::string& path, Error* error)
 {
     if (IsFolder(path)) {
@@ -325,19 +345,37 @@ std::optional<FileStamp> LastWriteStamp(const std::string& path)
     return FileStamp{seconds, rest * 100};
 }
 
+namespace {
+
+// The time zone's rule for that day (daylight saving time or not), not today's offset as
+// FileTimeToLocalFileTime would take.
+std::optional<LocalTime> LocalTimeOf(const FILETIME& time)
+{
+    SYSTEMTIME universal, local;
+    if (!::FileTimeToSystemTime(&time, &universal) ||
+        !::SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local))
+        return std::nullopt;
+    return LocalTime{local.wYear, local.wMonth,  local.wDay,
+                     local.wHour, local.wMinute, local.wSecond};
+}
+
+}  // namespace
+
 std::optional<LocalTime> LastWriteLocalTime(const std::string& path)
 {
     const auto time = LastWriteFileTime(path);
     if (!time)
         return std::nullopt;
-    // The time zone's rule for that day (daylight saving time or not), not today's offset
-    // as FileTimeToLocalFileTime would take.
-    SYSTEMTIME universal, local;
-    if (!::FileTimeToSystemTime(&*time, &universal) ||
-        !::SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local))
-        return std::nullopt;
-    return LocalTime{local.wYear, local.wMonth,  local.wDay,
-                     local.wHour, local.wMinute, local.wSecond};
+    return LocalTimeOf(*time);
+}
+
+std::optional<LocalTime> LocalTimeAt(std::int64_t unixSeconds)
+{
+    const auto units = static_cast<std::uint64_t>(unixSeconds * 10000000 + UnixEpochInFileTime);
+    FILETIME time;
+    time.dwLowDateTime = static_cast<DWORD>(units & 0xFFFFFFFFu);
+    time.dwHighDateTime = static_cast<DWORD>(units >> 32);
+    return LocalTimeOf(time);
 }
 
 bool ReadInPieces(const std::string& path, const std::function<void(std::string_view piece)>& take,

@@ -46,6 +46,15 @@ StartTrouble ChildProcess::TroubleAtStart()
     return StartTrouble::None;
 }
 
+bool ChildProcess::EndedByCrash()
+{
+    DWORD code = 0;
+    if (!HasEnded() || !::GetExitCodeProcess(native_->process, &code))
+        return false;
+    // The two top bits: the severity "error" of an NTSTATUS, the code of an unhandled exception.
+    return (code & 0xC0000000u) == 0xC0000000u;
+}
+
 std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error,
                                            StartTrouble* trouble)
 {

@@ -5,7 +5,7 @@
 //   robustness_driver <executable path> <operation> [arguments]
 //
 // Operations: start | launch N | delete N | paste FROM TO | export FOLDER | import FOLDER |
-// store. Each begins with the main window's creation; "store" then gives every row a new
+// restore N (the oldest version of slot N's history) | store. Each begins with the main window's creation; "store" then gives every row a new
 // name and comment and ends as the main window ends. Every message box is printed as a line
 // as it shows, then "occupied N" for each row the table shows with a save, then "done".
 
@@ -45,7 +45,7 @@ public:
 int Usage()
 {
     std::fprintf(stderr, "usage: robustness_driver EXE start|launch N|delete N|paste FROM TO|"
-                         "export FOLDER|import FOLDER|store\n");
+                         "export FOLDER|import FOLDER|restore N|store\n");
     return 2;
 }
 
@@ -75,6 +75,10 @@ int main(int argc, char** argv)
         keeper.ExportSet(text(3));
     } else if (operation == "import") {
         keeper.ImportSet(text(3));
+    } else if (operation == "restore") {
+        const auto history = keeper.History(number(3));
+        if (history.empty() || !keeper.RestoreVersion(number(3), history.back().id))
+            Print("error: nothing restored");
     } else if (operation == "store") {
         for (int slot = 1; slot <= SlotCount; ++slot) {
             keeper.SetName(slot, "new name " + std::to_string(slot));

@@ -68,6 +68,29 @@ void Layout::Put(const std::string& path, const std::string& content, long long 
     SetLastWriteTime(path, writtenAt);
 }
 
+void Layout::PutHistory(int n, const std::vector<std::string>& versions) const
+{
+    std::string record = "QuilPik history 1\nnext " + std::to_string(versions.size() + 1) + "\n";
+    for (std::size_t at = 0; at < versions.size(); ++at) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%08zu-20240101T0%zu0000Z.dat", at + 1, at);
+        Put(HistoryFolder(n) + "/" + name, versions[at]);
+        record += "version " + std::string(name) + " 1704067200 game - - -\n";
+    }
+    WriteFile(HistoryFolder(n) + "/record.txt", record);
+}
+
+std::vector<std::string> Layout::VersionContents(int n) const
+{
+    std::vector<std::string> contents;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(FsPath(HistoryFolder(n)), ignored)) {
+        if (entry.path().extension() == ".dat")
+            contents.push_back(ReadFile(entry.path().string()));
+    }
+    return contents;
+}
+
 void Layout::PutSettings(const std::string& path, const std::string& tag, std::size_t otherBytes) const
 {
     std::string content;

@@ -21,12 +21,17 @@ public:
     std::string Settings() const { return appDir + "QUILPIK.INI"; }
     std::string SetSettings() const { return setDir + "/QUILPIK.INI"; }
     std::string LaunchRecord() const { return appDir + "QUILPIK.LAUNCH"; }
+    std::string HistoryFolder(int n) const { return appDir + "history/" + std::to_string(n); }
     // The driver's home and its trash (the trashed files themselves).
     std::string Home() const { return root + "/home"; }
     std::string TrashFiles() const { return root + "/home/data/Trash/files"; }
 
     // Puts a file with a fixed last-write time, making its folders.
     void Put(const std::string& path, const std::string& content, long long writtenAt = 1700000000) const;
+    // Versions in slot n's history, oldest first, with their record, as the program keeps them.
+    void PutHistory(int n, const std::vector<std::string>& versions) const;
+    // The contents of the version files in slot n's history.
+    std::vector<std::string> VersionContents(int n) const;
     // A settings file with a name and a comment for each of the eight slots, and a section of
     // other lines of about otherBytes after them.
     void PutSettings(const std::string& path, const std::string& tag, std::size_t otherBytes = 0) const;

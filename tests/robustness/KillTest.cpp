@@ -1,5 +1,7 @@
 // Each operation that writes is killed at random moments, most of them inside the copy of a
-// save of several megabytes; afterwards every file is its old bytes or its new bytes.
+// save of several megabytes; afterwards every file is its old bytes or its new bytes, a
+// slot's save that left its place is in that slot's history, every version that was there
+// still is, and the history lists every version file with what its record says.
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +16,7 @@
 
 #include "DriverRuns.h"
 #include "core/Messages.h"
+#include "core/SlotHistory.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -50,6 +53,7 @@ const KillCase Cases[] = {
     {"launch",
      [](const Layout& at) {
          at.Put(at.SlotFile(1), Content("slot 1", Big));
+         at.PutHistory(1, {Content("version 1 of 1", Big)});
          at.InstallGame(GameProgress);
      },
      [](const Layout&) { return std::vector<std::string>{"launch", "1"}; }, GameProgress},
@@ -63,6 +67,7 @@ const KillCase Cases[] = {
      [](const Layout& at) {
          at.Put(at.SlotFile(1), Content("slot 1", Big));
          at.Put(at.SlotFile(2), Content("slot 2", Big));
+         at.PutHistory(2, {Content("version 1 of 2", Big), Content("version 2 of 2", Big)});
      },
      [](const Layout&) { return std::vector<std::string>{"paste", "1", "2"}; }, {}},
     {"delete",
@@ -89,8 +94,16 @@ const KillCase Cases[] = {
          at.PutSettings(at.SetSettings(), "set");
          at.Put(at.SetFile(1), Content("set 1", Big));
          at.Put(at.SetFile(2), Content("set 2", Big));
+         at.PutHistory(3, {Content("version 1 of 3", Big)});
      },
      [](const Layout& at) { return std::vector<std::string>{"import", at.setDir}; }, {}},
+    {"restore",
+     [](const Layout& at) {
+         at.PutSettings(at.Settings(), "program");
+         at.Put(at.SlotFile(1), Content("slot 1", Big));
+         at.PutHistory(1, {Content("version 1 of 1", Big), Content("version 2 of 1", Big)});
+     },
+     [](const Layout&) { return std::vector<std::string>{"restore", "1"}; }, {}},
     {"settings store",
      [](const Layout& at) {
          // The store reads and writes the file once: the lines it keeps make it long enough
@@ -132,6 +145,31 @@ std::vector<std::string> TrashedFiles(const Layout& at)
     return contents;
 }
 
+// Version files by their number alone and without the record, whose names carry the moment
+// of each run.
+Snapshot Comparable(const Snapshot& files)
+{
+    Snapshot comparable;
+    for (const auto& [path, bytes] : files) {
+        const auto history = path.find("/history/");
+        if (history == std::string::npos)
+            comparable[path] = bytes;
+        else if (path.ends_with(".dat"))
+            comparable[path.substr(0, path.rfind('/') + 9)] = bytes;
+    }
+    return comparable;
+}
+
+// The slot whose save the path is, 0 for none.
+int SlotOf(const Layout& at, const std::string& path)
+{
+    for (int n = 1; n <= 8; ++n) {
+        if (path == at.SlotFile(n).substr(at.root.size()))
+            return n;
+    }
+    return 0;
+}
+
 class KillTest : public ::testing::TestWithParam<KillCase> {};
 
 TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
@@ -143,13 +181,13 @@ TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
     TempFolder reference;
     const Layout whole(reference.Path());
     operation.setUp(whole);
-    const Snapshot before = TakeSnapshot(whole);
+    const Snapshot before = Comparable(TakeSnapshot(whole));
     const auto start = std::chrono::steady_clock::now();
     const DriverRun run = RunDriver(whole, operation.arguments(whole));
     const auto duration = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_TRUE(run.Finished()) << run.output;
     ASSERT_EQ(run.output.find("error"), std::string::npos) << run.output;
-    const Snapshot after = TakeSnapshot(whole);
+    const Snapshot after = Comparable(TakeSnapshot(whole));
     ASSERT_NE(before, after);
 
     const unsigned seed = KillSeed();
@@ -172,7 +210,7 @@ TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
         const std::chrono::microseconds delay(static_cast<long long>(moment(random)));
         const bool killed = RunDriver(at, operation.arguments(at), delay).killed;
         at.WaitForGameEnd();
-        const Snapshot now = TakeSnapshot(at);
+        const Snapshot now = Comparable(TakeSnapshot(at));
         // What the files show: the kill came before the operation's end when they are not
         // as after it or a copy's temporary file is left, and before its start when they
         // are all as before it.
@@ -210,14 +248,30 @@ TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
                         betweenTrashAndRename)
                 << operation.name << ": " << path << " is neither its old nor its new content after a kill at "
                 << delay.count() << " µs: " << current.substr(0, 40) << " (" << current.size() << " bytes)";
-            // A save that a command took out of its place is in the trash (the launch's copy
-            // back, and the game folder's copy of a deleted save, replace for good).
-            const bool commandsSave = operation.progress.empty() && path.ends_with("/Vardsave.dat") &&
-                                      path != at.GameSave().substr(at.root.size());
-            if (commandsSave && state(before) != "(none)" && current != state(before)) {
+            // A slot's save that left its place is in the slot's history, a set's in the trash
+            // (the game folder's copy of a deleted save goes for good).
+            const bool leftItsPlace = path.ends_with("/Vardsave.dat") && path != at.GameSave().substr(at.root.size()) &&
+                                      state(before) != "(none)" && current != state(before);
+            if (leftItsPlace && SlotOf(at, path)) {
+                EXPECT_TRUE(Holds(at.VersionContents(SlotOf(at, path)), state(before)))
+                    << operation.name << ": the old " << path << " is neither in its place nor in its history";
+            } else if (leftItsPlace) {
                 EXPECT_TRUE(Holds(TrashedFiles(at), state(before)))
                     << operation.name << ": the old " << path << " is neither in its place nor in the trash";
             }
+            // A version that was there is still a version, or the slot's save once more.
+            if (path.find("/history/") != std::string::npos && state(before) != "(none)" && current == "(none)") {
+                EXPECT_TRUE(HoldsSomewhere(now, state(before)))
+                    << operation.name << ": the version " << path << " is lost after a kill at " << delay.count() << " µs";
+            }
+        }
+        // Every version file is listed, and with its reason: its record entry is written first.
+        for (int n = 1; n <= 8; ++n) {
+            const auto versions = SlotHistory(at.HistoryFolder(n)).Versions();
+            EXPECT_EQ(versions.size(), at.VersionContents(n).size()) << operation.name << ", slot " << n;
+            for (const SlotHistory::Version& version : versions)
+                EXPECT_NE(version.reason, LeaveReason::Unknown)
+                    << operation.name << ": " << version.file << " after a kill at " << delay.count() << " µs";
         }
         if (!operation.progress.empty() && at.GameStarted()) {
             EXPECT_TRUE(HoldsSomewhere(now, operation.progress))
