@@ -146,6 +146,14 @@ private:
     ModalAnswers<QMessageBox> answers_;
 };
 
+// A window system gives a window its activation back when a box over it closes; the offscreen
+// platform leaves that to the program.
+bool ActiveAgain(QWidget& window)
+{
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 void KeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
@@ -269,6 +277,8 @@ private:
     // Ctrl+H in the grid, on the row of the current cell.
     bool InHistoryOf(int row, const std::function<void(HistoryWindow&)>& check)
     {
+        if (!ActiveAgain(*form_))
+            return false;
         if (grid_->Row() != row)
             Press(1, row);
         return InHistory([] { KeyToFocus(Qt::Key_H, Qt::ControlModifier); }, check);
@@ -1356,6 +1366,7 @@ private slots:
             BoxAnswers yes(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
             KeyToFocus(Qt::Key_Delete);
             QCOMPARE(grid_->Cell(1, 3), QStringLiteral("（空き）"));
+            QVERIFY(ActiveAgain(*form_));
         }
         // The whole of row 2 selected, the current cell then in row 3.
         Press(0, 2);
@@ -1521,6 +1532,7 @@ private slots:
             QCOMPARE(moves, (QList<int>{1, 2, 1, 0, 2}));
             QCOMPARE(Lines(window)[2][HistoryWindow::NameCol], QStringLiteral("初め"));
             KeyToFocus(Qt::Key_Return);
+            QVERIFY(ActiveAgain(window));
             QCOMPARE(boxes.seen.size(), 1);
             QCOMPARE(boxes.seen.first().title, QStringLiteral("確認"));
             QCOMPARE(boxes.seen.first().text, QStringLiteral("セーブファイル 1番を 2024/05/06 09:05 の版に戻しますか？"));
@@ -1570,13 +1582,16 @@ private slots:
         QVERIFY(InHistoryOf(1, [&](HistoryWindow& window) {
             QPushButton* keep = HistoryButton(window, widget_names::KeepButton);
             QVERIFY(keep->isCheckable());
-            QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);
-            QCOMPARE(marks(window), (QStringList{"＊", ""}));
+            // The mnemonic presses the button as a click does, a moment later.
+            KeyToFocus(Qt::Key_P, Qt::AltModifier);
+            QTRY_COMPARE(marks(window), (QStringList{"＊", ""}));
             QVERIFY(keep->isChecked());
-            const QTreeWidget* list = HistoryList(window);
+            QTreeWidget* list = HistoryList(window);
             QCOMPARE(list->topLevelItem(0)->data(HistoryWindow::KeptCol, Qt::AccessibleTextRole).toString(),
                      QStringLiteral("保護"));
-            KeyToFocus(Qt::Key_Down);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              list->visualItemRect(list->topLevelItem(1)).center());
+            QCOMPARE(CurrentLine(window), 1);
             QVERIFY(!keep->isChecked());
             KeyToFocus(Qt::Key_Up);
             QVERIFY(keep->isChecked());
@@ -1622,7 +1637,8 @@ private slots:
             }
             QVERIFY(!window.isVisible());
         }));
-        QTRY_COMPARE(QApplication::focusWidget(), grid_);
+        QVERIFY(ActiveAgain(*form_));
+        QCOMPARE(QApplication::focusWidget(), grid_);
     }
 
     // While the game runs, the launched slot's history is there to see, not to restore.
@@ -1685,6 +1701,7 @@ private slots:
             QCOMPARE(sizes, (QStringList{"11 バイト ゲーム終了", "10 バイト ゲーム終了"}));
             KeyToFocus(Qt::Key_End);
             KeyToFocus(Qt::Key_Return);
+            QVERIFY(ActiveAgain(window));
             QCOMPARE(yes.seen.size(), 1);
             QCOMPARE(Lines(window).size(), 2);
             KeyToFocus(Qt::Key_Escape);
