@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -108,8 +109,11 @@ QString HistoryWindow::SizeText(std::uint64_t bytes)
     return QString::number(value, 'f', value < 10 ? 1 : 0) + QLatin1Char(' ') + QLatin1String(units[unit]);
 }
 
+// The list is refilled unheard: an empty list on the way would disable the buttons, and a
+// disabled button hands its focus on, to 閉じる, where the next Space would close the window.
 void HistoryWindow::ShowVersions(const std::string& currentId)
 {
+    const QSignalBlocker quiet(list_);
     versions_ = keeper_.History(row_);
     list_->clear();
     QTreeWidgetItem* current = nullptr;

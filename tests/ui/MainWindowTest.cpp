@@ -1586,6 +1586,8 @@ private slots:
             KeyToFocus(Qt::Key_P, Qt::AltModifier);
             QTRY_COMPARE(marks(window), (QStringList{"＊", ""}));
             QVERIFY(keep->isChecked());
+            // Where the user left it: a second Space releases the version, never closes the window.
+            QCOMPARE(QApplication::focusWidget(), keep);
             QTreeWidget* list = HistoryList(window);
             QCOMPARE(list->topLevelItem(0)->data(HistoryWindow::KeptCol, Qt::AccessibleTextRole).toString(),
                      QStringLiteral("保護"));
