@@ -1,6 +1,7 @@
 """Reads the main window and a folder chooser back through AT-SPI, as a screen reader does,
 and drives them with keys from outside the program: the grid's name, headers and cells, the
-folder tree's name, Esc in the chooser, and the row's menu opened by the Menu key.
+folder tree's name, Esc in the chooser, the row's menu opened by the Menu key, and the row's
+history opened by Ctrl+H, with the names of its list and buttons and Esc.
 
     python3 accessible_names.py QUILPIK LIB_SH SCREENSHOT
 
@@ -21,8 +22,9 @@ from gi.repository import Atspi, GLib  # noqa: E402
 DEADLINE_S = 30
 MAIN_WINDOW = "Vardo Quil セーブファイル選択"
 IMPORT_CHOOSER = "ｾｰﾌﾞﾌｧｲﾙｾｯﾄ取り込みﾌｫﾙﾀﾞの選択"
+HISTORY_WINDOW = "セーブファイル 1番の履歴"
 KEY_ESCAPE, KEY_MENU = 0xFF1B, 0xFF67
-KEYCODE_ALT_L = 64  # in the X server's default keymap
+KEYCODE_ALT_L, KEYCODE_CONTROL_L = 64, 37  # in the X server's default keymap
 
 failures = []
 program = None
@@ -129,10 +131,18 @@ def key(keysym):
     Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
 
 
-def with_alt(keysym):
-    Atspi.generate_keyboard_event(KEYCODE_ALT_L, None, Atspi.KeySynthType.PRESS)
+def with_modifier(keycode, keysym):
+    Atspi.generate_keyboard_event(keycode, None, Atspi.KeySynthType.PRESS)
     key(keysym)
-    Atspi.generate_keyboard_event(KEYCODE_ALT_L, None, Atspi.KeySynthType.RELEASE)
+    Atspi.generate_keyboard_event(keycode, None, Atspi.KeySynthType.RELEASE)
+
+
+def with_alt(keysym):
+    with_modifier(KEYCODE_ALT_L, keysym)
+
+
+def with_control(keysym):
+    with_modifier(KEYCODE_CONTROL_L, keysym)
 
 
 def main():
@@ -174,12 +184,31 @@ def main():
     # The Menu key opens the current row's menu, one menu only.
     give_focus(window, MAIN_WINDOW)
     menu = shown_by(lambda: key(KEY_MENU), "the row's menu", lambda node: node.get_role() == Atspi.Role.POPUP_MENU)
-    check("the row's menu", [item.get_name() for item in children(menu)], ["コピー(C)", "貼り付け(V)", "削除(D)"])
+    check("the row's menu", [item.get_name() for item in children(menu)],
+          ["コピー(C)", "貼り付け(V)", "削除(D)", "", "履歴(H)..."])
     subprocess.run(["sh", "-c", '. "$1" && window_drawn root && import -window root "$2"', "picture", lib_sh,
                     screenshot], check=True)
     key(KEY_ESCAPE)
     within_deadline("the row's menu closed by Esc",
                     lambda: not menu.get_state_set().contains(Atspi.StateType.SHOWING))
+
+    # Ctrl+H opens the row's history: the list and the buttons have names, and Esc ends it.
+    give_focus(window, MAIN_WINDOW)
+    with_control(ord("h"))
+    history = within_deadline("the history window", lambda: found(Atspi.Role.DIALOG, HISTORY_WINDOW))
+    versions = within_deadline("the history's list", lambda: next(
+        (node for node in descendants(history) if node.get_role() in (Atspi.Role.TREE, Atspi.Role.TREE_TABLE,
+                                                                      Atspi.Role.TABLE, Atspi.Role.LIST)), None))
+    check("the history's list's name", versions.get_name(), "履歴")
+    # 保護 is read as a check box (Qt's role for a button that stays pressed), with its state.
+    button_roles = (Atspi.Role.PUSH_BUTTON, Atspi.Role.CHECK_BOX)
+    check("the history's buttons",
+          sorted((node.get_name(), node.get_role()) for node in descendants(history) if node.get_role() in button_roles),
+          sorted([("この版に戻す", Atspi.Role.PUSH_BUTTON), ("保護", Atspi.Role.CHECK_BOX),
+                  ("閉じる", Atspi.Role.PUSH_BUTTON)]))
+    within_deadline("the history window active", lambda: active(history))
+    key(KEY_ESCAPE)
+    within_deadline("the history window closed by Esc", lambda: found(Atspi.Role.DIALOG, HISTORY_WINDOW) is None)
     finish()
 
 
