@@ -1,11 +1,13 @@
-// Start-up time, peak memory at start-up and the CPU used while the game runs, with the
-// program as a real process on an X server (a virtual one: no window manager in between).
+// Start-up time, peak memory at start-up, the opening of the history window and the CPU used
+// while the game runs, with the program as a real process on an X server (a virtual one: no
+// window manager in between).
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -19,7 +21,9 @@
 #include <xcb/xtest.h>
 
 #include "bench/Measure.h"
+#include "core/SlotKeeper.h"
 #include "core/Startup.h"
+#include "headless/QuietWindows.h"
 
 namespace fs = std::filesystem;
 using bench::Clock;
@@ -33,6 +37,12 @@ struct Shown {
     double seconds = 0;  // from the start of the process to the window drawn
     double peakMb = 0;   // peak resident memory of the start-up, drawing included
 };
+
+// The keys the windows are opened with, as X names them.
+constexpr xcb_keysym_t KeyA = 'a';
+constexpr xcb_keysym_t KeyH = 'h';
+constexpr xcb_keysym_t KeyControl = 0xffe3;  // Control_L
+constexpr xcb_keysym_t KeyAlt = 0xffe9;      // Alt_L
 
 // How long a window stays unchanged before its first drawing counts as finished.
 constexpr auto Settled = 200ms;
@@ -67,7 +77,19 @@ public:
         Shown shown;
         const auto start = Clock::now();
         shown.pid = bench::Start(argv, variables);
+        shown.seconds = Drawn(title, start, &shown.window);
+        // The high-water mark of the start-up is read once the program has had time to go idle.
+        std::this_thread::sleep_for(300ms);
+        shown.peakMb = PeakResidentMb(shown.pid);
+        return shown;
+    }
+
+    // Waits until a window with that title is mapped and drawn, and returns the seconds from
+    // start to the last change to it before it stays unchanged for a while.
+    double Drawn(const std::string& title, Clock::time_point start, xcb_window_t* window = nullptr)
+    {
         const auto deadline = start + 30s;
+        xcb_window_t shown = 0;
         std::optional<Clock::time_point> lastChange;
         for (;;) {
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
@@ -80,12 +102,12 @@ public:
                 } else if (type == XCB_MAP_NOTIFY) {
                     const auto* mapped = reinterpret_cast<xcb_map_notify_event_t*>(event);
                     if (Title(mapped->window) == title)
-                        shown.window = mapped->window;
+                        shown = mapped->window;
                 } else if (type == damageNotify_) {
                     const auto* damaged = reinterpret_cast<xcb_damage_notify_event_t*>(event);
                     // Taken back, so that the next change is reported as well.
                     xcb_damage_subtract(connection_, damaged->damage, XCB_NONE, XCB_NONE);
-                    if (shown.window != 0 && damaged->drawable == shown.window)
+                    if (shown != 0 && damaged->drawable == shown)
                         lastChange = Clock::now();
                 }
                 free(event);
@@ -93,18 +115,39 @@ public:
             xcb_flush(connection_);
             const auto now = Clock::now();
             if (lastChange && now - *lastChange > Settled) {
-                shown.seconds = bench::Seconds(*lastChange - start);
-                break;
+                if (window)
+                    *window = shown;
+                return bench::Seconds(*lastChange - start);
             }
             if (now > deadline)
                 bench::Fail("the window \"" + title + "\" did not show");
             pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
             poll(&readable, 1, 10);
         }
-        // The high-water mark of the start-up is read once the program has had time to go idle.
+    }
+
+    // Gives the window the keyboard, as a window manager would on a click, and lets the
+    // program take it in.
+    void Focus(xcb_window_t window)
+    {
+        xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
         std::this_thread::sleep_for(300ms);
-        shown.peakMb = PeakResidentMb(shown.pid);
-        return shown;
+    }
+
+    // Presses a key with modifiers held (keysyms, looked up in the server's keyboard map),
+    // and returns the moment of the press.
+    Clock::time_point Key(xcb_keysym_t keysym, std::initializer_list<xcb_keysym_t> modifiers = {})
+    {
+        for (const xcb_keysym_t modifier : modifiers)
+            Fake(XCB_KEY_PRESS, KeyCode(modifier));
+        const auto pressed = Clock::now();
+        Fake(XCB_KEY_PRESS, KeyCode(keysym));
+        Fake(XCB_KEY_RELEASE, KeyCode(keysym));
+        for (const xcb_keysym_t modifier : modifiers)
+            Fake(XCB_KEY_RELEASE, KeyCode(modifier));
+        xcb_flush(connection_);
+        return pressed;
     }
 
     // Presses and releases the left button at a point of the window.
@@ -123,6 +166,32 @@ public:
     }
 
 private:
+    void Fake(uint8_t type, xcb_keycode_t code)
+    {
+        xcb_test_fake_input(connection_, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+
+    xcb_keycode_t KeyCode(xcb_keysym_t keysym)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(connection_);
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        auto* map = xcb_get_keyboard_mapping_reply(
+            connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, static_cast<uint8_t>(count)), nullptr);
+        if (!map)
+            bench::Fail("cannot read the keyboard map");
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(map);
+        const int perCode = map->keysyms_per_keycode;
+        xcb_keycode_t found = 0;
+        for (int code = 0; code < count && found == 0; ++code)
+            for (int column = 0; column < perCode; ++column)
+                if (keysyms[code * perCode + column] == keysym)
+                    found = static_cast<xcb_keycode_t>(setup->min_keycode + code);
+        free(map);
+        if (found == 0)
+            bench::Fail("no key for keysym " + std::to_string(keysym));
+        return found;
+    }
+
     xcb_atom_t Atom(const char* name)
     {
         auto* reply = xcb_intern_atom_reply(
@@ -208,6 +277,27 @@ std::string InstallProgram(const std::string& work, const std::string& program, 
     fs::copy_file(program, app + "QUILPIK");
     bench::FillSlots(app, 64 << 10);
     return app + "QUILPIK";
+}
+
+// The program's folder with slot 1's history full: 20 versions of 64 KB, each pasted over
+// the one before, through the core as the windows drive it.
+std::string InstallProgramWithHistory(const std::string& work, const std::string& program)
+{
+    const std::string exe = InstallProgram(work, program, "history-app");
+    const std::string app = fs::path(exe).parent_path().string() + "/";
+    QuietWindows windows;
+    SlotKeeper keeper(windows, windows);
+    if (!keeper.Start(exe))
+        bench::Fail("the game is not installed in WINEPREFIX");
+    for (unsigned version = 0; version < 20; ++version) {
+        bench::WriteBytes(SlotFileIn(app, 2), 64 << 10, 100 + version);
+        keeper.CopySlot(2);
+        keeper.PasteSlot(1);
+    }
+    if (keeper.History(1).size() != 20)
+        bench::Fail("slot 1's history does not hold 20 versions");
+    keeper.Stop();
+    return exe;
 }
 
 // Ends the program as a logout does and waits for its end: its peak resident memory over
@@ -316,6 +406,28 @@ int main(int argc, char* argv[])
                   bench::Median(startUp), "s", bench::Target::Below(2));
     bench::Report("peak memory with it, to its end, against the file's size", bench::Median(blankPeak),
                   static_cast<double>(blankSize >> 20), "MB", bench::Target::Ratio(3));
+
+    // The history window with 20 versions against the About box, each opened by its keys as
+    // the first window of a fresh start (the About box from the open Help menu), and timed
+    // from the key that opens it to the end of its first drawing.
+    const std::string withHistory = InstallProgramWithHistory(work, argv[2]);
+    std::vector<double> history, about;
+    for (int launch = 0; launch < 2 * runs; ++launch) {
+        Shown shown = screen.Show({withHistory}, xcb, MainWindowTitle);
+        screen.Focus(shown.window);
+        history.push_back(screen.Drawn("セーブファイル 1番の履歴", screen.Key(KeyH, {KeyControl})));
+        Stop(shown.pid);
+        shown = screen.Show({withHistory}, xcb, MainWindowTitle);
+        screen.Focus(shown.window);
+        screen.Key(KeyH, {KeyAlt});
+        std::this_thread::sleep_for(300ms);
+        about.push_back(screen.Drawn("バージョン情報", screen.Key(KeyA)));
+        Stop(shown.pid);
+        std::cerr << "history window, launch " << launch + 1 << ": " << history.back() * 1000 << " ms, About box "
+                  << about.back() * 1000 << " ms\n";
+    }
+    bench::Report("history window with 20 versions opened, to its first drawing", bench::Median(history),
+                  bench::Median(about), "s", bench::Target::Ratio(1.5));
 
     // The launch cycle with a game that waits 10 s; a process that only sleeps is watched
     // over the same span.
