@@ -145,9 +145,11 @@ struct Record {
 Record ReadRecord(const std::string& path)
 {
     Record record;
-    const auto content = platform::ReadWholeFile(path, nullptr);
+    auto content = platform::ReadWholeFile(path, nullptr);
     if (!content)
         return record;
+    // A last line without its line end was cut short.
+    content->erase(content->rfind('\n') == std::string::npos ? 0 : content->rfind('\n') + 1);
     std::istringstream lines(*content);
     std::string line;
     if (!std::getline(lines, line) || line != FirstLine)
