@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "SlotsFixture.h"
+#include "core/LaunchRecord.h"
 #include "core/Messages.h"
 #include "platform/Files.h"
 
@@ -92,6 +93,20 @@ TEST_F(SlotHistoryTest, EachWayOfLeavingMakesAVersionWithTheSlotsTextsAndTheSave
              EXPECT_EQ(keeper.Table()[2], (SlotRow{"Quil", "2024/01/02 08:00", "at the well"}));
          },
          LeaveReason::Restored, "four", "2024/01/04 08:00", "Four", ""},
+        {"the game's save brought back at the next start",
+         [&] {
+             // The run ended while the game ran; the game saved since.
+             fs::copy_file(FsPath(SlotFile(2)), FsPath(GameSave()));
+             const auto placed = DescribeGameSave(2, GameSave());
+             ASSERT_TRUE(placed && WriteLaunchRecord(appDir + "QUILPIK.LAUNCH", *placed, nullptr));
+             WriteFile(GameSave(), "forty-one hours");
+             SlotKeeper restarted{windows, windows};
+             windows.answers = {true};
+             ASSERT_TRUE(restarted.Start(exePath));
+             EXPECT_EQ(windows.Messages().at(0), "confirm: " + messages::InterruptedLaunchQuestion(2));
+             EXPECT_EQ(ReadFile(SlotFile(2)), "forty-one hours");
+         },
+         LeaveReason::GameEnded, "forty hours", "2024/01/02 08:00", "Quil", "at the well"},
         {"the game's save came back",
          [&] {
              NeedsTheGame();
