@@ -110,6 +110,8 @@ TEST_F(SlotHistoryTest, EachWayOfLeavingMakesAVersionWithTheSlotsTextsAndTheSave
         {"the game's save came back",
          [&] {
              NeedsTheGame();
+             if (IsSkipped())
+                 return;
              PlayerWill("save=forty-one hours;quit");
              keeper.Launch(2);
              EXPECT_EQ(ReadFile(SlotFile(2)), "forty-one hours");
