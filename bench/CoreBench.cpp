@@ -73,11 +73,18 @@ double TimeCopy(const std::string& source, const std::string& target, bool repla
     return bench::Seconds(Clock::now() - start);
 }
 
+// What the launch cycle's figures take further.
+struct HistoryFigures {
+    int versionsFirst = 0;  // launches before the timed ones, to fill the slot's history
+    std::optional<bench::Target> restore;  // a restore of the oldest version, against the way back
+};
+
 // The launch cycle with a save of the size in slot 1: the way to the game against a plain
 // copy into a new file (when a target is given), the way back against each plain copy over
-// the old file.
+// the old file. Each way back keeps the slot's old save as a version.
 void BenchLaunch(const std::string& work, std::size_t size, const std::string& label, int runs,
-                 std::optional<bench::Target> toGameTarget, const std::vector<PlainCopy>& copiesBack)
+                 std::optional<bench::Target> toGameTarget, const std::vector<PlainCopy>& copiesBack,
+                 const HistoryFigures& history = {})
 {
     const std::string app = work + "/launch-" + label + "/";
     fs::remove_all(app);
@@ -91,8 +98,12 @@ void BenchLaunch(const std::string& work, std::size_t size, const std::string& l
     SlotKeeper keeper(windows, windows);
     if (!keeper.Start(app + "QUILPIK"))
         bench::Fail("the game is not installed in WINEPREFIX");
-    std::vector<double> toGame, fromGame, newCopies;
+    std::vector<double> toGame, fromGame, newCopies, restores;
     std::vector<std::vector<double>> replacingCopies(copiesBack.size());
+    for (int run = 0; run < history.versionsFirst; ++run)
+        keeper.Launch(1);
+    if (keeper.History(1).size() < static_cast<std::size_t>(history.versionsFirst))
+        bench::Fail("the way back kept no version");
     for (int run = 0; run < runs; ++run) {
         const auto start = Clock::now();
         keeper.Launch(1);
@@ -106,7 +117,17 @@ void BenchLaunch(const std::string& work, std::size_t size, const std::string& l
         for (std::size_t i = 0; i < copiesBack.size(); ++i)
             replacingCopies[i].push_back(TimeCopy(SlotFileIn(app, 1), floorDir + SaveFileName, true, copiesBack[i].options));
     }
+    for (int run = 0; history.restore && run < runs; ++run) {
+        const std::string oldest = keeper.History(1).back().id;
+        const auto start = Clock::now();
+        if (!keeper.RestoreVersion(1, oldest))
+            bench::Fail("the restore of a version failed");
+        restores.push_back(bench::Seconds(Clock::now() - start));
+    }
     keeper.Stop();
+    if (history.restore)
+        bench::Report("launch " + label + ": restore of a version", bench::Median(restores), bench::Median(fromGame), "s",
+                      *history.restore);
     if (toGameTarget)
         bench::Report("launch " + label + ": to the game started", bench::Median(toGame), bench::Median(newCopies), "s",
                       *toGameTarget);
@@ -194,5 +215,8 @@ int main(int argc, char* argv[])
     }
     BenchLaunch(work, 1 << 20, "1 MB", runs, Target::Ratio(1.5), {{"", {}, Target::Ratio(1.5)}});
     BenchLaunch(work, 64 << 20, "64 MB", runs, Target::Ratio(1.5), {{"", {}, Target::Ratio(1.05)}});
+    // 20 versions kept: each way back keeps one more and sends the oldest to the trash.
+    BenchLaunch(work, 64 << 20, "64 MB with a full history", runs, std::nullopt, {{"", {}, Target::Ratio(0.3)}},
+                {20, Target::Ratio(1.05)});
     BenchSets(work, runs);
 }

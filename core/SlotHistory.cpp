@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <map>
 #include <sstream>
@@ -40,6 +39,13 @@ bool ParseWhole(std::string_view text, Number& value, int base = 10)
     return failure == std::errc() && at == end && !text.empty();
 }
 
+// The number with leading zeros to the width.
+std::string Padded(long long number, std::size_t width)
+{
+    const std::string digits = std::to_string(number);
+    return std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits;
+}
+
 std::string NameFor(std::uint64_t number, std::int64_t leftAt)
 {
     using namespace std::chrono;
@@ -47,13 +53,9 @@ std::string NameFor(std::uint64_t number, std::int64_t leftAt)
     const auto day = floor<days>(moment);
     const year_month_day date{day};
     const hh_mm_ss time{moment - day};
-    char name[64];
-    std::snprintf(name, sizeof name, "%0*llu-%04d%02u%02uT%02d%02d%02dZ%s", static_cast<int>(NumberDigits),
-                  static_cast<unsigned long long>(number), static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()), VersionExtension);
-    return name;
+    return Padded(static_cast<long long>(number), NumberDigits) + "-" + Padded(int{date.year()}, 4) +
+           Padded(unsigned{date.month()}, 2) + Padded(unsigned{date.day()}, 2) + "T" + Padded(time.hours().count(), 2) +
+           Padded(time.minutes().count(), 2) + Padded(time.seconds().count(), 2) + "Z" + VersionExtension;
 }
 
 std::optional<VersionName> ParseName(std::string_view name)
@@ -145,9 +147,11 @@ struct Record {
 Record ReadRecord(const std::string& path)
 {
     Record record;
-    const auto content = platform::ReadWholeFile(path, nullptr);
+    auto content = platform::ReadWholeFile(path, nullptr);
     if (!content)
         return record;
+    // A last line without its line end was cut short.
+    content->erase(content->rfind('\n') == std::string::npos ? 0 : content->rfind('\n') + 1);
     std::istringstream lines(*content);
     std::string line;
     if (!std::getline(lines, line) || line != FirstLine)

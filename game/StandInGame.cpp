@@ -1,5 +1,7 @@
 #include "StandInGame.h"
 
+#include "Crash.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -96,6 +98,19 @@ void StandInGame::Save(const QByteArray& content)
     Log("saved " + content);
 }
 
+// Written in place, with no temporary file: what a game that dies while writing leaves.
+void StandInGame::SavePart(const QByteArray& content)
+{
+    const QByteArray part = content.left(content.size() / 2);
+    QFile save(savePath_);
+    if (!save.open(QIODevice::WriteOnly | QIODevice::Truncate) || save.write(part) != part.size() || !save.flush()) {
+        std::cerr << "JPvard: cannot save " << savePath_.toStdString() << ": " << save.errorString().toStdString()
+                  << '\n';
+        return;
+    }
+    Log("saved part " + part);
+}
+
 void StandInGame::RunScript(const QByteArray& script)
 {
     steps_ = script.split(';');
@@ -119,6 +134,14 @@ void StandInGame::RunNextSteps()
             play_->setPlainText(QString::fromUtf8(content));
             Save(content);
             continue;
+        }
+        if (step.startsWith("save-part=")) {
+            SavePart(step.mid(10));
+            continue;
+        }
+        if (step == "crash") {
+            Log("crash");
+            Crash();
         }
         if (step.startsWith("until=")) {
             RunNextStepsOnceThere(QString::fromUtf8(step.mid(6)));

@@ -19,8 +19,9 @@ public:
     explicit StandInGame(const QString& logPath);
 
     // Steps separated by ";": "wait=MS", "until=FILE" (waits until FILE exists),
-    // "save=TEXT", "quit". They run in order from the
-    // event loop, so call this once the window is shown.
+    // "save=TEXT" ("save=" writes an empty save), "save-part=TEXT" (writes the first half of
+    // TEXT over the save in place, as a game cut off while writing), "crash", "quit". They
+    // run in order from the event loop, so call this once the window is shown.
     void RunScript(const QByteArray& script);
 
 protected:
@@ -29,6 +30,7 @@ protected:
 private:
     void LoadSave();
     void Save(const QByteArray& content);
+    void SavePart(const QByteArray& content);
     void RunNextSteps();
     // Goes on with the script once the file exists.
     void RunNextStepsOnceThere(const QString& path);

@@ -1,5 +1,6 @@
-// Saves that the user's own commands remove or replace go to the trash, whence they can be
-// put back; when the trash will not take one, the user decides.
+// Saves that the user's own commands remove or replace can be put back: a slot's save from
+// its history, a set's from the trash; when the trash will not take a set's save, the user
+// decides.
 
 #include <filesystem>
 #include <functional>
@@ -35,6 +36,14 @@ protected:
         windows.Clear();
     }
     std::string SetFile(int n) const { return setDir + "/" + std::to_string(n) + "/Vardsave.dat"; }
+    // The bytes of the versions in slot n's history, newest first.
+    std::vector<std::string> Versions(int n)
+    {
+        std::vector<std::string> contents;
+        for (const SlotVersion& version : keeper.History(n))
+            contents.push_back(ReadFile(appDir + "history/" + std::to_string(n) + "/" + version.id));
+        return contents;
+    }
 
     // The file in the trash that came from original, found through its .trashinfo.
     static std::optional<std::string> TrashedFrom(const std::string& original)
@@ -53,8 +62,9 @@ protected:
 };
 
 using Trashed = std::vector<std::pair<std::string, std::string>>;  // original path, old bytes
+using Kept = std::vector<std::pair<int, std::string>>;               // slot, old bytes
 
-TEST_F(TrashedSavesTest, WhatACommandRemovesOrReplacesCanBePutBackFromTheTrash)
+TEST_F(TrashedSavesTest, ASlotsSaveStaysInItsHistoryASetsGoesToTheTrash)
 {
     struct Case {
         const char* name;
@@ -62,6 +72,7 @@ TEST_F(TrashedSavesTest, WhatACommandRemovesOrReplacesCanBePutBackFromTheTrash)
         std::function<Trashed()> trashed;
         // Files that must not be in the trash afterwards.
         std::function<std::vector<std::string>()> notTrashed;
+        Kept kept;  // versions in the histories afterwards
     };
     const Case cases[] = {
         {"delete",
@@ -73,14 +84,16 @@ TEST_F(TrashedSavesTest, WhatACommandRemovesOrReplacesCanBePutBackFromTheTrash)
              keeper.DeleteSlot(2);
              EXPECT_FALSE(fs::exists(FsPath(GameSave())));
          },
-         [&] { return Trashed{{SlotFile(2), "two"}}; }, [&] { return std::vector<std::string>{GameSave()}; }},
+         [&] { return Trashed{}; }, [&] { return std::vector<std::string>{SlotFile(2), GameSave()}; },
+         Kept{{2, "two"}}},
         {"paste",
          [&] {
              keeper.CopySlot(4);
              keeper.PasteSlot(2);
              EXPECT_EQ(ReadFile(SlotFile(2)), "four");
          },
-         [&] { return Trashed{{SlotFile(2), "two"}}; }, [&] { return std::vector<std::string>{SlotFile(4)}; }},
+         [&] { return Trashed{}; }, [&] { return std::vector<std::string>{SlotFile(2), SlotFile(4)}; },
+         Kept{{2, "two"}}},
         {"import",
          [&] {
              WriteFile(SetFile(2), "set two");
@@ -90,8 +103,8 @@ TEST_F(TrashedSavesTest, WhatACommandRemovesOrReplacesCanBePutBackFromTheTrash)
              EXPECT_EQ(ReadFile(SlotFile(2)), "set two");
              EXPECT_FALSE(fs::exists(FsPath(SlotFile(4))));
          },
-         [&] { return Trashed{{SlotFile(2), "two"}, {SlotFile(4), "four"}}; },
-         [&] { return std::vector<std::string>{SetFile(2)}; }},
+         [&] { return Trashed{}; }, [&] { return std::vector<std::string>{SlotFile(2), SlotFile(4), SetFile(2)}; },
+         Kept{{2, "two"}, {4, "four"}}},
         {"export",
          [&] {
              WriteFile(SetFile(2), "old set two");
@@ -101,7 +114,7 @@ TEST_F(TrashedSavesTest, WhatACommandRemovesOrReplacesCanBePutBackFromTheTrash)
              EXPECT_FALSE(fs::exists(FsPath(SetFile(5))));
          },
          [&] { return Trashed{{SetFile(2), "old set two"}, {SetFile(5), "old set five"}}; },
-         [&] { return std::vector<std::string>{SlotFile(2)}; }},
+         [&] { return std::vector<std::string>{SlotFile(2)}; }, Kept{}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,6 +128,14 @@ TEST_F(TrashedSavesTest, WhatACommandRemovesOrReplacesCanBePutBackFromTheTrash)
             EXPECT_FALSE(box.starts_with("error: ")) << box;
         for (const std::string& original : c.notTrashed())
             EXPECT_FALSE(TrashedFrom(original)) << original;
+        for (int slot = 1; slot <= SlotCount; ++slot) {
+            std::vector<std::string> expected;
+            for (const auto& [keptSlot, bytes] : c.kept) {
+                if (keptSlot == slot)
+                    expected.push_back(bytes);
+            }
+            EXPECT_EQ(Versions(slot), expected) << "slot " << slot;
+        }
         for (const auto& [original, bytes] : c.trashed()) {
             const auto trashed = TrashedFrom(original);
             ASSERT_TRUE(trashed) << original << " is not in the trash";
@@ -130,15 +151,15 @@ TEST_F(TrashedSavesTest, WhatACommandRemovesOrReplacesCanBePutBackFromTheTrash)
 }
 
 #ifndef _WIN32
-// A slot folder on a disk of its own, as the program kept on a stick: the save goes to that
-// disk's trash at its top. The disk is a ramfs, since GIO keeps no trash on the system's own
-// file systems such as tmpfs.
-TEST_F(TrashedSavesTest, ASlotOnAnotherDiskGoesToThatDisksTrash)
+// A slot folder on a disk of its own, as the program kept on a stick: the save cannot get a
+// second name in the history on the program's disk, so it is copied there, with its time,
+// and nothing goes to that disk's trash. The disk is a ramfs, which has a trash for GIO.
+TEST_F(TrashedSavesTest, ASlotOnAnotherDiskIsCopiedIntoItsHistory)
 {
     const std::string folder = appDir + "2";
     const ScopedMount disk(folder, "ramfs", nullptr);
     if (!disk.Mounted())
-        GTEST_SKIP() << disk.Why() << ": the trash of another disk is not tested";
+        GTEST_SKIP() << disk.Why() << ": a slot on another disk is not tested";
     PutSlot(2, "two on the stick", At(2024, 1, 2, 8, 0));
     keeper.LoadSlotTable();
     windows.answers = {true};
@@ -147,40 +168,51 @@ TEST_F(TrashedSavesTest, ASlotOnAnotherDiskGoesToThatDisksTrash)
 
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"confirm: " + messages::DeleteSlotQuestion(2)});
     EXPECT_FALSE(fs::exists(FsPath(SlotFile(2))));
-    const std::string trash = folder + "/.Trash-" + std::to_string(::getuid());
-    EXPECT_EQ(ReadFile(trash + "/files/Vardsave.dat"), "two on the stick");
-    EXPECT_NE(ReadFile(trash + "/info/Vardsave.dat.trashinfo").find("\nPath=Vardsave.dat\n"), std::string::npos);
+    EXPECT_EQ(Versions(2), std::vector<std::string>{"two on the stick"});
+    ASSERT_EQ(keeper.History(2).size(), 1u);
+    EXPECT_EQ(keeper.History(2)[0].saveTime, "2024/01/02 08:00");
+    EXPECT_FALSE(fs::exists(FsPath(folder + "/.Trash-" + std::to_string(::getuid()))));
 }
 
-// A set is not copied halfway before the question: where a save it would replace is on a
-// disk that keeps no trash (a tmpfs), the user is asked once, before anything changes.
+// A set is not copied halfway before the question: where a set's save that an export would
+// replace is on a disk that keeps no trash (a tmpfs), the user is asked once, before anything
+// changes. An import asks nothing of the kind: the program's own saves stay in their histories.
 TEST_F(TrashedSavesTest, ASetAsksBeforeAnyCopyWhereTheTrashCannotTakeASave)
 {
-    const std::string folder = appDir + "4";
+    const std::string folder = setDir + "/4";
+    fs::create_directories(FsPath(folder));
     const ScopedMount disk(folder, "tmpfs", "size=1m");
     if (!disk.Mounted())
         GTEST_SKIP() << disk.Why();
-    PutSlot(4, "four on a tmpfs", At(2024, 1, 4, 8, 0));
-    keeper.LoadSlotTable();
     WriteFile(setDir + "/QUILPIK.INI", "[P2]\r\nName=theirs\r\n");
     WriteFile(SetFile(2), "set two");
-    WriteFile(SetFile(4), "set four");
-    const std::string question = "confirm, no by default: " + SlotFile(4) + "\n\n" + messages::TrashRefused;
+    WriteFile(SetFile(4), "set four on a tmpfs");
+    const std::string question = "confirm, no by default: " + SetFile(4) + "\n\n" + messages::TrashRefused;
 
     windows.answers = {true, false};
-    keeper.ImportSet(setDir);
+    keeper.ExportSet(setDir);
     EXPECT_EQ(windows.Messages().back(), question);
-    EXPECT_EQ(ReadFile(SlotFile(2)), "two");
-    EXPECT_EQ(ReadFile(SlotFile(4)), "four on a tmpfs");
+    EXPECT_EQ(ReadFile(SetFile(2)), "set two");
+    EXPECT_EQ(ReadFile(SetFile(4)), "set four on a tmpfs");
 
     windows.Clear();
     windows.answers = {true, true};
+    keeper.ExportSet(setDir);
+    EXPECT_EQ(windows.Messages(), (std::vector<std::string>{"confirm: " + setDir + "\n\n" + messages::SetExistsOverwrite,
+                                                            question, "information: " + std::string(messages::Exported)}));
+    EXPECT_EQ(ReadFile(SetFile(2)), "two");
+    EXPECT_EQ(ReadFile(SetFile(4)), "four");
+    EXPECT_EQ(ReadFile(TrashedFrom(SetFile(2)).value_or("")), "set two");  // the set's old save 2 is in the trash
+
+    // Back in: the program's saves that the set replaces stay in their slots' histories.
+    WriteFile(SetFile(2), "set two again");
+    windows.Clear();
+    windows.answers = {true};
     keeper.ImportSet(setDir);
     EXPECT_EQ(windows.Messages(), (std::vector<std::string>{"confirm: " + setDir + "\n\n" + messages::ImportOverwrite,
-                                                            question, "information: " + std::string(messages::Imported)}));
-    EXPECT_EQ(ReadFile(SlotFile(2)), "set two");
-    EXPECT_EQ(ReadFile(SlotFile(4)), "set four");
-    EXPECT_EQ(ReadFile(TrashedFrom(SlotFile(2)).value_or("")), "two");  // the old slot 2 is in the trash
+                                                            "information: " + std::string(messages::Imported)}));
+    EXPECT_EQ(ReadFile(SlotFile(2)), "set two again");
+    EXPECT_EQ(Versions(2), std::vector<std::string>{"two"});
 }
 #endif
 
@@ -207,48 +239,59 @@ protected:
     {
         return "confirm, no by default: " + file + "\n\n" + messages::TrashRefused;
     }
-    std::vector<std::string> Leftovers(int slot) const
+    std::vector<std::string> SetLeftovers(int slot) const
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(FsPath(appDir + std::to_string(slot))))
+        for (const auto& entry : fs::directory_iterator(FsPath(setDir + "/" + std::to_string(slot))))
             names.push_back(entry.path().filename().string());
         return names;
     }
 };
 
-TEST_F(RefusingTrashTest, NoKeepsTheSaveAndStopsTheCommandWithoutAFailure)
+// A slot's save needs no trash: delete and paste ask nothing more and keep it in the history.
+TEST_F(RefusingTrashTest, ASlotsSaveGoesIntoItsHistoryWithoutAQuestion)
 {
-    windows.answers = {true, false};
+    windows.answers = {true};
     keeper.DeleteSlot(2);
-    EXPECT_EQ(windows.Messages(), (std::vector<std::string>{"confirm: " + messages::DeleteSlotQuestion(2),
-                                                            Question(SlotFile(2))}));
-    EXPECT_EQ(ReadFile(SlotFile(2)), "two");
-    EXPECT_TRUE(keeper.Occupied(2));
-
-    windows.Clear();
-    windows.answers = {false};
-    keeper.CopySlot(4);
-    keeper.PasteSlot(2);
-    EXPECT_EQ(windows.Messages(), std::vector<std::string>{Question(SlotFile(2))});
-    EXPECT_EQ(ReadFile(SlotFile(2)), "two");
-    EXPECT_EQ(Leftovers(2), std::vector<std::string>{"Vardsave.dat"});  // the new copy went
-}
-
-TEST_F(RefusingTrashTest, YesRemovesForGood)
-{
-    windows.answers = {true, true};
-    keeper.DeleteSlot(2);
-    EXPECT_EQ(windows.Messages(), (std::vector<std::string>{"confirm: " + messages::DeleteSlotQuestion(2),
-                                                            Question(SlotFile(2))}));
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"confirm: " + messages::DeleteSlotQuestion(2)});
     EXPECT_FALSE(fs::exists(FsPath(SlotFile(2))));
-    EXPECT_FALSE(keeper.Occupied(2));
+    EXPECT_EQ(Versions(2), std::vector<std::string>{"two"});
 
-    // Into the slot that is empty now: nothing to put aside, nothing to ask.
     windows.Clear();
     keeper.CopySlot(4);
-    keeper.PasteSlot(2);
+    keeper.PasteSlot(2);  // into the slot that is empty now: nothing leaves it
+    PutSlot(3, "three", At(2024, 1, 3, 8, 0));
+    keeper.LoadSlotTable();
+    keeper.CopySlot(4);
+    keeper.PasteSlot(3);
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{});
     EXPECT_EQ(ReadFile(SlotFile(2)), "four");
+    EXPECT_EQ(Versions(2), std::vector<std::string>{"two"});
+    EXPECT_EQ(ReadFile(SlotFile(3)), "four");
+    EXPECT_EQ(Versions(3), std::vector<std::string>{"three"});
+}
+
+TEST_F(RefusingTrashTest, NoKeepsTheSetsSaveAndStopsTheExportWithoutAFailure)
+{
+    WriteFile(SetFile(2), "set two");
+    windows.answers = {false};
+    keeper.ExportSet(setDir);
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{Question(SetFile(2))});
+    EXPECT_EQ(ReadFile(SetFile(2)), "set two");
+    EXPECT_EQ(SetLeftovers(2), std::vector<std::string>{"Vardsave.dat"});  // no copy was made
+}
+
+TEST_F(RefusingTrashTest, YesRemovesTheSetsSaveForGood)
+{
+    WriteFile(SetFile(2), "set two");
+    WriteFile(SetFile(5), "set five");
+    windows.answers = {true, true};
+    keeper.ExportSet(setDir);
+    EXPECT_EQ(windows.Messages(), (std::vector<std::string>{Question(SetFile(2)), Question(SetFile(5)),
+                                                            "information: " + std::string(messages::Exported)}));
+    EXPECT_EQ(ReadFile(SetFile(2)), "two");
+    EXPECT_FALSE(fs::exists(FsPath(SetFile(5))));
+    EXPECT_EQ(SetLeftovers(2), std::vector<std::string>{"Vardsave.dat"});
 }
 
 }  // namespace

@@ -606,6 +606,102 @@ TEST(MoveFileReplacing, LeavesAFileOnAnotherFileSystemWhereItIs)
 }
 #endif
 
+// --- LinkFile -------------------------------------------------------------------------------
+
+// The second name keeps the file's bytes and time whatever replaces the first one.
+TEST(LinkFile, GivesTheFileASecondNameThatOutlivesTheFirst)
+{
+    TempFolder folder;
+    WriteFile(folder / "slot/Vardsave.dat", "old save");
+    SetLastWriteTime(folder / "slot/Vardsave.dat", 1700000000, 500);
+    fs::create_directories(FsPath(folder / "history"));
+    platform::Error error;
+
+    ASSERT_TRUE(platform::LinkFile(folder / "slot/Vardsave.dat", folder / "history/1.dat", &error)) << error.systemText;
+    WriteFile(folder / "new", "new save");
+    ASSERT_TRUE(platform::CopyFileReplacing(folder / "new", folder / "slot/Vardsave.dat", &error));
+
+    EXPECT_EQ(ReadFile(folder / "slot/Vardsave.dat"), "new save");
+    EXPECT_EQ(ReadFile(folder / "history/1.dat"), "old save");
+    EXPECT_EQ(platform::LastWriteStamp(folder / "history/1.dat"), Stamp(1700000000, 500));
+    ASSERT_TRUE(platform::RemoveFile(folder / "slot/Vardsave.dat", &error));
+    EXPECT_EQ(ReadFile(folder / "history/1.dat"), "old save");
+}
+
+TEST(LinkFile, RefusesWhatItCannotNameAgainAndChangesNothing)
+{
+    struct Case {
+        const char* what;
+        std::string existing;
+        std::string newName;
+        std::function<void(const TempFolder&)> prepare;
+    };
+    const std::vector<Case> cases = {
+        {"no such file", "slot/none.dat", "history/1.dat", {}},
+        {"a name that is taken", "slot/Vardsave.dat", "history/taken.dat", {}},
+        {"a folder", "slot", "history/1.dat", {}},
+        {"into a missing folder", "slot/Vardsave.dat", "missing/1.dat", {}},
+#ifndef _WIN32
+        {"a link", "slot/link.dat", "history/1.dat",
+         [](const TempFolder& folder) {
+             fs::create_symlink(FsPath(folder / "slot/Vardsave.dat"), FsPath(folder / "slot/link.dat"));
+         }},
+#endif
+    };
+    for (const Case& refused : cases) {
+        SCOPED_TRACE(refused.what);
+        TempFolder folder;
+        WriteFile(folder / "slot/Vardsave.dat", "save");
+        WriteFile(folder / "history/taken.dat", "other");
+        if (refused.prepare)
+            refused.prepare(folder);
+        const auto before = Entries(folder / "slot");
+        platform::Error error;
+
+        EXPECT_FALSE(platform::LinkFile(folder / refused.existing, folder / refused.newName, &error));
+
+        EXPECT_FALSE(error.path.empty());
+        EXPECT_EQ(Entries(folder / "slot"), before);
+        EXPECT_EQ(Entries(folder / "history"), std::vector<std::string>{"taken.dat"});
+        EXPECT_EQ(ReadFile(folder / "history/taken.dat"), "other");
+    }
+}
+
+#ifndef _WIN32
+TEST(LinkFile, RefusesAnotherFileSystem)
+{
+    TempFolder folder;
+    fs::create_directories(FsPath(folder / "history"));
+    const ScopedMount volume(folder / "history", "tmpfs", "size=1m");
+    if (!volume.Mounted())
+        GTEST_SKIP() << volume.Why();
+    WriteFile(folder / "slot/Vardsave.dat", "save");
+    platform::Error error;
+
+    EXPECT_FALSE(platform::LinkFile(folder / "slot/Vardsave.dat", folder / "history/1.dat", &error));
+
+    EXPECT_EQ(Entries(folder / "history"), std::vector<std::string>{});
+}
+#endif
+
+// --- FileNamesIn ----------------------------------------------------------------------------
+
+TEST(FileNamesIn, ListsTheRegularFilesOnly)
+{
+    TempFolder folder;
+    WriteFile(folder / "a.dat", "a");
+    WriteFile(folder / "バージョン.dat", "b");
+    WriteFile(folder / "folder/inside.dat", "c");
+#ifndef _WIN32
+    fs::create_symlink(FsPath(folder / "a.dat"), FsPath(folder / "link.dat"));
+#endif
+    std::vector<std::string> names = platform::FileNamesIn(folder.Path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.dat", "バージョン.dat"}));
+    EXPECT_EQ(platform::FileNamesIn(folder / "missing"), std::vector<std::string>{});
+    EXPECT_EQ(platform::FileNamesIn(folder / "a.dat"), std::vector<std::string>{});
+}
+
 // --- Last-write time ------------------------------------------------------------------------
 
 TEST(LastWriteStamp, ComparesExactly)
@@ -623,6 +719,30 @@ TEST(LastWriteStamp, ComparesExactly)
     EXPECT_EQ(platform::LastWriteStamp(folder / "c"), Stamp(1700000000, 200));
     SetLastWriteTime(folder / "c", 1700000001, 100);
     EXPECT_NE(platform::LastWriteStamp(folder / "a"), platform::LastWriteStamp(folder / "c"));
+}
+
+// A moment in local time is what a file written at that moment shows, in summer and winter.
+TEST(LocalTimeAt, IsTheLocalTimeOfAFileWrittenThen)
+{
+    TempFolder folder;
+    WriteFile(folder / "save", "x");
+    for (const std::int64_t moment : {1700000000LL, 1720000000LL, 0LL, 4102444799LL}) {
+        SCOPED_TRACE(moment);
+        SetLastWriteTime(folder / "save", moment, 0);
+        const auto file = platform::LastWriteLocalTime(folder / "save");
+        const auto time = platform::LocalTimeAt(moment);
+        ASSERT_TRUE(file.has_value());
+        ASSERT_TRUE(time.has_value());
+        EXPECT_EQ((std::vector<int>{time->year, time->month, time->day, time->hour, time->minute, time->second}),
+                  (std::vector<int>{file->year, file->month, file->day, file->hour, file->minute, file->second}));
+    }
+#ifndef _WIN32
+    ScopedTimeZone zone("JST-9");
+    const auto time = platform::LocalTimeAt(1700000000);  // 2023-11-14 22:13:20 UTC
+    ASSERT_TRUE(time.has_value());
+    EXPECT_EQ((std::vector<int>{time->year, time->month, time->day, time->hour, time->minute, time->second}),
+              (std::vector<int>{2023, 11, 15, 7, 13, 20}));
+#endif
 }
 
 TEST(LastWriteStamp, IsEmptyForAMissingFile)

@@ -308,6 +308,41 @@ TEST_P(EndWatch, WaitUntilEndedBlocksUntilTheEnd)
     EXPECT_TRUE(child->HasEnded());
 }
 
+// A crash is a program ended by a signal; an exit status never is, whatever its number.
+TEST_P(EndWatch, ACrashIsAnEndBySignal)
+{
+    struct Case {
+        const char* script;
+        bool crash;
+    };
+    const Case cases[] = {
+        {"exit 0\n", false},
+        {"exit 139\n", false},
+        {"kill -SEGV $$\n", true},
+        {"kill -KILL $$\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempFolder folder;
+        WriteScript(folder / "game", c.script);
+        auto child = platform::StartProgram(folder / "game", nullptr);
+        ASSERT_NE(child, nullptr);
+        child->WaitUntilEnded();
+        EXPECT_EQ(child->EndedByCrash(), c.crash);
+    }
+
+    // Not while it runs.
+    TempFolder folder;
+    const std::string go = folder / "go";
+    WriteScript(folder / "game", "while [ ! -e " + ShellQuoted(go) + " ]; do sleep 0.02; done\nkill -SEGV $$\n");
+    auto child = platform::StartProgram(folder / "game", nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_FALSE(child->EndedByCrash());
+    WriteFile(go, "");
+    child->WaitUntilEnded();
+    EXPECT_TRUE(child->EndedByCrash());
+}
+
 TEST_P(EndWatch, AProgramThatEndedIsReaped)
 {
     TempFolder folder;

@@ -228,6 +228,27 @@ TEST(ProcessWin32, TheHandleIsSignalledWhenTheProgramEnds)
     EXPECT_TRUE(WaitForFile(game + ".ran"));
 }
 
+// An exit code with the severity "error" of an NTSTATUS is a crash; any other is not.
+TEST(ProcessWin32, ACrashIsAnExitWithAnErrorStatus)
+{
+    struct Case {
+        const char* status;
+        bool crash;
+    };
+    const Case cases[] = {{"00000000", false}, {"00000001", false}, {"80000003", false},
+                          {"C0000005", true},  {"C0000409", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        TempFolder folder;
+        const std::string game = folder / ("status-" + std::string(c.status) + ".exe");
+        ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game, nullptr));
+        auto process = platform::StartProgram(game, nullptr);
+        ASSERT_TRUE(process);
+        process->WaitUntilEnded();
+        EXPECT_EQ(process->EndedByCrash(), c.crash);
+    }
+}
+
 TEST(ProcessWin32, AMissingProgramIsReported)
 {
     TempFolder folder;

@@ -1,5 +1,8 @@
 // A tiny program for the process tests: it leaves "<its own file name>.ran" beside itself,
-// so a test can tell which of several executables was started.
+// so a test can tell which of several executables was started. Named "status-XXXXXXXX.exe"
+// it then ends with that exit code (hexadecimal), as a crashed program ends with its
+// exception's code.
+#include <cwchar>
 #include <string>
 
 #include <windows.h>
@@ -16,5 +19,9 @@ int main()
     if (file == INVALID_HANDLE_VALUE)
         return 1;
     CloseHandle(file);
+    const std::wstring name = std::wstring(path, length);
+    const auto status = name.rfind(L"status-");
+    if (status != std::wstring::npos)
+        ExitProcess(static_cast<UINT>(std::wcstoul(name.c_str() + status + 7, nullptr, 16)));
     return 0;
 }
