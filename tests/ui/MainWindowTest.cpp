@@ -1502,17 +1502,22 @@ private slots:
         QCOMPARE(HistoryWindow::SizeText(bytes), text);
     }
 
-    // Arrows, Home and End move in the list; Enter asks, and on Yes the line's version is the
-    // slot's save again, the row shows it, and the save it replaced is the newest line.
+    // Arrows, Home and End move in the list; Enter (or a double-click, or the button's key)
+    // asks, and on Yes the line's version is the slot's save again, the row shows it, and the
+    // save it replaced is the newest line.
     void enterRestoresTheCurrentLine_data()
     {
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("Yes") << "はい(&Y)";
-        QTest::newRow("No") << "いいえ(&N)";
+        QTest::newRow("Enter, Yes") << "Enter" << "はい(&Y)";
+        QTest::newRow("Enter, No") << "Enter" << "いいえ(&N)";
+        QTest::newRow("a double-click, Yes") << "double-click" << "はい(&Y)";
+        QTest::newRow("Alt+R, Yes") << "Alt+R" << "はい(&Y)";
     }
 
     void enterRestoresTheCurrentLine()
     {
+        QFETCH(QString, how);
         QFETCH(QString, answer);
         for (int slot = 1; slot <= 4; ++slot)
             game_->PutSlot(slot, "v" + std::to_string(slot - 1), SavedAt(slot - 1));
@@ -1531,7 +1536,18 @@ private slots:
             }
             QCOMPARE(moves, (QList<int>{1, 2, 1, 0, 2}));
             QCOMPARE(Lines(window)[2][HistoryWindow::NameCol], QStringLiteral("初め"));
-            KeyToFocus(Qt::Key_Return);
+            QTreeWidget* list = HistoryList(window);
+            if (how == "Enter") {
+                KeyToFocus(Qt::Key_Return);
+            } else if (how == "double-click") {
+                const QPoint line = list->visualItemRect(list->topLevelItem(2)).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, line);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, line);
+            } else {
+                // The mnemonic presses the button as a click does, a moment later.
+                KeyToFocus(Qt::Key_R, Qt::AltModifier);
+                QTRY_COMPARE(boxes.seen.size(), 1);
+            }
             QVERIFY(ActiveAgain(window));
             QCOMPARE(boxes.seen.size(), 1);
             QCOMPARE(boxes.seen.first().title, QStringLiteral("確認"));
@@ -1549,7 +1565,8 @@ private slots:
                                                        "2024/05/06 09:05 貼り付け"}));
                 QCOMPARE(CurrentLine(window), 2);
             }
-            QCOMPARE(QApplication::focusWidget(), HistoryList(window));
+            if (how != "Alt+R")
+                QCOMPARE(QApplication::focusWidget(), list);
             KeyToFocus(Qt::Key_Escape);
             QVERIFY(!window.isVisible());
         }));
