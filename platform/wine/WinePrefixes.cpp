@@ -176,7 +176,7 @@ WinePrefixPlace DescribePrefix(const std::string& given)
     WinePrefixPlace place;
     place.folder = folder;
     const std::string parent = ParentFolder(folder);
-    if (FileExists(parent + "/version") || FileExists(parent + "/config_info")) {
+    if (folder.ends_with("/pfx") && (FileExists(parent + "/version") || FileExists(parent + "/config_info"))) {
         place.proton = true;
         place.compatData = parent;
         place.steamRoot = steam.FirstRoot();
