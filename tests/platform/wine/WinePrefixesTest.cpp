@@ -393,14 +393,14 @@ TEST_F(UserPrefixes, TheProtonOfASteamPrefixIsTheMappedOneElseTheNewest)
              return CompatTool(steam.root, "GE-Proton9-1", "GE-Proton9-1");
          }},
         {"no mapping: the highest version, 10.0 above 9.0 and Experimental", [](const SteamTree& steam, const std::string&) {
-             ValveProton(steam.root, "Proton 9.0");
+             ValveProton(steam.library, "Proton 9.0");
              ValveProton(steam.root, "Proton - Experimental");
              ValveProton(steam.root, "Proton Hotfix");
-             return ValveProton(steam.library, "Proton 10.0");
+             return ValveProton(steam.root, "Proton 10.0");
          }},
         {"a mapped tool that is gone: the newest", [](const SteamTree& steam, const std::string&) {
              CompatToolMapping(steam.root, {{"2000", "GE-Proton7-1"}});
-             ValveProton(steam.root, "Proton 7.0");
+             ValveProton(steam.library, "Proton 7.0");
              return ValveProton(steam.root, "Proton 8.0");
          }},
         {"a Proton folder without its script is passed over", [](const SteamTree& steam, const std::string&) {
