@@ -90,7 +90,8 @@ SteamInstalls::SteamInstalls(const std::string& home)
         const auto identity = FolderIdentity(folder);
         if (!identity || !seenRoots.insert(*identity).second)
             continue;
-        Root root{folder, {}};
+        Root root;
+        root.folder = folder;
         std::vector<std::string> libraries{folder};
         for (std::string& listed : ListedLibraries(folder))
             libraries.push_back(std::move(listed));
@@ -115,8 +116,18 @@ SteamInstalls::SteamInstalls(const std::string& home)
                 tools_.emplace(tool.key, WithoutTrailingSlashes(Utf8(place)));
             }
         }
+        // Read once for all the root's prefixes: the file may map thousands of titles.
+        const auto config = ReadVdfFile(folder + "/config/config.vdf");
+        if (const VdfNode* mapping = config ? FindBlock(*config, "CompatToolMapping") : nullptr) {
+            for (const VdfNode& entry : mapping->children) {
+                const auto name = entry.block ? entry.String("name") : std::nullopt;
+                if (name && !name->empty())
+                    root.toolOf.emplace(entry.key, *name);
+            }
+        }
         roots_.push_back(std::move(root));
     }
+    newestProton_ = FindNewestProton();
 }
 
 const std::string& SteamInstalls::FirstRoot() const
@@ -167,7 +178,7 @@ std::optional<WinePrefixPlace> SteamInstalls::Describe(const std::string& pfx) c
                 owner = &root;
         }
     }
-    Root outside{{}, {}};
+    const Root outside;
     if (!owner)
         owner = roots_.empty() ? &outside : &roots_.front();
     return Place(*owner, Utf8(compatData), Utf8(compatData.filename()));
@@ -175,20 +186,20 @@ std::optional<WinePrefixPlace> SteamInstalls::Describe(const std::string& pfx) c
 
 std::string SteamInstalls::ProtonFor(const std::string& root, const std::string& id) const
 {
-    const auto config = root.empty() ? std::nullopt : ReadVdfFile(root + "/config/config.vdf");
-    const VdfNode* mapping = config ? FindBlock(*config, "CompatToolMapping") : nullptr;
-    // The title's own choice, then the one Steam makes for all other titles ("0").
-    for (const std::string& key : {id, std::string("0")}) {
-        const VdfNode* entry = mapping ? mapping->Child(key) : nullptr;
-        const auto name = entry && entry->block ? entry->String("name") : std::nullopt;
-        if (!name || name->empty())
-            continue;
-        if (const auto tool = tools_.find(*name); tool != tools_.end() && HoldsProton(tool->second))
-            return tool->second;
-        if (std::string valve = ValveProton(*name); !valve.empty())
-            return valve;
+    const auto owner = std::find_if(roots_.begin(), roots_.end(), [&](const Root& known) { return known.folder == root; });
+    if (owner != roots_.end()) {
+        // The title's own choice, then the one Steam makes for all other titles ("0").
+        for (const std::string& key : {id, std::string("0")}) {
+            const auto name = owner->toolOf.find(key);
+            if (name == owner->toolOf.end())
+                continue;
+            if (const auto tool = tools_.find(name->second); tool != tools_.end() && HoldsProton(tool->second))
+                return tool->second;
+            if (std::string valve = ValveProton(name->second); !valve.empty())
+                return valve;
+        }
     }
-    return NewestProton();
+    return newestProton_;
 }
 
 // Valve's own Protons are named proton_9, proton_513, proton_experimental or proton_hotfix in
@@ -223,7 +234,7 @@ std::string SteamInstalls::ValveProton(const std::string& toolName) const
     return {};
 }
 
-std::string SteamInstalls::NewestProton() const
+std::string SteamInstalls::FindNewestProton() const
 {
     std::string newest;
     std::vector<long> newestVersion;

@@ -31,7 +31,7 @@ public:
 
     // Of every library's steamapps/common/Proton*, the highest version (a numbered one
     // before Experimental and Hotfix). Empty when there is none.
-    [[nodiscard]] std::string NewestProton() const;
+    [[nodiscard]] const std::string& NewestProton() const { return newestProton_; }
 
     [[nodiscard]] bool Empty() const { return roots_.empty(); }
     [[nodiscard]] const std::string& FirstRoot() const;
@@ -40,13 +40,16 @@ private:
     struct Root {
         std::string folder;
         std::vector<std::string> libraries;  // the root first
+        std::map<std::string, std::string> toolOf;  // config.vdf's CompatToolMapping: an id, its tool's name
     };
+    [[nodiscard]] std::string FindNewestProton() const;
     [[nodiscard]] std::string ValveProton(const std::string& toolName) const;
     [[nodiscard]] WinePrefixPlace Place(const Root& root, const std::string& compatData,
                                         const std::string& id) const;
 
     std::vector<Root> roots_;
     std::map<std::string, std::string> tools_;  // a compatibility tool's name, its folder
+    std::string newestProton_;
 };
 
 }  // namespace platform
