@@ -35,6 +35,21 @@ WinePrefixPlace WinePlace(const std::string& folder, std::string wine)
     return place;
 }
 
+// A Proton game's prefix is the pfx folder in its winePrefix, and its bin the proton script.
+void AddConfiguredGames(std::vector<WinePrefixPlace>& places, const std::string& file, const std::string& home)
+{
+    const auto text = ReadWholeFile(file, nullptr);
+    if (!text)
+        return;
+    for (const HeroicGame& game : ParseHeroicGamesConfig(*text)) {
+        const std::string prefix = WithoutTrailingSlashes(ExpandHome(game.winePrefix, home));
+        if (game.wineType == "proton")
+            places.push_back(ProtonPlace(prefix, game.wineBin.empty() ? std::string() : ParentFolder(game.wineBin)));
+        else
+            places.push_back(WinePlace(prefix, game.wineType == "wine" ? game.wineBin : std::string()));
+    }
+}
+
 }  // namespace
 
 std::vector<HeroicGame> ParseHeroicGamesConfig(std::string_view text)
@@ -45,7 +60,7 @@ std::vector<HeroicGame> ParseHeroicGamesConfig(std::string_view text)
     const nlohmann::json file = nlohmann::json::parse(text, nullptr, false);
     if (!file.is_object())
         return games;
-    for (const auto& [name, game] : file.items()) {
+    for (const nlohmann::json& game : file) {
         if (!game.is_object())
             continue;
         HeroicGame entry;
@@ -64,21 +79,12 @@ std::vector<HeroicGame> ParseHeroicGamesConfig(std::string_view text)
 std::vector<WinePrefixPlace> HeroicPrefixes(const std::string& home, const std::string& anyProton)
 {
     std::vector<WinePrefixPlace> places;
-    for (const std::string& config : {home + "/.config/heroic", home + "/.var/app/com.heroicgameslauncher.hgl/config/heroic"}) {
-    for (const std::string& file : SortedEntries(config + "/GamesConfig")) {
-        if (!file.ends_with(".json") || !FileExists(file))
-            continue;
-        const auto text = ReadWholeFile(file, nullptr);
-        if (!text)
-            continue;
-        for (const HeroicGame& game : ParseHeroicGamesConfig(*text)) {
-            const std::string prefix = WithoutTrailingSlashes(ExpandHome(game.winePrefix, home));
-            if (game.wineType == "proton")
-                places.push_back(ProtonPlace(prefix, game.wineBin.empty() ? std::string() : ParentFolder(game.wineBin)));
-            else
-                places.push_back(WinePlace(prefix, game.wineType == "wine" ? game.wineBin : std::string()));
+    for (const std::string& config :
+         {home + "/.config/heroic", home + "/.var/app/com.heroicgameslauncher.hgl/config/heroic"}) {
+        for (const std::string& file : SortedEntries(config + "/GamesConfig")) {
+            if (file.ends_with(".json") && FileExists(file))
+                AddConfiguredGames(places, file, home);
         }
-    }
     }
     const std::string prefixes = home + "/Games/Heroic/Prefixes";
     for (const std::string& parent : {prefixes + "/default", prefixes}) {
