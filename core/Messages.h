@@ -8,6 +8,19 @@
 namespace messages {
 
 inline constexpr const char* GameNotInstalled = "Vardo Quilがインストールされていません。";
+// Where the game's Wine prefix was looked for, below GameNotInstalled.
+inline constexpr const char* PrefixKindDotWine = "~/.wine";
+inline constexpr const char* PrefixKindSteam = "Steam（Proton）";
+inline constexpr const char* PrefixKindsSeparator = "、";
+[[nodiscard]] inline std::string PrefixPlacesLookedIn(const std::string& kinds) { return "探した場所: " + kinds; }
+[[nodiscard]] inline std::string VariablePrefixLookedIn(const std::string& prefix)
+{
+    return "探した場所: 環境変数WINEPREFIXのプレフィックス（" + prefix + "）";
+}
+[[nodiscard]] inline std::string PrefixesRead(int count) { return "読み込んだWineプレフィックス: " + std::to_string(count) + "個"; }
+inline constexpr const char* VariableChoosesPrefix = "ゲームのあるプレフィックスを環境変数WINEPREFIXで指定することもできます。";
+inline constexpr const char* VariableLeftOutSearchesMore =
+    "WINEPREFIXを設定しなければ、各ランチャーのプレフィックスからも探します。";
 inline constexpr const char* RegistryUnreadable = "Wineのレジストリファイルを読み込めません。";
 inline constexpr const char* QuitGameFirst = "Vardo Quilを終了してから実行して下さい。";
 inline constexpr const char* NoFreeSlot =

@@ -8,6 +8,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/Registry.h"
 #include "platform/TopLevelWindows.h"
+#include "platform/WinePrefix.h"
 
 std::optional<std::string> InstalledGameDir()
 {
@@ -20,12 +21,45 @@ std::optional<std::string> InstalledGameDir()
     return WithSlash(native);
 }
 
+namespace {
+
+std::string PrefixKindName(platform::PrefixLauncher kind)
+{
+    switch (kind) {
+    case platform::PrefixLauncher::None: return messages::PrefixKindDotWine;
+    case platform::PrefixLauncher::Lutris: return "Lutris";
+    case platform::PrefixLauncher::Bottles: return "Bottles";
+    case platform::PrefixLauncher::PlayOnLinux: return "PlayOnLinux";
+    case platform::PrefixLauncher::Steam: return messages::PrefixKindSteam;
+    case platform::PrefixLauncher::Heroic: return "Heroic";
+    }
+    return {};
+}
+
+// Where the registry read looked for the game's prefix; nothing on Windows, which has none.
+std::string PrefixSearchText(const platform::PrefixSearch& search)
+{
+    if (!search.variablePrefix.empty())
+        return messages::VariablePrefixLookedIn(search.variablePrefix) + "\n" +
+               messages::PrefixesRead(search.prefixesRead) + "\n" + messages::VariableLeftOutSearchesMore;
+    if (search.kinds.empty())
+        return {};
+    std::string kinds;
+    for (const platform::PrefixLauncher kind : search.kinds)
+        kinds += (kinds.empty() ? "" : messages::PrefixKindsSeparator) + PrefixKindName(kind);
+    return messages::PrefixPlacesLookedIn(kinds) + "\n" + messages::PrefixesRead(search.prefixesRead) + "\n" +
+           messages::VariableChoosesPrefix;
+}
+
+}  // namespace
+
 std::string GameNotInstalledText()
 {
     const auto folder = platform::ReadLocalMachineString(GameRegistryKey, GameFolderValue);
     if (folder.unreadable)
         return messages::WithReason(messages::RegistryUnreadable, ErrorReason(*folder.unreadable));
-    return messages::GameNotInstalled;
+    const std::string search = PrefixSearchText(platform::LastPrefixSearch());
+    return search.empty() ? std::string(messages::GameNotInstalled) : messages::GameNotInstalled + ("\n" + search);
 }
 
 GamePlace WhereTheGameIs()

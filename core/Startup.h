@@ -18,8 +18,10 @@ inline constexpr const char* GameFolderValue = "FilePathToHDD";
 // is not installed: no key, or a folder value that is missing, empty, not a string, or
 // out of this program's reach.
 [[nodiscard]] std::optional<std::string> InstalledGameDir();
-// Why the game counts as not installed, in the user's words: its key is not there, or the
-// registry that would hold it cannot be read.
+// Why the game counts as not installed, in the user's words: its key is not there (on Linux
+// with where its Wine prefix was looked for: the kinds of place or $WINEPREFIX, how many
+// prefixes were read, and that $WINEPREFIX chooses one), or the registry that would hold it
+// cannot be read.
 [[nodiscard]] std::string GameNotInstalledText();
 
 // Where the program would take the game from, for scripts that ask before starting it: the

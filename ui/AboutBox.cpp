@@ -23,6 +23,22 @@ QLabel* NewLabel(const char* name, const QString& text, QWidget* parent, QPoint 
     return label;
 }
 
+// "Wineプレフィックス（Steam）: " for a launcher's prefix, "Wineプレフィックス: " for the user's own.
+QString PrefixCaption(PrefixLauncher launcher)
+{
+    const char* name = nullptr;
+    switch (launcher) {
+    case PrefixLauncher::None: break;
+    case PrefixLauncher::Lutris: name = "Lutris"; break;
+    case PrefixLauncher::Bottles: name = "Bottles"; break;
+    case PrefixLauncher::PlayOnLinux: name = "PlayOnLinux"; break;
+    case PrefixLauncher::Steam: name = "Steam"; break;
+    case PrefixLauncher::Heroic: name = "Heroic"; break;
+    }
+    return name ? QStringLiteral("Wineプレフィックス（%1）: ").arg(QString::fromLatin1(name))
+                : QStringLiteral("Wineプレフィックス: ");
+}
+
 }  // namespace
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
@@ -74,7 +90,7 @@ void AboutBox::ShowWinePrefix()
 {
     const QString prefix = QString::fromStdString(WinePrefixInUse());
     winePrefix_->setVisible(!prefix.isEmpty());
-    const QString caption = QStringLiteral("Wineプレフィックス: ");
+    const QString caption = PrefixCaption(WinePrefixLauncherInUse());
     const QFontMetrics metrics = winePrefix_->fontMetrics();
     const int room = panel_->width() - 2 * PrefixLeft - metrics.horizontalAdvance(caption);
     winePrefix_->setText(caption + ShortenedPath(prefix, metrics, room));

@@ -2,8 +2,18 @@
 
 namespace platform {
 
-// The game runs natively: no prefix.
+// The game runs natively: no prefix, and the registry is the system's own.
 std::string WinePrefixInUse()
+{
+    return {};
+}
+
+PrefixLauncher WinePrefixLauncherInUse()
+{
+    return PrefixLauncher::None;
+}
+
+PrefixSearch LastPrefixSearch()
 {
     return {};
 }

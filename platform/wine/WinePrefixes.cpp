@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <sys/stat.h>
 
@@ -10,24 +9,15 @@
 
 #include "platform/Files.h"
 #include "platform/WinePrefix.h"
-#include "platform/common/TextAndPaths.h"
 #include "platform/posix/HomeFolder.h"
+#include "platform/wine/HeroicConfig.h"
+#include "platform/wine/PrefixFolders.h"
+#include "platform/wine/SteamLibraries.h"
 #include "platform/wine/WineRegistry.h"
 
 namespace platform {
 
 namespace {
-
-namespace fs = std::filesystem;
-using detail::FsPath;
-using detail::Utf8;
-
-std::string WithoutTrailingSlashes(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
 
 std::optional<std::string> Variable(const char* name)
 {
@@ -56,35 +46,26 @@ std::optional<std::string> YamlString(const std::string& file, std::initializer_
     }
 }
 
-// The entries of a folder, sorted by name so that the order does not depend on the file system.
-std::vector<std::string> SortedEntries(const std::string& folder)
+WinePrefixPlace ManagedPlace(std::string folder, std::string managerWine, PrefixLauncher launcher)
 {
-    std::vector<std::string> entries;
-    std::error_code error;
-    for (fs::directory_iterator it(FsPath(folder), error), end; !error && it != end; it.increment(error))
-        entries.push_back(Utf8(it->path()));
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
-
-std::string ExpandHome(const std::string& path, const std::string& home)
-{
-    if (path == "~" || path.starts_with("~/"))
-        return home + path.substr(1);
-    return path;
+    WinePrefixPlace place;
+    place.folder = std::move(folder);
+    place.managerWine = std::move(managerWine);
+    place.launcher = launcher;
+    return place;
 }
 
 class PrefixList {
 public:
-    void Add(std::string folder, std::string managerWine = {})
+    void Add(WinePrefixPlace place)
     {
-        folder = WithoutTrailingSlashes(std::move(folder));
-        if (folder.empty() || !FolderExists(folder))
+        place.folder = WithoutTrailingSlashes(std::move(place.folder));
+        if (place.folder.empty() || !FolderExists(place.folder))
             return;
         const bool known = std::any_of(places_.begin(), places_.end(),
-                                       [&](const WinePrefixPlace& place) { return place.folder == folder; });
+                                       [&](const WinePrefixPlace& other) { return other.folder == place.folder; });
         if (!known)
-            places_.push_back({std::move(folder), std::move(managerWine)});
+            places_.push_back(std::move(place));
     }
     std::vector<WinePrefixPlace> Take() { return std::move(places_); }
 
@@ -95,24 +76,29 @@ private:
 void AddLutris(PrefixList& list, const std::string& home)
 {
     const std::string runners = home + "/.local/share/lutris/runners/wine/";
-    for (const std::string& file : SortedEntries(home + "/.config/lutris/games")) {
-        if (!file.ends_with(".yml"))
-            continue;
-        const auto prefix = YamlString(file, {"game", "prefix"});
-        if (!prefix)
-            continue;
-        const auto version = YamlString(file, {"wine", "version"});
-        list.Add(ExpandHome(*prefix, home), version ? runners + *version + "/bin/wine" : std::string());
+    // Lutris 0.5.15 moved its game files from ~/.config to ~/.local/share.
+    for (const char* games : {"/.config/lutris/games", "/.local/share/lutris/games"}) {
+        for (const std::string& file : SortedEntries(home + games)) {
+            if (!file.ends_with(".yml"))
+                continue;
+            const auto prefix = YamlString(file, {"game", "prefix"});
+            if (!prefix)
+                continue;
+            const auto version = YamlString(file, {"wine", "version"});
+            list.Add(ManagedPlace(ExpandHome(*prefix, home), version ? runners + *version + "/bin/wine" : std::string(),
+                                  PrefixLauncher::Lutris));
+        }
     }
     for (const std::string& folder : SortedEntries(home + "/Games"))
-        list.Add(folder);
+        list.Add(ManagedPlace(folder, {}, PrefixLauncher::Lutris));
 }
 
 void AddBottles(PrefixList& list, const std::string& bottlesData)
 {
     for (const std::string& bottle : SortedEntries(bottlesData + "/bottles")) {
         const auto runner = YamlString(bottle + "/bottle.yml", {"Runner"});
-        list.Add(bottle, runner ? bottlesData + "/runners/" + *runner + "/bin/wine" : std::string());
+        list.Add(ManagedPlace(bottle, runner ? bottlesData + "/runners/" + *runner + "/bin/wine" : std::string(),
+                              PrefixLauncher::Bottles));
     }
 }
 
@@ -124,17 +110,31 @@ std::optional<std::int64_t> RegistryWriteTime(const std::string& prefix)
     return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
+const std::vector<PrefixLauncher> KindsLookedIn = {PrefixLauncher::None,        PrefixLauncher::Lutris,
+                                                   PrefixLauncher::Bottles,     PrefixLauncher::PlayOnLinux,
+                                                   PrefixLauncher::Steam,       PrefixLauncher::Heroic};
+
 struct Remembered {
     std::string home;
+    std::optional<std::string> variable;
     WinePrefixPlace place;
+    PrefixSearch search;
 };
 std::optional<Remembered> lastChoice;
 
-WinePrefixPlace DefaultPrefix()
+WinePrefixPlace DotWine(const std::string& home)
 {
-    if (const auto fromEnvironment = Variable("WINEPREFIX"))
-        return {WithoutTrailingSlashes(*fromEnvironment), {}};
-    return {WithoutTrailingSlashes(HomeFolder() + "/.wine"), {}};
+    WinePrefixPlace place;
+    place.folder = WithoutTrailingSlashes(home + "/.wine");
+    return place;
+}
+
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    const auto identity = FolderIdentity(a);
+    return identity && identity == FolderIdentity(b);
 }
 
 }  // namespace
@@ -142,17 +142,51 @@ WinePrefixPlace DefaultPrefix()
 std::vector<WinePrefixPlace> UserWinePrefixes(const std::string& home)
 {
     PrefixList list;
-    list.Add(home + "/.wine");
+    list.Add(DotWine(home));
     AddLutris(list, home);
     AddBottles(list, home + "/.local/share/bottles");
     AddBottles(list, home + "/.var/app/com.usebottles.bottles/data/bottles");
     for (const std::string& folder : SortedEntries(home + "/.PlayOnLinux/wineprefix"))
-        list.Add(folder);
+        list.Add(ManagedPlace(folder, {}, PrefixLauncher::PlayOnLinux));
+    const SteamInstalls steam(home);
+    for (WinePrefixPlace& place : steam.Prefixes())
+        list.Add(std::move(place));
+    for (WinePrefixPlace& place : HeroicPrefixes(home, steam.NewestProton()))
+        list.Add(std::move(place));
     return list.Take();
 }
 
+WinePrefixPlace DescribePrefix(const std::string& given)
+{
+    std::string folder = WithoutTrailingSlashes(given);
+    if (!FileExists(folder + "/system.reg") && FileExists(folder + "/pfx/system.reg"))
+        folder += "/pfx";
+    const std::string home = HomeFolder();
+    const SteamInstalls steam(home);
+    if (auto place = steam.Describe(folder)) {
+        place->folder = folder;
+        return *place;
+    }
+    for (WinePrefixPlace& place : HeroicPrefixes(home, steam.NewestProton())) {
+        if (place.proton && SameFolder(place.folder, folder)) {
+            place.folder = folder;
+            return place;
+        }
+    }
+    WinePrefixPlace place;
+    place.folder = folder;
+    const std::string parent = ParentFolder(folder);
+    if (folder.ends_with("/pfx") && (FileExists(parent + "/version") || FileExists(parent + "/config_info"))) {
+        place.proton = true;
+        place.compatData = parent;
+        place.steamRoot = steam.FirstRoot();
+        place.protonFolder = steam.ProtonFor(steam.FirstRoot(), {});
+    }
+    return place;
+}
+
 const WinePrefixPlace* PrefixHoldingKey(const std::vector<WinePrefixPlace>& prefixes,
-                                        const std::vector<std::string>& keys)
+                                        const std::vector<std::string>& keys, int* read)
 {
     struct Candidate {
         const WinePrefixPlace* place;
@@ -165,41 +199,70 @@ const WinePrefixPlace* PrefixHoldingKey(const std::vector<WinePrefixPlace>& pref
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.written > b.written; });
+    int filesRead = 0;
+    const WinePrefixPlace* holding = nullptr;
     for (const Candidate& candidate : candidates) {
         const auto text = ReadWholeFile(candidate.place->folder + "/system.reg", nullptr);
         if (!text)
             continue;
-        for (const std::string& key : keys) {
-            if (WineRegistryKeyExists(*text, key))
-                return candidate.place;
+        ++filesRead;
+        if (std::any_of(keys.begin(), keys.end(), [&](const std::string& key) { return WineRegistryKeyExists(*text, key); })) {
+            holding = candidate.place;
+            break;
         }
     }
-    return nullptr;
+    if (read)
+        *read = filesRead;
+    return holding;
 }
 
 WinePrefixPlace ChooseWinePrefix(const std::vector<std::string>& keys)
 {
     lastChoice.reset();
-    if (Variable("WINEPREFIX"))
-        return DefaultPrefix();
     const std::string home = HomeFolder();
-    const auto prefixes = UserWinePrefixes(home);
-    const WinePrefixPlace* holding = PrefixHoldingKey(prefixes, keys);
-    WinePrefixPlace chosen = holding ? *holding : DefaultPrefix();
-    lastChoice = Remembered{home, chosen};
-    return chosen;
+    Remembered choice{home, Variable("WINEPREFIX"), {}, {}};
+    if (choice.variable) {
+        choice.place = DescribePrefix(*choice.variable);
+        choice.search.variablePrefix = choice.place.folder;
+        choice.search.prefixesRead = RegistryWriteTime(choice.place.folder) ? 1 : 0;
+    } else {
+        const auto prefixes = UserWinePrefixes(home);
+        choice.search.kinds = KindsLookedIn;
+        const WinePrefixPlace* holding = PrefixHoldingKey(prefixes, keys, &choice.search.prefixesRead);
+        choice.place = holding ? *holding : DotWine(home);
+    }
+    lastChoice = choice;
+    return choice.place;
 }
 
 WinePrefixPlace WinePrefixUsed()
 {
-    if (lastChoice && !Variable("WINEPREFIX") && lastChoice->home == HomeFolder())
+    const auto variable = Variable("WINEPREFIX");
+    if (lastChoice && lastChoice->variable == variable && lastChoice->home == HomeFolder())
         return lastChoice->place;
-    return DefaultPrefix();
+    return variable ? DescribePrefix(*variable) : DotWine(HomeFolder());
 }
 
 std::string WinePrefixInUse()
 {
     return WinePrefixUsed().folder;
+}
+
+PrefixLauncher WinePrefixLauncherInUse()
+{
+    return WinePrefixUsed().launcher;
+}
+
+PrefixSearch LastPrefixSearch()
+{
+    if (lastChoice && lastChoice->variable == Variable("WINEPREFIX") && lastChoice->home == HomeFolder())
+        return lastChoice->search;
+    PrefixSearch search;
+    if (const auto variable = Variable("WINEPREFIX"))
+        search.variablePrefix = WithoutTrailingSlashes(*variable);
+    else
+        search.kinds = KindsLookedIn;
+    return search;
 }
 
 }  // namespace platform

@@ -108,7 +108,12 @@ TEST_P(NotInstalledTest, RefusesToStart)
     EXPECT_FALSE(InstalledGameDir()) << GetParam().what;
     platform::InstanceLock lock(appDir);
     EXPECT_FALSE(EntryChecksPass(windows, lock));
-    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"error: Vardo Quilがインストールされていません。"});
+    // The first line says what is wrong, the others where the prefix was looked for.
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{
+                                      "error: Vardo Quilがインストールされていません。\n"
+                                      "探した場所: 環境変数WINEPREFIXのプレフィックス（" + prefix + "）\n"
+                                      "読み込んだWineプレフィックス: 1個\n"
+                                      "WINEPREFIXを設定しなければ、各ランチャーのプレフィックスからも探します。"});
     // Nothing is made when the program does not run: no slot folder, no lock.
     EXPECT_FALSE(platform::FolderExists(appDir + "1"));
     EXPECT_FALSE(fs::exists(FsPath(appDir + ".quilpik.lock")));

@@ -27,11 +27,39 @@ make_prefix() {
     sh "$make_prefix" "$1" "$game" >/dev/null || fail "make-game-prefix $1"
 }
 
+# Not installed: where the prefix was looked for, how many prefixes were read, and that
+# $WINEPREFIX chooses one.
+looked_in="探した場所: ~/.wine、Lutris、Bottles、PlayOnLinux、Steam（Proton）、Heroic"
+chooses="ゲームのあるプレフィックスを環境変数WINEPREFIXで指定することもできます。"
 empty_home="$work/empty home"
 mkdir -p "$empty_home"
 where "$empty_home"
 status=$?
-expect "no prefix anywhere" 1 "" "Vardo Quilがインストールされていません。"
+expect "no prefix anywhere" 1 "" "Vardo Quilがインストールされていません。
+$looked_in
+読み込んだWineプレフィックス: 0個
+$chooses"
+
+# Two prefixes without the game, one of them Steam's.
+other_home="$work/other home"
+make_prefix "$other_home/.wine"
+make_prefix "$other_home/.local/share/Steam/steamapps/compatdata/1234/pfx"
+sed -i '/vardo quil/,$d' "$other_home/.wine/system.reg" "$other_home/.local/share/Steam/steamapps/compatdata/1234/pfx/system.reg"
+where "$other_home"
+status=$?
+expect "two prefixes without the game" 1 "" "Vardo Quilがインストールされていません。
+$looked_in
+読み込んだWineプレフィックス: 2個
+$chooses"
+
+# The game in Steam's Proton prefix is found.
+rm -rf "$other_home/.local/share/Steam/steamapps/compatdata/1234/pfx"
+make_prefix "$other_home/.local/share/Steam/steamapps/compatdata/1234/pfx"
+where "$other_home"
+status=$?
+steam_prefix="$other_home/.local/share/Steam/steamapps/compatdata/1234/pfx"
+expect "the game in Steam's prefix" 0 "Wineプレフィックス: $steam_prefix
+ゲームのフォルダ: $steam_prefix/dosdevices/c:/Program Files/Vardo Quil/" ""
 
 home="$work/home"
 make_prefix "$home/.wine"
@@ -49,14 +77,20 @@ expect "the game in \$WINEPREFIX" 0 "Wineプレフィックス: $chosen
 ゲームのフォルダ: $chosen/dosdevices/c:/Program Files/Vardo Quil/" ""
 where "$home" "$empty_home"
 status=$?
-expect "\$WINEPREFIX without the game" 1 "" "Vardo Quilがインストールされていません。"
+expect "\$WINEPREFIX without the game" 1 "" "Vardo Quilがインストールされていません。
+探した場所: 環境変数WINEPREFIXのプレフィックス（$empty_home）
+読み込んだWineプレフィックス: 0個
+WINEPREFIXを設定しなければ、各ランチャーのプレフィックスからも探します。"
 
 # The game's key without its folder value names the game but does not install it.
 sed -i '/FilePathToHDD/d' "$chosen/system.reg"
 grep -qi 'vardo quil' "$chosen/system.reg" || fail "the key went with the value"
 where "$empty_home" "$chosen"
 status=$?
-expect "the key without the folder" 1 "" "Vardo Quilがインストールされていません。"
+expect "the key without the folder" 1 "" "Vardo Quilがインストールされていません。
+探した場所: 環境変数WINEPREFIXのプレフィックス（$chosen）
+読み込んだWineプレフィックス: 1個
+WINEPREFIXを設定しなければ、各ランチャーのプレフィックスからも探します。"
 
 # A registry file that cannot be read is told apart from a missing game.
 unreadable="$work/unreadable"

@@ -196,15 +196,18 @@ private slots:
         QVERIFY(!form.isVisible());
     }
 
-    // A user with several prefixes can tell which one the game runs in.
+    // A user with several prefixes can tell which one the game runs in, and whose it is.
     void AboutBoxShowsTheWinePrefix_data()
     {
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("short") << "/home/mai/.wine" << "/home/mai/.wine";
+        QTest::newRow("short") << "/home/mai/.wine" << "Wineプレフィックス: /home/mai/.wine";
         QTest::newRow("long, cut from the left")
             << "/home/mai/.var/app/com.usebottles.bottles/data/bottles/bottles/Vardo Quil"
-            << "/.../bottles/Vardo Quil";
+            << "Wineプレフィックス: /.../bottles/Vardo Quil";
+        QTest::newRow("Steam's, with its launcher")
+            << "/home/mai/.local/share/Steam/steamapps/compatdata/2000/pfx"
+            << "Wineプレフィックス（Steam）: /.../2000/pfx";
     }
 
     void AboutBoxShowsTheWinePrefix()
@@ -219,7 +222,7 @@ private slots:
         form.show();
         QVERIFY(Child<QLabel>(form, "WinePrefix")->isVisible());
         QCOMPARE(Child<QLabel>(form, "WinePrefix")->parentWidget(), Child<QFrame>(form, "Panel1"));
-        QCOMPARE(Child<QLabel>(form, "WinePrefix")->text(), QStringLiteral("Wineプレフィックス: ") + shown);
+        QCOMPARE(Child<QLabel>(form, "WinePrefix")->text(), shown);
         QCOMPARE(Child<QLabel>(form, "WinePrefix")->toolTip(), prefix);
         CheckTextsFitAndNothingOverlaps(form);
         form.hide();
