@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Places.h"
@@ -12,6 +13,9 @@
 #include "platform/Error.h"
 #include "platform/Locale.h"
 
+namespace platform {
+class ChildProcess;
+}
 class UserInterface;
 class WorkObserver;
 
@@ -53,7 +57,11 @@ public:
     [[nodiscard]] bool RescueGameSave(int launchSlot);
 
     // The launch cycle for a row: the save goes to the game, the game runs, its save comes back.
-    void Launch(int row);
+    // True when it ran: the game (or the launcher's command) was started and has ended.
+    bool Launch(int row);
+    // A launcher's command that starts the game in place of its executable (the program as
+    // the launcher's wrapper): the launch cycle runs it. Empty for none.
+    void SetLaunchCommand(std::vector<std::string> command) { launchCommand_ = std::move(command); }
 
     void DeleteSlot(int row);
     void CopySlot(int row);
@@ -131,7 +139,11 @@ private:
     void ReadTexts(const SettingsFile::Contents& settings, int slot);
     // The names and comments as a store writes them, slot by slot.
     [[nodiscard]] std::vector<SettingsFile::Entry> StoredTexts() const;
-    void LaunchGame();
+    // True when the game (or the launcher's command) was started.
+    bool LaunchGame();
+    // Returns at the end of the game: the started process has ended and no window of the game
+    // remains. True when the game's window was seen.
+    bool AwaitEndOfGame(platform::ChildProcess& game);
     // False when the game folder's save could not be brought back and stays there.
     [[nodiscard]] bool BringSaveBack(int row);
     // A launch record left by a run that ended while the game ran: its save goes to its slot.
@@ -158,4 +170,5 @@ private:
     bool settingsReadWhole_ = true;
     std::vector<SettingsFile::Entry> storedTexts_;  // as the file holds them
     bool storeFailureShown_ = false;
+    std::vector<std::string> launchCommand_;
 };
