@@ -62,6 +62,7 @@ public:
     // A launcher's command that starts the game in place of its executable (the program as
     // the launcher's wrapper): the launch cycle runs it. Empty for none.
     void SetLaunchCommand(std::vector<std::string> command) { launchCommand_ = std::move(command); }
+    [[nodiscard]] bool LaunchesACommand() const { return !launchCommand_.empty(); }
 
     void DeleteSlot(int row);
     void CopySlot(int row);

@@ -19,7 +19,7 @@ public:
     explicit StandInGame(const QString& logPath);
 
     // Steps separated by ";": "wait=MS", "until=FILE" (waits until FILE exists),
-    // "save=TEXT", "quit". They run in order from the
+    // "touch=FILE" (makes FILE, an empty one when it is new), "save=TEXT", "quit". They run in order from the
     // event loop, so call this once the window is shown.
     void RunScript(const QByteArray& script);
 

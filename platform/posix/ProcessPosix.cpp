@@ -431,35 +431,41 @@ std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error
         return nullptr;
     }
 
+    if (windows)
+        return detail::StartWindowsProgram(WinePrefixUsed(), path, error, trouble);
     auto native = std::make_unique<ChildProcess::Native>();
-    int code;
-    if (windows) {
-        const detail::RunnerCommand runner = detail::WindowsRunnerCommand(path);
-        if (runner.arguments.empty()) {
-            Report(error, SystemError(Action::Start, path, ENOENT));
-            if (trouble)
-                *trouble = runner.trouble;
-            return nullptr;
-        }
-        ChildEnvironment environment(runner.variables);
-        const int errorFd = StartPassingRunnerOutput(*native);
-        native->started = Clock::now();
-        native->startsTheGame = true;
-        code = Spawn(runner.arguments[0], runner.arguments, true, &native->pid, &environment, errorFd);
-        if (errorFd >= 0)
-            ::close(errorFd);
-        if (code != 0) {
-            Report(error, SystemError(Action::Start, runner.arguments[0], code));
-            if (trouble)
-                *trouble = detail::TroubleOfUnstartedRunner(code);
-            return nullptr;
-        }
-    } else {
-        code = Spawn(path, {path}, false, &native->pid);
-        if (code != 0) {
-            Report(error, SystemError(Action::Start, path, code));
-            return nullptr;
-        }
+    if (const int code = Spawn(path, {path}, false, &native->pid); code != 0) {
+        Report(error, SystemError(Action::Start, path, code));
+        return nullptr;
+    }
+    return Watched(std::move(native), path, error);
+}
+
+std::unique_ptr<ChildProcess> detail::StartWindowsProgram(const WinePrefixPlace& prefix, const std::string& path,
+                                                          Error* error, StartTrouble* trouble)
+{
+    if (trouble)
+        *trouble = StartTrouble::None;
+    const RunnerCommand runner = RunnerCommandFor(prefix, path);
+    if (runner.arguments.empty()) {
+        Report(error, SystemError(Action::Start, path, ENOENT));
+        if (trouble)
+            *trouble = runner.trouble;
+        return nullptr;
+    }
+    auto native = std::make_unique<ChildProcess::Native>();
+    ChildEnvironment environment(runner.variables);
+    const int errorFd = StartPassingRunnerOutput(*native);
+    native->started = Clock::now();
+    native->startsTheGame = true;
+    const int code = Spawn(runner.arguments[0], runner.arguments, true, &native->pid, &environment, errorFd);
+    if (errorFd >= 0)
+        ::close(errorFd);
+    if (code != 0) {
+        Report(error, SystemError(Action::Start, runner.arguments[0], code));
+        if (trouble)
+            *trouble = TroubleOfUnstartedRunner(code);
+        return nullptr;
     }
     return Watched(std::move(native), path, error);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,8 +25,10 @@ struct RunnerCommand {
 // (NoProton) when its Proton was not found; else the wine of the prefix's manager, or `wine`.
 RunnerCommand RunnerCommandFor(const WinePrefixPlace& prefix, const std::string& path);
 
-// The command for the prefix in use.
-RunnerCommand WindowsRunnerCommand(const std::string& path);
+// Starts the Windows executable at path through the prefix's runner, as StartProgram does
+// for the prefix in use.
+std::unique_ptr<ChildProcess> StartWindowsProgram(const WinePrefixPlace& prefix, const std::string& path,
+                                                  Error* error, StartTrouble* trouble);
 
 // Why the runner could not be spawned (an errno): NoWine when it is not there to start.
 StartTrouble TroubleOfUnstartedRunner(int code);

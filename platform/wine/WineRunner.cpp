@@ -53,11 +53,6 @@ RunnerCommand RunnerCommandFor(const WinePrefixPlace& prefix, const std::string&
              {"WINEPREFIX", prefix.folder}}};
 }
 
-RunnerCommand WindowsRunnerCommand(const std::string& path)
-{
-    return RunnerCommandFor(WinePrefixUsed(), path);
-}
-
 StartTrouble TroubleOfUnstartedRunner(int code)
 {
     return code == ENOENT || code == EACCES || code == ENOEXEC ? StartTrouble::NoWine : StartTrouble::None;
