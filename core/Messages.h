@@ -62,7 +62,8 @@ inline constexpr const char* WineFailed =
 }
 inline constexpr const char* WrapWithoutCommand =
     "--wrap の後に起動するコマンドがありません。\n"
-    "使い方: quilpik --wrap -- コマンド [引数...]（Steamの起動オプション: quilpik --wrap -- %command%）";
+    "使い方: quilpik --wrap -- コマンド [引数...]\n"
+    "Steamでは起動オプションに: quilpik --wrap -- %command%";
 [[nodiscard]] inline std::string CommandDidNotStart(const std::string& command)
 {
     return "コマンド「" + command + "」を起動できませんでした。";
