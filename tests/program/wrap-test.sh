@@ -33,13 +33,12 @@ setsid "\$1" </dev/null >/dev/null 2>&1 &
 SCRIPT
 chmod +x "$work/launch"
 
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+# An X server on a display number that it picks itself, free whatever other tests start.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=":$display"
-within 10 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "no X server"
+within 10 test -s "$work/display" || fail "no X server"
+export DISPLAY=":$(cat "$work/display")"
 
 window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 shows() { [ -n "$(window "$1")" ]; }
@@ -56,6 +55,7 @@ wrap() {
 # start: the start button, by the keyboard: F6 moves from the grid to it.
 start() {
     within 20 shows "$main" || fail "the main window did not show"
+    window_drawn "$(window "$main")" || fail "the main window was not drawn"
     focus "$main"
     xdotool key F6 Return
 }
