@@ -1,7 +1,8 @@
 #!/bin/sh
-# "QUILPIK --wrap -- COMMAND [ARGS...]", as a launcher runs it: the start button runs the
-# launcher's command, which here starts the stand-in game apart and ends at once; the save
-# comes back once the game's window has gone, and the program then ends. Without a command,
+# "QUILPIK --wrap -- COMMAND [ARGS...]", as a launcher runs it: the start button, and a slot's
+# double-click, run the launcher's command, which here starts the stand-in game apart and
+# ends at once; the save comes back once the game's window has gone, and the program then
+# ends. Without a command,
 # or with one that cannot start, an error box, and nothing changed. On an X server of its own.
 #
 #   sh wrap-test.sh QUILPIK MAKE_GAME_PREFIX GAME_EXE SCREENSHOT_DIR
@@ -108,5 +109,19 @@ wait "$program"
 [ "$(cat "$work/launched")" = "$game_exe
 two words
 WINEPREFIX=$compat/pfx" ] || fail "the command got: $(cat "$work/launched")"
+
+# A double-click on slot 2's name, and Yes to its question: the same cycle, into slot 2.
+wrap --wrap -- "$work/launch" "$game_exe"
+within 20 shows "$main" || fail "the main window did not show again"
+window_drawn "$(window "$main")" || fail "the main window was not drawn again"
+xdotool mousemove --window "$(window "$main")" 60 127 click --repeat 2 --delay 80 1
+within 20 shows '確認' || fail "no question after the double-click"
+focus '確認'
+xdotool key Return
+within 30 sh -c "! kill -0 $program 2>/dev/null" || fail "the program did not end after the double-click's game"
+wait "$program"
+[ $? -eq 0 ] || fail "the double-click's cycle: did not end with 0"
+[ "$(cat "$app/2/Vardsave.dat" 2>/dev/null)" = "wrapped progress" ] ||
+    fail "slot 2 holds \"$(cat "$app/2/Vardsave.dat" 2>/dev/null)\" after the double-click"
 
 passed "the launcher's wrapper"
