@@ -2,8 +2,11 @@
 
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "core/DataPlace.h"
+#include "core/Messages.h"
 #include "core/Startup.h"
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
@@ -24,6 +27,15 @@ static bool WaylandIsTheChoice()
 #endif
 }
 
+// As a launcher's wrapper ("--wrap -- COMMAND [ARGS...]") the game's prefix is the launcher's:
+// Steam names its compatdata folder, whose pfx is the prefix; other launchers set WINEPREFIX.
+static void TakeTheLaunchersPrefix()
+{
+    const QByteArray compatData = qgetenv("STEAM_COMPAT_DATA_PATH");
+    if (!compatData.isEmpty())
+        qputenv("WINEPREFIX", compatData + "/pfx");
+}
+
 int main(int argc, char* argv[])
 {
     // "--where" answers before anything of Qt starts, so that it works without a display.
@@ -33,11 +45,21 @@ int main(int argc, char* argv[])
         return place.installed ? 0 : 1;
     }
 
+    // The launcher's command is the game's, every word of it: Qt sees none of them.
+    const bool wrapping = argc >= 2 && std::strcmp(argv[1], "--wrap") == 0;
+    std::vector<std::string> command;
+    if (wrapping) {
+        const int first = argc >= 3 && std::strcmp(argv[2], "--") == 0 ? 3 : 2;
+        command.assign(argv + first, argv + argc);
+        TakeTheLaunchersPrefix();
+    }
+    int qtArgc = wrapping ? 1 : argc;
+
     // The game, started from here, does not inherit the choice.
     const bool chooseWayland = WaylandIsTheChoice();
     if (chooseWayland)
         qputenv("QT_QPA_PLATFORM", "wayland;xcb");
-    QApplication app(argc, argv);
+    QApplication app(qtArgc, argv);
     if (chooseWayland)
         qunsetenv("QT_QPA_PLATFORM");
 #if QT_CONFIG(xcb)
@@ -57,10 +79,16 @@ int main(int argc, char* argv[])
     platform::InstanceLock lock(DataPlaceFor(executablePath).folder);
     // Only the main window is made at start; the others when first used.
     ProgramWindows program;
+    if (wrapping && command.empty()) {
+        program.ui.ShowError(messages::WrapWithoutCommand);
+        return 1;
+    }
     if (!EntryChecksPass(program.ui, lock))
         return 0;
 
-    MainWindow& mainWindow = program.Open().mainWindow;
+    ProgramWindows::OverKeeper& windows = program.Open();
+    windows.keeper.SetLaunchCommand(command);
+    MainWindow& mainWindow = windows.mainWindow;
     if (!mainWindow.Start(executablePath))
         return 0;
 

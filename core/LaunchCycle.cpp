@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "core/ErrorReason.h"
 #include "core/LaunchRecord.h"
 #include "core/Messages.h"
@@ -7,35 +9,49 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/TopLevelWindows.h"
+#include "platform/WinePrefix.h"
 
-void SlotKeeper::Launch(int row)
+// How often the game's window is looked for while a command that starts the game runs and
+// after it ended, and how long the window may take to appear after its end.
+static constexpr int WindowLookInterval = 500;
+static constexpr auto WindowGrace = std::chrono::seconds(10);
+
+bool SlotKeeper::Launch(int row)
 {
     if (row < 1 || row > SlotCount || busy_)
-        return;
+        return false;
     BusyScope busy(*this);
     // A game started by hand since the program started would lose its progress, and the
     // slot its save, to the save put in place under it.
     if (platform::TopLevelWindowExists(GameWindowTitle)) {
         ui_.ShowError(messages::QuitGameFirst);
-        return;
+        return false;
     }
     // The copy back would copy the save onto itself and then delete the only copy.
     if (const int slot = SlotThatIsTheGameFolder()) {
         ui_.ShowError(messages::GameFolderIsASlot(slot));
-        return;
+        return false;
     }
     if (table_[row].damaged) {
         ui_.ShowError(messages::DamagedSlot(row));
-        return;
+        return false;
     }
     // Without the game nothing may reach its folder: the save put in place would stay there.
     if (const std::string gameExe = places_.GameExe(); !platform::FileExists(gameExe)) {
         const auto missing = platform::FoundError(platform::Action::Start, gameExe, platform::ErrorCode::NotFound);
         ui_.ShowError(messages::WithReason(messages::GameDidNotStart, ErrorReason(missing)));
-        return;
+        return false;
+    }
+    // A launcher's command that cannot start would find the save put in place for nothing.
+    if (!launchCommand_.empty()) {
+        platform::Error error;
+        if (platform::FindCommand(launchCommand_[0], &error).empty()) {
+            ui_.ShowError(messages::WithReason(messages::CommandDidNotStart(launchCommand_[0]), ErrorReason(error)));
+            return false;
+        }
     }
     if (!RescueGameSave(row))
-        return;
+        return false;
 
     // From here on every save the game folder held is also in a slot.
     const std::string gameSave = places_.GameSaveFile();
@@ -44,11 +60,11 @@ void SlotKeeper::Launch(int row)
     if (platform::FileExists(slotSave)) {
         if (!platform::CopyFileReplacing(slotSave, gameSave, &error)) {
             ui_.ShowError(messages::WithReason(messages::PutInPlaceFailed(row), ErrorReason(error)));
-            return;
+            return false;
         }
     } else if (!platform::RemoveFile(gameSave, &error)) {
         ui_.ShowError(messages::WithReason(messages::ClearGameSaveFailed, ErrorReason(error)));
-        return;
+        return false;
     }
 
     // Should this run end before the game does, the next start-up knows where its save
@@ -58,44 +74,81 @@ void SlotKeeper::Launch(int row)
     if (placed)
         static_cast<void>(WriteLaunchRecord(record, *placed, nullptr));
 
-    LaunchGame();
+    const bool ran = LaunchGame();
     // A save left in the game folder keeps its record: the next start-up offers it to the slot.
     // A record that stays behind is dealt with silently at the next start: the save it
     // describes is in its slot.
     if (BringSaveBack(row, placed))
         static_cast<void>(platform::RemoveFile(record, nullptr));
+    return ran;
 }
 
-static const char* WineTroubleText(platform::StartTrouble trouble)
+static std::string WineTroubleText(platform::StartTrouble trouble)
 {
     switch (trouble) {
     case platform::StartTrouble::NoWine: return messages::NoWine;
     case platform::StartTrouble::No32BitWine: return messages::No32BitWine;
     case platform::StartTrouble::WineFailed: return messages::WineFailed;
+    case platform::StartTrouble::NoProton: return messages::NoProton(platform::WinePrefixInUse());
     case platform::StartTrouble::None: break;
     }
     return "";
 }
 
-void SlotKeeper::LaunchGame()
+bool SlotKeeper::LaunchGame()
 {
     platform::Error error;
     auto trouble = platform::StartTrouble::None;
     gameCrashed_ = false;
     const std::string gameSave = places_.GameSaveFile();
     const auto saveBefore = platform::LastWriteStamp(gameSave);
-    const auto game = platform::StartProgram(places_.GameExe(), &error, &trouble);
+    const auto game = launchCommand_.empty() ? platform::StartProgram(places_.GameExe(), &error, &trouble)
+                                             : platform::StartCommand(launchCommand_, &error);
     if (!game) {
         const std::string reason = trouble == platform::StartTrouble::None ? ErrorReason(error) : WineTroubleText(trouble);
-        ui_.ShowError(messages::WithReason(messages::GameDidNotStart, reason));
-        return;
+        const std::string failure =
+            launchCommand_.empty() ? messages::GameDidNotStart : messages::CommandDidNotStart(launchCommand_[0]);
+        ui_.ShowError(messages::WithReason(failure, reason));
+        return false;
     }
-    ui_.WaitForExit(*game);
+    const bool windowSeen = AwaitEndOfGame(*game);
     gameCrashed_ = game->EndedByCrash();
     // Wine that gave up at once wrote no save: the user learns why instead of seeing nothing.
+    // A game whose window was up did start, whatever became of the Wine that started it.
     trouble = game->TroubleAtStart();
-    if (trouble != platform::StartTrouble::None && platform::LastWriteStamp(gameSave) == saveBefore)
+    if (!windowSeen && trouble != platform::StartTrouble::None && platform::LastWriteStamp(gameSave) == saveBefore)
         ui_.ShowError(messages::WithReason(messages::GameDidNotStart, WineTroubleText(trouble)));
+    return true;
+}
+
+// The game itself ends with its process. What starts it (Wine, Proton, a launcher's command)
+// may end before the game does, or after it, or start it and end at once: the game then ends
+// when its window has gone, given some time to appear first. Without a display no window can
+// be seen, and the process's end is the game's.
+bool SlotKeeper::AwaitEndOfGame(platform::ChildProcess& game)
+{
+    if (!game.StartsTheGame() || !platform::TopLevelWindowsCanBeSeen()) {
+        ui_.WaitForExit(game);
+        return false;
+    }
+    bool seen = false;
+    while (!ui_.WaitAwhile(game, WindowLookInterval)) {
+        if (platform::TopLevelWindowExists(GameWindowTitle)) {
+            seen = true;
+            ui_.WaitForExit(game);
+            break;
+        }
+    }
+    const auto ended = std::chrono::steady_clock::now();
+    // A Wine that failed at once with no window up has not started the game.
+    const bool failedAtOnce = game.TroubleAtStart() != platform::StartTrouble::None;
+    for (;;) {
+        if (platform::TopLevelWindowExists(GameWindowTitle))
+            seen = true;
+        else if (seen || failedAtOnce || std::chrono::steady_clock::now() - ended >= WindowGrace)
+            return seen;
+        static_cast<void>(ui_.WaitAwhile(game, WindowLookInterval));
+    }
 }
 
 // Without a save in the game folder the player did not save: the slot keeps what it had.

@@ -69,6 +69,20 @@ inline constexpr const char* No32BitWine =
 inline constexpr const char* WineFailed =
     "Wineがゲームを起動できずにすぐに終了しました。\n"
     "Wineのインストールとプレフィックスを確認して下さい（ターミナルから起動するとWineのメッセージが見られます）。";
+[[nodiscard]] inline std::string NoProton(const std::string& prefix)
+{
+    return "Wineプレフィックス " + prefix + " はProtonで作られていますが、そのProtonが見つかりません。\n"
+           "環境変数WINEに使うWineのパスを設定するか、ランチャーからQuilPikを通してゲームを起動して下さい"
+           "（Steamの起動オプション: quilpik --wrap -- %command%）。";
+}
+inline constexpr const char* WrapWithoutCommand =
+    "--wrap の後に起動するコマンドがありません。\n"
+    "使い方: quilpik --wrap -- コマンド [引数...]\n"
+    "Steamでは起動オプションに: quilpik --wrap -- %command%";
+[[nodiscard]] inline std::string CommandDidNotStart(const std::string& command)
+{
+    return "コマンド「" + command + "」を起動できませんでした。";
+}
 [[nodiscard]] inline std::string BringBackFailed(int slot)
 {
     return "ゲームのセーブファイルを " + Slot(slot) + "番に保存できませんでした。\n"

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/LaunchRecord.h"
@@ -13,6 +14,9 @@
 #include "platform/Error.h"
 #include "platform/Locale.h"
 
+namespace platform {
+class ChildProcess;
+}
 class UserInterface;
 class WorkObserver;
 
@@ -54,7 +58,12 @@ public:
     [[nodiscard]] bool RescueGameSave(int launchSlot);
 
     // The launch cycle for a row: the save goes to the game, the game runs, its save comes back.
-    void Launch(int row);
+    // True when it ran: the game (or the launcher's command) was started and has ended.
+    bool Launch(int row);
+    // A launcher's command that starts the game in place of its executable (the program as
+    // the launcher's wrapper): the launch cycle runs it. Empty for none.
+    void SetLaunchCommand(std::vector<std::string> command) { launchCommand_ = std::move(command); }
+    [[nodiscard]] bool LaunchesACommand() const { return !launchCommand_.empty(); }
 
     void DeleteSlot(int row);
     void CopySlot(int row);
@@ -132,7 +141,11 @@ private:
     void ReadTexts(const SettingsFile::Contents& settings, int slot);
     // The names and comments as a store writes them, slot by slot.
     [[nodiscard]] std::vector<SettingsFile::Entry> StoredTexts() const;
-    void LaunchGame();
+    // True when the game (or the launcher's command) was started.
+    bool LaunchGame();
+    // Returns at the end of the game: the started process has ended and no window of the game
+    // remains. True when the game's window was seen.
+    bool AwaitEndOfGame(platform::ChildProcess& game);
     // False when the game folder's save could not be brought back and stays there. `placed`
     // is what the launch put in the game folder, when known.
     [[nodiscard]] bool BringSaveBack(int row, const std::optional<LaunchRecord>& placed);
@@ -169,4 +182,5 @@ private:
     HistoryLimits historyLimits_;
     std::vector<SettingsFile::Entry> ownSettings_;  // the program's own section, as the file holds it
     bool gameCrashed_ = false;  // how the last game launched ended
+    std::vector<std::string> launchCommand_;
 };

@@ -23,6 +23,9 @@ public:
 
     // Returns when the process has ended; the windows stay alive meanwhile.
     virtual void WaitForExit(platform::ChildProcess& process) = 0;
+    // Waits for the time while the windows stay alive, cut short when the process, still
+    // running, ends meanwhile. True when it has ended.
+    virtual bool WaitAwhile(platform::ChildProcess& process, int milliseconds) = 0;
 
     // The slot table or the Export command state changed: show it at once.
     virtual void SlotsChanged() = 0;

@@ -143,6 +143,12 @@ void StandInGame::RunNextSteps()
             Log("crash");
             Crash();
         }
+        if (step.startsWith("touch=")) {
+            QFile mark(QString::fromUtf8(step.mid(6)));
+            if (!mark.open(QIODevice::WriteOnly | QIODevice::Append))
+                std::cerr << "JPvard: cannot make " << mark.fileName().toStdString() << '\n';
+            continue;
+        }
         if (step.startsWith("until=")) {
             RunNextStepsOnceThere(QString::fromUtf8(step.mid(6)));
             return;

@@ -19,9 +19,10 @@ public:
     explicit StandInGame(const QString& logPath);
 
     // Steps separated by ";": "wait=MS", "until=FILE" (waits until FILE exists),
-    // "save=TEXT" ("save=" writes an empty save), "save-part=TEXT" (writes the first half of
-    // TEXT over the save in place, as a game cut off while writing), "crash", "quit". They
-    // run in order from the event loop, so call this once the window is shown.
+    // "touch=FILE" (makes FILE, an empty one when it is new), "save=TEXT" ("save=" writes an
+    // empty save), "save-part=TEXT" (writes the first half of TEXT over the save in place, as
+    // a game cut off while writing), "crash", "quit". They run in order from the event loop,
+    // so call this once the window is shown.
     void RunScript(const QByteArray& script);
 
 protected:

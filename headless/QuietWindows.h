@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "core/UserInterface.h"
 #include "core/WorkObserver.h"
@@ -25,5 +27,12 @@ public:
     void DispatchPendingMessages() override {}
     void Pause(int) override {}
     void WaitForExit(platform::ChildProcess& process) override { process.WaitUntilEnded(); }
+    bool WaitAwhile(platform::ChildProcess& process, int milliseconds) override
+    {
+        if (!process.HasEnded())
+            return process.WaitUntilEnded(milliseconds);
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return true;
+    }
     void SlotsChanged() override {}
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Error.h"
 
@@ -14,6 +15,7 @@ enum class StartTrouble {
     NoWine,       // there is no Wine to start it with
     No32BitWine,  // Wine ended at once for want of its 32-bit part
     WineFailed,   // Wine ended at once with a failure of its own
+    NoProton,     // the prefix is Proton's, and no Proton for it was found
 };
 
 // A program started by StartProgram. Destroying it does not stop the program.
@@ -35,6 +37,8 @@ public:
 
     // Blocks until the program has ended.
     void WaitUntilEnded();
+    // Blocks until the program has ended, for the time at most; true when it has ended.
+    [[nodiscard]] bool WaitUntilEnded(int milliseconds);
 
     // Once it has ended: how Wine failed when it ended within moments of its start with a
     // failure status. None for a program that ran, or that did not go through Wine.
@@ -44,6 +48,10 @@ public:
     // its exit code is an error status of the system (NTSTATUS severity "error", such as
     // 0xC0000005 for an access violation). False while it runs.
     [[nodiscard]] bool EndedByCrash();
+
+    // Whether the program starts the game rather than being it (Wine, Proton, a launcher's
+    // command): its end need not be the game's end.
+    [[nodiscard]] bool StartsTheGame() const;
 
 private:
     std::unique_ptr<Native> native_;
@@ -57,5 +65,17 @@ private:
 // then stopped at once); *trouble is NoWine when Wine is missing.
 [[nodiscard]] std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error,
                                            StartTrouble* trouble = nullptr);
+
+// Where the program that StartCommand starts for this name lies: the name itself when it
+// holds a folder separator, else the first executable file of that name in the PATH's
+// folders (on Windows, as the system searches for a program, ".exe" added to a name
+// without an extension). Empty, with *error set, when there is none.
+[[nodiscard]] std::string FindCommand(const std::string& name, Error* error);
+
+// Runs a command as a launcher gives it: the program FindCommand finds for arguments[0],
+// with all the arguments (arguments[0] as its own name), no shell, the program's environment
+// and current folder. Null with *error set when it cannot be started.
+[[nodiscard]] std::unique_ptr<ChildProcess> StartCommand(const std::vector<std::string>& arguments,
+                                                         Error* error);
 
 }  // namespace platform

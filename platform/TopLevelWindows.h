@@ -7,6 +7,10 @@ namespace platform {
 
 [[nodiscard]] bool TopLevelWindowExists(const std::string& title);
 
+// Whether windows can be looked up at all: false on X11 without a display to ask, where no
+// window of the game can be seen.
+[[nodiscard]] bool TopLevelWindowsCanBeSeen();
+
 // Where windows are X11 windows: the lookups go through this xcb connection (one the program
 // already holds, such as the toolkit's) instead of opening their own, and leave its events
 // alone. Null goes back to a connection of their own. Elsewhere it does nothing.

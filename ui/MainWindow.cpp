@@ -347,6 +347,16 @@ void MainWindow::GridEditEnded(int row)
     keeper_.StoreTexts();
 }
 
+// As a launcher's wrapper the program ends with the cycle, so that the launcher sees its game
+// end. A launch that did not start the game leaves the window open.
+void MainWindow::LaunchSelectedRow()
+{
+    RunKeeperCommand([this] {
+        if (keeper_.Launch(slotGrid_->Row()) && keeper_.LaunchesACommand())
+            closePending_ = true;
+    });
+}
+
 void MainWindow::EndRun()
 {
     keeper_.StoreTexts();
@@ -362,7 +372,7 @@ void MainWindow::StartClicked()
 {
     if (keeper_.Busy())
         return;
-    RunKeeperCommand([this] { keeper_.Launch(slotGrid_->Row()); });
+    LaunchSelectedRow();
 }
 
 void MainWindow::ExportSet()
@@ -421,7 +431,7 @@ void MainWindow::GridDoubleClick()
     const std::string question =
         keeper_.Occupied(clickRow_) ? messages::StartWithSlotQuestion(clickRow_) : std::string(messages::NewGameQuestion);
     if (ui_.Confirm(question))
-        RunKeeperCommand([this] { keeper_.Launch(slotGrid_->Row()); });
+        LaunchSelectedRow();
 }
 
 // Slot commands first, on a whole selected row; then the editing switch, which discards

@@ -85,6 +85,8 @@ private:
     void BusyChanged(bool busy);
     // Runs a command of the keeper; a close asked for while it worked happens at its end.
     void RunKeeperCommand(const std::function<void()>& command);
+    // The launch cycle of the selected row.
+    void LaunchSelectedRow();
 
     SlotKeeper& keeper_;
     QtUserInterface& ui_;

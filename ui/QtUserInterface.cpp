@@ -40,6 +40,11 @@ void QtUserInterface::WaitForExit(platform::ChildProcess& process)
     RunEventsUntilEnded(process);
 }
 
+bool QtUserInterface::WaitAwhile(platform::ChildProcess& process, int milliseconds)
+{
+    return RunEventsAwhile(process, milliseconds);
+}
+
 void QtUserInterface::SlotsChanged()
 {
     if (slotsChanged_)

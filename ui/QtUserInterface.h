@@ -16,6 +16,7 @@ public:
     void ShowPlain(const std::string& text) override;
 
     void WaitForExit(platform::ChildProcess& process) override;
+    bool WaitAwhile(platform::ChildProcess& process, int milliseconds) override;
 
     void SlotsChanged() override;
 

@@ -1,5 +1,6 @@
 #include "platform/Process.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -84,6 +86,7 @@ struct ChildProcess::Native {
     std::shared_ptr<FallbackState> fallback;
     // Set for a program started through a runner.
     std::shared_ptr<RunnerOutput> runnerOutput;
+    bool startsTheGame = false;  // a runner, or a launcher's command
     Clock::time_point started;
     std::optional<Clock::time_point> endedAt;
     int status = 0;  // the exit status, or 128 + the signal that ended it
@@ -148,9 +151,10 @@ bool EndedBySignal(const siginfo_t& info)
     return info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED;
 }
 
-// Spawns argv[0] (searched on PATH when searchPath) with the environment (ours when none is
-// given) and standard error to errorFd when it is not -1; 0 or an errno.
-int Spawn(const std::vector<std::string>& arguments, bool searchPath, pid_t* pid,
+// Spawns the file (searched on PATH when searchPath) with the arguments as its argv, the
+// environment (ours when none is given) and standard error to errorFd when it is not -1;
+// 0 or an errno.
+int Spawn(const std::string& file, const std::vector<std::string>& arguments, bool searchPath, pid_t* pid,
           ChildEnvironment* environment = nullptr, int errorFd = -1)
 {
     std::vector<char*> argv;
@@ -186,8 +190,8 @@ int Spawn(const std::vector<std::string>& arguments, bool searchPath, pid_t* pid
 
     char** const env = environment ? environment->Get() : environ;
     const int code = searchPath
-        ? ::posix_spawnp(pid, argv[0], &actions, &attributes, argv.data(), env)
-        : ::posix_spawn(pid, argv[0], &actions, &attributes, argv.data(), env);
+        ? ::posix_spawnp(pid, file.c_str(), &actions, &attributes, argv.data(), env)
+        : ::posix_spawn(pid, file.c_str(), &actions, &attributes, argv.data(), env);
     ::posix_spawn_file_actions_destroy(&actions);
     ::posix_spawnattr_destroy(&attributes);
     return code;
@@ -277,6 +281,33 @@ int StartPassingRunnerOutput(ChildProcess::Native& native)
     return ends[1];
 }
 
+// Watches the end of the spawned program; null, with the program stopped, when it cannot.
+std::unique_ptr<ChildProcess> Watched(std::unique_ptr<ChildProcess::Native> native, const std::string& path,
+                                      Error* error)
+{
+    native->waitFd = PidfdOpen(native->pid);
+    if (native->waitFd >= 0) {
+        native->isPidfd = true;
+    } else if (!StartWaitingThread(*native)) {
+        const int code = errno;
+        StopAtOnce(native->pid);
+        Report(error, SystemError(Action::Start, path, code));
+        return nullptr;
+    }
+    return std::make_unique<ChildProcess>(std::move(native));
+}
+
+// 0 when path is a file this user may run, else why not (an errno).
+int ExecutableFileCode(const std::string& path)
+{
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0)
+        return errno;
+    if (S_ISDIR(status.st_mode))
+        return EISDIR;
+    return ::access(path.c_str(), X_OK) == 0 ? 0 : errno;
+}
+
 void NoteEnd(ChildProcess::Native& native, const siginfo_t* info)
 {
     native.reaped = true;
@@ -362,6 +393,16 @@ void ChildProcess::WaitUntilEnded()
     }
 }
 
+bool ChildProcess::WaitUntilEnded(int milliseconds)
+{
+    if (HasEnded())
+        return true;
+    pollfd watch{native_->waitFd, POLLIN, 0};
+    while (::poll(&watch, 1, milliseconds) < 0 && errno == EINTR) {
+    }
+    return HasEnded();
+}
+
 StartTrouble ChildProcess::TroubleAtStart()
 {
     if (!native_->runnerOutput || !HasEnded())
@@ -386,6 +427,11 @@ bool ChildProcess::EndedByCrash()
     return native_->fallback ? native_->fallback->bySignal.load() : native_->bySignal;
 }
 
+bool ChildProcess::StartsTheGame() const
+{
+    return native_->startsTheGame;
+}
+
 std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error,
                                            StartTrouble* trouble)
 {
@@ -402,40 +448,95 @@ std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error
         return nullptr;
     }
 
+    if (windows)
+        return detail::StartWindowsProgram(WinePrefixUsed(), path, error, trouble);
     auto native = std::make_unique<ChildProcess::Native>();
-    int code;
-    if (windows) {
-        const detail::RunnerCommand runner = detail::WindowsRunnerCommand(path);
-        ChildEnvironment environment(runner.variables);
-        const int errorFd = StartPassingRunnerOutput(*native);
-        native->started = Clock::now();
-        code = Spawn(runner.arguments, true, &native->pid, &environment, errorFd);
-        if (errorFd >= 0)
-            ::close(errorFd);
-        if (code != 0) {
-            Report(error, SystemError(Action::Start, runner.arguments[0], code));
-            if (trouble)
-                *trouble = detail::TroubleOfUnstartedRunner(code);
-            return nullptr;
-        }
-    } else {
-        code = Spawn({path}, false, &native->pid);
-        if (code != 0) {
-            Report(error, SystemError(Action::Start, path, code));
-            return nullptr;
-        }
-    }
-
-    native->waitFd = PidfdOpen(native->pid);
-    if (native->waitFd >= 0) {
-        native->isPidfd = true;
-    } else if (!StartWaitingThread(*native)) {
-        const int code = errno;
-        StopAtOnce(native->pid);
+    if (const int code = Spawn(path, {path}, false, &native->pid); code != 0) {
         Report(error, SystemError(Action::Start, path, code));
         return nullptr;
     }
-    return std::make_unique<ChildProcess>(std::move(native));
+    return Watched(std::move(native), path, error);
+}
+
+std::unique_ptr<ChildProcess> detail::StartWindowsProgram(const WinePrefixPlace& prefix, const std::string& path,
+                                                          Error* error, StartTrouble* trouble)
+{
+    if (trouble)
+        *trouble = StartTrouble::None;
+    const RunnerCommand runner = RunnerCommandFor(prefix, path);
+    if (runner.arguments.empty()) {
+        Report(error, SystemError(Action::Start, path, ENOENT));
+        if (trouble)
+            *trouble = runner.trouble;
+        return nullptr;
+    }
+    auto native = std::make_unique<ChildProcess::Native>();
+    ChildEnvironment environment(runner.variables);
+    const int errorFd = StartPassingRunnerOutput(*native);
+    native->started = Clock::now();
+    native->startsTheGame = true;
+    const int code = Spawn(runner.arguments[0], runner.arguments, true, &native->pid, &environment, errorFd);
+    if (errorFd >= 0)
+        ::close(errorFd);
+    if (code != 0) {
+        Report(error, SystemError(Action::Start, runner.arguments[0], code));
+        if (trouble)
+            *trouble = TroubleOfUnstartedRunner(code);
+        return nullptr;
+    }
+    return Watched(std::move(native), path, error);
+}
+
+// As execvp looks: a name with a "/" is a path; an empty or unset PATH is the system's
+// default one. A folder of the PATH that is empty is the current folder.
+std::string FindCommand(const std::string& name, Error* error)
+{
+    if (name.empty()) {
+        Report(error, SystemError(Action::Start, name, ENOENT));
+        return {};
+    }
+    if (name.find('/') != std::string::npos) {
+        if (const int code = ExecutableFileCode(name); code != 0) {
+            Report(error, SystemError(Action::Start, name, code));
+            return {};
+        }
+        return name;
+    }
+    const char* variable = std::getenv("PATH");
+    const std::string path = variable && *variable ? variable : "/usr/local/bin:/usr/bin:/bin";
+    int firstCode = ENOENT;
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(':', start), path.size());
+        const std::string folder = path.substr(start, end - start);
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        const int code = ExecutableFileCode(candidate);
+        if (code == 0)
+            return candidate;
+        // A file there that may not be run says more than the folders without one.
+        if (firstCode == ENOENT && code == EACCES)
+            firstCode = code;
+        start = end + 1;
+    }
+    Report(error, SystemError(Action::Start, name, firstCode));
+    return {};
+}
+
+std::unique_ptr<ChildProcess> StartCommand(const std::vector<std::string>& arguments, Error* error)
+{
+    const std::string program = arguments.empty() ? std::string() : FindCommand(arguments[0], error);
+    if (program.empty()) {
+        if (arguments.empty())
+            Report(error, SystemError(Action::Start, "", ENOENT));
+        return nullptr;
+    }
+    auto native = std::make_unique<ChildProcess::Native>();
+    native->started = Clock::now();
+    native->startsTheGame = true;
+    if (const int code = Spawn(program, arguments, false, &native->pid); code != 0) {
+        Report(error, SystemError(Action::Start, arguments[0], code));
+        return nullptr;
+    }
+    return Watched(std::move(native), arguments[0], error);
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/common/SystemError.h"
 #include "platform/win32/Wide.h"
 
@@ -10,6 +12,7 @@ namespace platform {
 struct ChildProcess::Native {
     HANDLE process = nullptr;
     HANDLE thread = nullptr;
+    bool startsTheGame = false;  // a launcher's command
 };
 
 ChildProcess::ChildProcess(std::unique_ptr<Native> native) : native_(std::move(native)) {}
@@ -40,6 +43,11 @@ void ChildProcess::WaitUntilEnded()
     ::WaitForSingleObject(native_->process, INFINITE);
 }
 
+bool ChildProcess::WaitUntilEnded(int milliseconds)
+{
+    return ::WaitForSingleObject(native_->process, static_cast<DWORD>(milliseconds)) != WAIT_TIMEOUT;
+}
+
 // Windows runs the game itself: there is no Wine to fail.
 StartTrouble ChildProcess::TroubleAtStart()
 {
@@ -55,6 +63,58 @@ bool ChildProcess::EndedByCrash()
     return (code & 0xC0000000u) == 0xC0000000u;
 }
 
+bool ChildProcess::StartsTheGame() const
+{
+    return native_->startsTheGame;
+}
+
+namespace {
+
+// The argument as the C runtime's parsing of a command line gives it back: in quotes when it
+// is empty or holds a space, tab or quote; a quote escaped, and so are the backslashes right
+// before a quote or the closing quote.
+std::wstring Quoted(const std::wstring& argument)
+{
+    if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos)
+        return argument;
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted.push_back(c);
+    }
+    quoted.append(2 * backslashes, L'\\');
+    quoted.push_back(L'"');
+    return quoted;
+}
+
+// Starts the application with the command line; null with *error set when it cannot.
+std::unique_ptr<ChildProcess> Start(const std::string& path, std::wstring commandLine, bool startsTheGame,
+                                    Error* error)
+{
+    const std::wstring application = WideFromUtf8(path);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION information{};
+    if (!::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                          nullptr, nullptr, &startup, &information)) {
+        detail::Report(error, detail::SystemError(Action::Start, path, static_cast<long>(::GetLastError())));
+        return nullptr;
+    }
+    auto native = std::make_unique<ChildProcess::Native>();
+    native->process = information.hProcess;
+    native->thread = information.hThread;
+    native->startsTheGame = startsTheGame;
+    return std::make_unique<ChildProcess>(std::move(native));
+}
+
+}  // namespace
+
 std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error,
                                            StartTrouble* trouble)
 {
@@ -67,20 +127,61 @@ std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error
     // The path is the application name, so no part of it can be taken for another program
     // ("C:\Game Dir\JPvard.exe" never starts "C:\Game.exe"); the command line repeats it
     // quoted, as the program's own argv[0]. A path holds no '"', which Windows forbids.
-    const std::wstring application = WideFromUtf8(path);
-    std::wstring commandLine = L"\"" + application + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION information{};
-    if (!::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                          nullptr, nullptr, &startup, &information)) {
-        detail::Report(error, detail::SystemError(Action::Start, path, static_cast<long>(::GetLastError())));
+    return Start(path, L"\"" + WideFromUtf8(path) + L"\"", false, error);
+}
+
+// Not SearchPathW, which looks in the program's folder and the system's folders first: a
+// launcher's command is looked for in the PATH alone, as a shell looks for it.
+std::string FindCommand(const std::string& name, Error* error)
+{
+    const std::wstring wide = WideFromUtf8(name);
+    if (wide.empty()) {
+        detail::Report(error, detail::SystemError(Action::Start, name, ERROR_FILE_NOT_FOUND));
+        return {};
+    }
+    const auto lastPart = wide.find_last_of(L"\\/:");
+    const bool hasFolder = lastPart != std::wstring::npos;
+    const bool hasExtension = wide.find(L'.', hasFolder ? lastPart + 1 : 0) != std::wstring::npos;
+    const std::wstring file = hasExtension ? wide : wide + L".exe";
+    auto isProgram = [](const std::wstring& candidate) {
+        const DWORD attributes = ::GetFileAttributesW(candidate.c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    };
+    if (hasFolder) {
+        if (isProgram(file))
+            return Utf8FromWide(file);
+    } else {
+        const DWORD size = ::GetEnvironmentVariableW(L"PATH", nullptr, 0);
+        std::wstring path(size, L'\0');
+        path.resize(::GetEnvironmentVariableW(L"PATH", path.data(), size));
+        for (std::size_t start = 0; start <= path.size();) {
+            const std::size_t end = std::min(path.find(L';', start), path.size());
+            std::wstring folder = path.substr(start, end - start);
+            start = end + 1;
+            if (folder.empty())
+                continue;
+            if (folder.back() != L'\\' && folder.back() != L'/')
+                folder.push_back(L'\\');
+            if (isProgram(folder + file))
+                return Utf8FromWide(folder + file);
+        }
+    }
+    detail::Report(error, detail::SystemError(Action::Start, name, ERROR_FILE_NOT_FOUND));
+    return {};
+}
+
+std::unique_ptr<ChildProcess> StartCommand(const std::vector<std::string>& arguments, Error* error)
+{
+    const std::string program = arguments.empty() ? std::string() : FindCommand(arguments[0], error);
+    if (program.empty()) {
+        if (arguments.empty())
+            detail::Report(error, detail::SystemError(Action::Start, "", ERROR_FILE_NOT_FOUND));
         return nullptr;
     }
-    auto native = std::make_unique<ChildProcess::Native>();
-    native->process = information.hProcess;
-    native->thread = information.hThread;
-    return std::make_unique<ChildProcess>(std::move(native));
+    std::wstring commandLine;
+    for (const std::string& argument : arguments)
+        commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(WideFromUtf8(argument));
+    return Start(program, commandLine, true, error);
 }
 
 }  // namespace platform

@@ -14,6 +14,11 @@ bool TopLevelWindowExists(const std::string& title)
     return ::FindWindowW(nullptr, WideFromUtf8(title).c_str()) != nullptr;
 }
 
+bool TopLevelWindowsCanBeSeen()
+{
+    return true;
+}
+
 // A minimised window stays minimised: only its place in the order changes.
 bool BringTopLevelWindowToFront(const std::string& title)
 {

@@ -5,7 +5,8 @@
 
 #include <unistd.h>
 
-#include "platform/wine/WinePrefixes.h"
+#include "platform/Files.h"
+#include "platform/posix/HomeFolder.h"
 
 namespace platform::detail {
 
@@ -15,24 +16,41 @@ namespace {
 // that Wine first brings up to date can keep it that long before it gives up.
 constexpr auto StartWindow = std::chrono::seconds(10);
 
-// $WINE, else the wine of the prefix's manager when it is there, else `wine` from the PATH.
+// The wine of the prefix's manager when it is there, else `wine` from the PATH.
 std::string WineProgram(const WinePrefixPlace& prefix)
 {
-    if (const char* wine = std::getenv("WINE"); wine && *wine)
-        return wine;
     if (!prefix.managerWine.empty() && ::access(prefix.managerWine.c_str(), X_OK) == 0)
         return prefix.managerWine;
     return "wine";
 }
 
+// Proton wants a Steam client's folder. A prefix of Steam's has its root; Heroic's Proton
+// runs without Steam, where Steam's own link to its root is taken when Steam is installed,
+// and else the prefix's compatdata folder, which Proton only looks into.
+std::string SteamClientFolder(const WinePrefixPlace& prefix)
+{
+    if (!prefix.steamRoot.empty())
+        return prefix.steamRoot;
+    const std::string link = HomeFolder() + "/.steam/steam";
+    return FolderExists(link) ? link : prefix.compatData;
+}
+
 }  // namespace
 
-RunnerCommand WindowsRunnerCommand(const std::string& path)
+RunnerCommand RunnerCommandFor(const WinePrefixPlace& prefix, const std::string& path)
 {
     // A path beginning with "-" must not be taken for an option of wine.
     const std::string program = path[0] == '-' ? "./" + path : path;
-    const WinePrefixPlace prefix = WinePrefixUsed();
-    return {{WineProgram(prefix), program}, {{"WINEPREFIX", prefix.folder}}};
+    if (const char* wine = std::getenv("WINE"); wine && *wine)
+        return {{wine, program}, {{"WINEPREFIX", prefix.folder}}};
+    if (!prefix.proton)
+        return {{WineProgram(prefix), program}, {{"WINEPREFIX", prefix.folder}}};
+    if (prefix.protonFolder.empty())
+        return {{}, {}, StartTrouble::NoProton};
+    return {{prefix.protonFolder + "/proton", "waitforexitandrun", program},
+            {{"STEAM_COMPAT_DATA_PATH", prefix.compatData},
+             {"STEAM_COMPAT_CLIENT_INSTALL_PATH", SteamClientFolder(prefix)},
+             {"WINEPREFIX", prefix.folder}}};
 }
 
 StartTrouble TroubleOfUnstartedRunner(int code)

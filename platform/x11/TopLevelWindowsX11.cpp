@@ -276,6 +276,11 @@ bool TopLevelWindowExists(const std::string& title)
     return display && FindTopLevelWindow(display, InternAtoms(display), title).has_value();
 }
 
+bool TopLevelWindowsCanBeSeen()
+{
+    return Display() != nullptr;
+}
+
 // The window manager activates the window; the restack does it where no window manager
 // runs. Activating a minimised window would restore it, so that one is only restacked.
 bool BringTopLevelWindowToFront(const std::string& title)

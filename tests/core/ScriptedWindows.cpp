@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/Process.h"
 
 std::vector<std::string> ScriptedWindows::Messages() const
@@ -66,6 +69,15 @@ void ScriptedWindows::WaitForExit(platform::ChildProcess& process)
     if (whileGameRuns)
         whileGameRuns();
     process.WaitUntilEnded();
+}
+
+bool ScriptedWindows::WaitAwhile(platform::ChildProcess& process, int milliseconds)
+{
+    log.push_back("wait awhile");
+    if (!process.HasEnded())
+        return process.WaitUntilEnded(milliseconds);
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return true;
 }
 
 void ScriptedWindows::SlotsChanged() { log.push_back("slots changed"); }

@@ -11,7 +11,7 @@
 // Stands in for the windows: records every request as a line of text and answers the
 // confirmation boxes from a script. Lines: "error: …", "confirm: …", "information: …",
 // "confirm, no by default: …", "plain: …", "progress show", "progress N", "progress hide", "cursor wait",
-// "cursor restore", "dispatch", "pause N", "wait", "slots changed".
+// "cursor restore", "dispatch", "pause N", "wait", "wait awhile", "slots changed".
 class ScriptedWindows : public UserInterface, public WorkObserver {
 public:
     // Answers for the coming confirmation boxes, in order. A box without an answer left
@@ -46,6 +46,8 @@ public:
     void DispatchPendingMessages() override;
     void Pause(int milliseconds) override;
     void WaitForExit(platform::ChildProcess& process) override;
+    // Waits for real: the time is the game's, not the windows'.
+    bool WaitAwhile(platform::ChildProcess& process, int milliseconds) override;
     void SlotsChanged() override;
 
 private:

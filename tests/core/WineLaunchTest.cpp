@@ -5,6 +5,9 @@
 #include "SlotsFixture.h"
 #include "core/Messages.h"
 #include "platform/Files.h"
+#include "platform/wine/WinePrefixes.h"
+#include "support/GameInstall.h"
+#include "support/ShellScript.h"
 
 namespace fs = std::filesystem;
 
@@ -81,6 +84,78 @@ TEST_F(WineLaunch, WineThatRanAndEndedWellSaysNothing)
     keeper.Launch(3);
     EXPECT_TRUE(windows.Messages().empty());
     ExpectNothingLost();
+}
+
+}  // namespace
+
+namespace {
+
+// The game in a prefix of Steam's, started through the newest Proton of its library. The fake
+// Proton records what it got and then saves as the game would.
+class ProtonLaunch : public SlotsTest {
+protected:
+    void SetUp() override
+    {
+        variables.Set("HOME", temp / "home");
+        variables.Set("WINE", std::nullopt);
+        variables.Set("PATH", temp / "bin");
+        for (const char* name : {"STEAM_COMPAT_DATA_PATH", "STEAM_COMPAT_CLIENT_INSTALL_PATH"})
+            variables.Set(name, std::nullopt);
+        const game_install::Installation installation = game_install::Install(prefix);
+        gameDir = installation.gameDir;
+        for (const game_install::Variable& variable : installation.variables)
+            variables.Set(variable.name, variable.value);
+        WriteFile(gameDir + "JPvard.exe", std::string("MZ\x90\0\x03\0\0\0", 8));
+        PutSlot(3, "chapter two", At(2024, 1, 1, 10, 0));
+    }
+
+    void WriteProton()
+    {
+        WriteScript(proton, "{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; "
+                            "echo \"STEAM_COMPAT_DATA_PATH=$STEAM_COMPAT_DATA_PATH\"; "
+                            "echo \"STEAM_COMPAT_CLIENT_INSTALL_PATH=$STEAM_COMPAT_CLIENT_INSTALL_PATH\"; } > " +
+                                ShellQuoted(record) + "\nprintf 'saved under proton' > \"${2%/*}/Vardsave.dat\"\n");
+    }
+
+    // Starts the keeper, which finds the prefix; false when it is not taken for Proton's.
+    bool StartInProtonsPrefix()
+    {
+        Start();
+        return platform::WinePrefixUsed().proton;
+    }
+
+    std::string steam = temp / "home/.local/share/Steam";
+    std::string compatData = steam + "/steamapps/compatdata/2471100";
+    std::string prefix = compatData + "/pfx";
+    std::string proton = steam + "/steamapps/common/Proton 9.0/proton";
+    std::string record = temp / "record";
+};
+
+TEST_F(ProtonLaunch, TheGameRunsThroughProtonAndItsSaveComesBack)
+{
+    WriteProton();
+    if (!StartInProtonsPrefix())
+        GTEST_SKIP() << "the prefix in use is not known to be Proton's";
+    keeper.Launch(3);
+
+    EXPECT_TRUE(windows.Messages().empty());
+    EXPECT_EQ(ReadFile(record), "waitforexitandrun\n" + gameDir + "JPvard.exe\nSTEAM_COMPAT_DATA_PATH=" + compatData +
+                                    "\nSTEAM_COMPAT_CLIENT_INSTALL_PATH=" + steam + "\n");
+    EXPECT_EQ(ReadFile(SlotFile(3)), "saved under proton");
+}
+
+TEST_F(ProtonLaunch, WithoutItsProtonTheUserLearnsWhatToSet)
+{
+    // Steam's folders are there, no Proton in them.
+    ASSERT_TRUE(platform::CreateFolders(steam + "/steamapps/common", nullptr));
+    if (!StartInProtonsPrefix())
+        GTEST_SKIP() << "the prefix in use is not known to be Proton's";
+    keeper.Launch(3);
+
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"error: " + messages::WithReason(
+                                                              messages::GameDidNotStart, messages::NoProton(prefix))});
+    EXPECT_EQ(ReadFile(SlotFile(3)), "chapter two");
+    EXPECT_FALSE(platform::FileExists(GameSave()));
 }
 
 }  // namespace

@@ -415,3 +415,79 @@ TEST(StartProgram, StopsTheProgramAndReportsWhenItsEndCannotBeWatched)
     EXPECT_TRUE(Readable(*child, 10000));
     child->WaitUntilEnded();
 }
+
+// A launcher's command: its program looked for as execvp looks for it, every argument passed
+// as it is, with no shell between.
+TEST(StartCommand, FindsTheProgramAsAShellWouldAndPassesEveryArgument)
+{
+    TempFolder folder;
+    const std::string record = folder / "record";
+    const std::string recorder = "printf '%s|' \"$0\" \"$@\" > " + ShellQuoted(record) + "\n";
+    WriteScript(folder / "first/launch", recorder);
+    WriteScript(folder / "second/launch", "exit 0\n");
+    WriteFile(folder / "early/launch", "not runnable");  // passed over: not executable
+    WriteScript(folder / "dir with space/own launcher", recorder);
+    ScopedVariable path("PATH", folder / "early:" + folder / "first:" + folder / "second");
+    const std::vector<std::string> arguments = {"", "two words", "%command%", "-v", "$HOME", "'\"", "日本語"};
+
+    struct Case {
+        const char* name;
+        std::string command;
+        std::string found;
+    };
+    const std::vector<Case> cases = {
+        {"a name, on the PATH", "launch", folder / "first/launch"},
+        {"a path", folder / "dir with space/own launcher", folder / "dir with space/own launcher"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Error error;
+        EXPECT_EQ(platform::FindCommand(c.command, &error), c.found);
+        std::vector<std::string> command = {c.command};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        auto child = platform::StartCommand(command, &error);
+        ASSERT_NE(child, nullptr) << error.systemText;
+        EXPECT_TRUE(child->StartsTheGame());
+        child->WaitUntilEnded();
+        std::string expected = c.found + "|";
+        for (const std::string& argument : arguments)
+            expected += argument + "|";
+        EXPECT_EQ(ReadFile(record), expected);
+    }
+}
+
+TEST(StartCommand, ACommandThatIsNotThereOrCannotRunIsNotStarted)
+{
+    TempFolder folder;
+    WriteFile(folder / "bin/plain file", "not runnable");
+    WriteFile(folder / "bin/no program", "neither a script nor a program");
+    fs::permissions(FsPath(folder / "bin/no program"), fs::perms(0755));
+    ScopedVariable path("PATH", folder / "bin");
+    struct Case {
+        const char* name;
+        std::string command;
+        bool found;
+        std::optional<ErrorCode> code;
+    };
+    const std::vector<Case> cases = {
+        {"not on the PATH", "missing", false, ErrorCode::NotFound},
+        {"a missing path", folder / "bin/missing", false, ErrorCode::NotFound},
+        {"not executable", "plain file", false, ErrorCode::AccessDenied},
+        {"a folder", folder / "bin", false, std::nullopt},
+        {"found, yet no program", "no program", true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Error error;
+        EXPECT_EQ(platform::FindCommand(c.command, &error).empty(), !c.found);
+        if (!c.found) {
+            EXPECT_TRUE(IsError(error, Action::Start, c.command, c.code));
+        }
+        error = {};
+        EXPECT_EQ(platform::StartCommand({c.command}, &error), nullptr);
+        EXPECT_TRUE(IsError(error, Action::Start, c.command, c.code));
+    }
+    platform::Error error;
+    EXPECT_EQ(platform::StartCommand({}, &error), nullptr);
+    EXPECT_TRUE(IsError(error, Action::Start, "", ErrorCode::NotFound));
+}

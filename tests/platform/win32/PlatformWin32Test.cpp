@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
 #include "platform/Locale.h"
+#include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
@@ -20,6 +22,7 @@
 #include "platform/win32/LocaleWin32.h"
 #include "platform/win32/Wide.h"
 #include "support/ErrorCheck.h"
+#include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -258,6 +261,36 @@ TEST(ProcessWin32, AMissingProgramIsReported)
                         platform::ErrorCode::NotFound));
     EXPECT_FALSE(platform::StartProgram("", &error));
     EXPECT_TRUE(IsError(error, platform::Action::Start, "", platform::ErrorCode::NotFound));
+}
+
+// A launcher's command: found on the PATH with ".exe" added, as Windows finds a program, and
+// every argument arrives as it was given, through the command line's quoting.
+TEST(ProcessWin32, ALaunchersCommandIsFoundOnThePathAndGetsEveryArgumentAsItIs)
+{
+    TempFolder folder;
+    const std::string launcher = folder / "launcher bin/launch.exe";
+    ASSERT_TRUE(platform::CreateFolders(folder / "launcher bin", nullptr));
+    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, launcher, nullptr));
+    ScopedVariable path("PATH", folder / "empty;" + folder / "launcher bin");
+    const std::vector<std::string> arguments = {"plain", "two words", "", "back\\slash\\", "quote\"inside",
+                                                "ends with a backslash\\", "\\\\server\\share", "%command%",
+                                                "日本語"};
+
+    platform::Error error;
+    EXPECT_EQ(platform::NameOf(platform::FindCommand("launch", &error)), "launch.exe");
+    std::vector<std::string> command = {"launch"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    auto process = platform::StartCommand(command, &error);
+    ASSERT_TRUE(process) << error.systemText;
+    EXPECT_TRUE(process->StartsTheGame());
+    process->WaitUntilEnded();
+    std::string expected;
+    for (const std::string& argument : arguments)
+        expected += argument + "\n";
+    EXPECT_EQ(ReadFile(launcher + ".ran"), expected);
+
+    EXPECT_FALSE(platform::StartCommand({"no-such-launcher"}, &error));
+    EXPECT_TRUE(IsError(error, platform::Action::Start, "no-such-launcher", platform::ErrorCode::NotFound));
 }
 
 // --- Files ----------------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
+#include "platform/posix/Runner.h"
+#include "platform/wine/WinePrefixes.h"
 #include "support/ScopedVariable.h"
 #include "support/ShellScript.h"
 #include "support/TempFolder.h"
@@ -95,6 +97,121 @@ TEST_F(WineChoice, AWineVariableWithoutAFolderIsLookedForOnThePath)
     WriteFakeWine(home / "bin/wine", "path", record);
     ScopedVariable wine("WINE", "wine-staging");
     EXPECT_EQ(Run(), "staging\n" + expectedTail);
+}
+
+// Prefixes as the launchers' discovery describes them, each started the way its launcher
+// starts it. The runners record their name, arguments and the variables Proton reads, and
+// Proton's writes the game's save beside the game, as the game would.
+TEST(LaunchersRunner, EachPrefixStartsTheWayItsLauncherWould)
+{
+    TempFolder home;
+    ScopedVariable homeVariable("HOME", home.Path());
+    const std::string record = home / "record";
+    const std::string steam = home / ".local/share/Steam";
+    const std::string protonFolder = steam + "/steamapps/common/Proton 9.0";
+    const std::string compatData = steam + "/steamapps/compatdata/2471100";
+    const std::string heroicCompat = home / "Games/Heroic/Prefixes/default/Vardo Quil";
+    const std::string heroicWine = home / ".config/heroic/tools/wine/Wine-GE-latest/bin/wine";
+    const auto fakeRunner = [&](const std::string& path, const std::string& name) {
+        WriteScript(path, "{ echo " + ShellQuoted(name) + "; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; "
+                          "echo \"STEAM_COMPAT_DATA_PATH=$STEAM_COMPAT_DATA_PATH\"; "
+                          "echo \"STEAM_COMPAT_CLIENT_INSTALL_PATH=$STEAM_COMPAT_CLIENT_INSTALL_PATH\"; "
+                          "echo \"WINEPREFIX=$WINEPREFIX\"; } > " + ShellQuoted(record) + "\n"
+                          "for a in \"$@\"; do game=$a; done\nprintf 'saved by %s' " + ShellQuoted(name) +
+                          " > \"${game%/*}/Vardsave.dat\"\n");
+    };
+    fakeRunner(protonFolder + "/proton", "proton");
+    fakeRunner(heroicWine, "heroic wine");
+    fakeRunner(home / "own wine", "own wine");
+
+    platform::WinePrefixPlace steamPlace;
+    steamPlace.folder = compatData + "/pfx";
+    steamPlace.launcher = platform::PrefixLauncher::Steam;
+    steamPlace.proton = true;
+    steamPlace.protonFolder = protonFolder;
+    steamPlace.compatData = compatData;
+    steamPlace.steamRoot = steam;
+    platform::WinePrefixPlace heroicProton = steamPlace;
+    heroicProton.folder = heroicCompat + "/pfx";
+    heroicProton.launcher = platform::PrefixLauncher::Heroic;
+    heroicProton.compatData = heroicCompat;
+    heroicProton.steamRoot.clear();
+    platform::WinePrefixPlace heroicWinePlace;
+    heroicWinePlace.folder = heroicCompat;
+    heroicWinePlace.launcher = platform::PrefixLauncher::Heroic;
+    heroicWinePlace.managerWine = heroicWine;
+
+    struct Case {
+        const char* name;
+        platform::WinePrefixPlace place;
+        bool steamLink;            // Steam's ~/.steam/steam link is there
+        std::optional<std::string> wine;  // $WINE
+        std::string runner;        // and its arguments, one a line
+        std::string compatData, client, prefix;
+    };
+    const std::string game = "/Games/Vardo Quil/JPvard.exe";
+    const std::vector<Case> cases = {
+        {"Steam's Proton prefix", steamPlace, false, std::nullopt, "proton\nwaitforexitandrun\n", compatData, steam,
+         steamPlace.folder},
+        {"Heroic's Proton prefix on a machine without Steam", heroicProton, false, std::nullopt,
+         "proton\nwaitforexitandrun\n", heroicCompat, heroicCompat, heroicProton.folder},
+        {"Heroic's Proton prefix beside Steam", heroicProton, true, std::nullopt, "proton\nwaitforexitandrun\n",
+         heroicCompat, home / ".steam/steam", heroicProton.folder},
+        {"Heroic's Wine prefix", heroicWinePlace, false, std::nullopt, "heroic wine\n", "", "", heroicCompat},
+        {"$WINE over Proton", steamPlace, false, home / "own wine", "own wine\n", "", "", steamPlace.folder},
+        {"$WINE over Heroic's Wine", heroicWinePlace, false, home / "own wine", "own wine\n", "", "", heroicCompat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(FsPath(home / ".steam/steam"));
+        if (c.steamLink) {
+            ASSERT_TRUE(platform::CreateFolders(home / ".steam", nullptr));
+            std::filesystem::create_directory_symlink(FsPath(steam), FsPath(home / ".steam/steam"));
+        }
+        const std::string gamePath = c.place.folder + "/drive_c" + game;
+        WriteFile(gamePath, std::string("MZ\x90\0\x03\0\0\0", 8));
+        ScopedVariable wine("WINE", c.wine);
+        ScopedVariable compat("STEAM_COMPAT_DATA_PATH", std::nullopt);
+        ScopedVariable client("STEAM_COMPAT_CLIENT_INSTALL_PATH", std::nullopt);
+        platform::Error error;
+        auto trouble = platform::StartTrouble::None;
+        auto child = platform::detail::StartWindowsProgram(c.place, gamePath, &error, &trouble);
+        ASSERT_NE(child, nullptr) << error.systemText;
+        EXPECT_TRUE(child->StartsTheGame());
+        child->WaitUntilEnded();
+        EXPECT_EQ(child->TroubleAtStart(), platform::StartTrouble::None);
+        EXPECT_EQ(ReadFile(record), c.runner + gamePath + "\nSTEAM_COMPAT_DATA_PATH=" + c.compatData +
+                                        "\nSTEAM_COMPAT_CLIENT_INSTALL_PATH=" + c.client + "\nWINEPREFIX=" + c.prefix +
+                                        "\n");
+        const std::string runnerName = c.runner.substr(0, c.runner.find('\n'));
+        EXPECT_EQ(ReadFile(c.place.folder + "/drive_c/Games/Vardo Quil/Vardsave.dat"), "saved by " + runnerName);
+    }
+}
+
+TEST(LaunchersRunner, AProtonPrefixWithoutItsProtonIsNotStarted)
+{
+    TempFolder folder;
+    platform::WinePrefixPlace place;
+    place.folder = folder / "compatdata/2471100/pfx";
+    place.launcher = platform::PrefixLauncher::Steam;
+    place.proton = true;
+    place.compatData = folder / "compatdata/2471100";
+    place.steamRoot = folder.Path();
+    const std::string game = place.folder + "/drive_c/JPvard.exe";
+    WriteFile(game, "MZ");
+    ScopedVariable wine("WINE", std::nullopt);
+    platform::Error error;
+    auto trouble = platform::StartTrouble::None;
+    EXPECT_EQ(platform::detail::StartWindowsProgram(place, game, &error, &trouble), nullptr);
+    EXPECT_EQ(trouble, platform::StartTrouble::NoProton);
+
+    // $WINE is what the user sets for it.
+    WriteFakeWine(folder / "own wine", "own", folder / "record");
+    ScopedVariable ownWine("WINE", folder / "own wine");
+    auto child = platform::detail::StartWindowsProgram(place, game, &error, &trouble);
+    ASSERT_NE(child, nullptr) << error.systemText;
+    child->WaitUntilEnded();
+    EXPECT_EQ(ReadFile(folder / "record"), "own\n" + game + "\nWINEPREFIX=" + place.folder + "\n");
 }
 
 TEST(WineTrouble, WineThatEndsAtOnceWithAFailureTellsWhy)
