@@ -123,6 +123,7 @@ TEST(HeroicSettings, DamagedOrOddSettingsArePassedOver)
         {"empty", "", {}},
         {"an invalid escape", "{\"Quil\": {\"winePrefix\": \"/p\\q\"}}", {}},
         {"two values", "{\"Quil\": {\"winePrefix\": \"/p\"}} {}", {}},
+        {"nested a million deep", "{\"Quil\": " + std::string(1000000, '[') + std::string(1000000, ']') + "}", {}},
         {"odd members beside a game",
          "{\"version\": \"v0\", \"explicit\": true, \"A\": {\"winePrefix\": 5}, \"B\": {\"winePrefix\": \"\"},"
          " \"C\": [], \"D\": {\"winePrefix\": \"/d\", \"wineVersion\": \"wine\"},"
