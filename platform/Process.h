@@ -59,10 +59,12 @@ private:
 
 // Starts the executable at path, exactly that file, with no arguments, no shell, the
 // program's environment and current folder. A Windows executable is started through Wine
-// on POSIX: $WINE when set, else the wine that the prefix's manager runs it with, else
-// `wine` from the PATH, with WINEPREFIX set to the prefix in use. Returns null and sets
-// *error when it cannot be started, or when its end could not be watched (the program is
-// then stopped at once); *trouble is NoWine when Wine is missing.
+// on POSIX, with WINEPREFIX set to the prefix in use: $WINE when set; else, in a prefix made
+// by Proton, that Proton (`proton waitforexitandrun`, with Steam's compatibility variables);
+// else the wine that the prefix's manager runs it with, else `wine` from the PATH. Returns
+// null and sets *error when it cannot be started, or when its end could not be watched (the
+// program is then stopped at once); *trouble is NoWine when Wine is missing, NoProton when
+// the prefix's Proton is.
 [[nodiscard]] std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error,
                                            StartTrouble* trouble = nullptr);
 
