@@ -35,5 +35,8 @@ if ! within 30 ready || ! kill -0 "$weston" 2>/dev/null || [ ! -S "$runtime/wayl
 fi
 display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$log" | head -n 1)
 
+# The session has no GPU (weston draws with pixman): the windows hand weston shared memory,
+# and Qt does not load Mesa's software EGL driver, which leaves memory behind it when it is
+# unloaded at the end and so fails the sanitizer run.
 env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" XDG_SESSION_TYPE=wayland \
-    WAYLAND_DISPLAY=wayland-quilpik DISPLAY="$display" "$@"
+    WAYLAND_DISPLAY=wayland-quilpik DISPLAY="$display" QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none "$@"
