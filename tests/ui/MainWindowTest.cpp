@@ -259,13 +259,17 @@ private:
 
     QPoint Current() const { return {grid_->Col(), grid_->Row()}; }
 
-    // The history window that opens while open() runs, handed to check(), which closes it;
-    // false when none opened. A check that fails leaves it to be closed here.
+    // The history window that opens while open() runs, handed to check() once it is active
+    // (on Windows that comes a moment after it shows), which closes it; false when none
+    // opened. A check that fails leaves it to be closed here.
     bool InHistory(const std::function<void()>& open, const std::function<void(HistoryWindow&)>& check)
     {
         ModalAnswers<HistoryWindow> answers(
             [&](HistoryWindow& window) {
-                check(window);
+                if (QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }))
+                    check(window);
+                else
+                    QTest::qFail("the history window did not become active", __FILE__, __LINE__);
                 if (window.isVisible() && QTest::currentTestFailed())
                     window.reject();
             },
