@@ -11,9 +11,12 @@ namespace {
 
 #if defined(_WIN32) && defined(STAND_IN_GAME)
 // Linked where the file system allows it: the DLLs are tens of megabytes, copied for each test.
+// A copy installed before goes first: copied over, a link to the build's own file would
+// empty that file.
 void LinkOrCopy(const fs::path& from, const fs::path& to)
 {
     std::error_code error;
+    fs::remove(to, error);
     fs::create_hard_link(from, to, error);
     if (error)
         fs::copy_file(from, to, fs::copy_options::overwrite_existing);
