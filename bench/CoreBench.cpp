@@ -91,6 +91,10 @@ void BenchLaunch(const std::string& work, std::size_t size, const std::string& l
     for (int slot = 1; slot <= SlotCount; ++slot)
         fs::create_directories(SlotFolderIn(app, slot));
     bench::WriteBytes(SlotFileIn(app, 1), size, 1);
+    // Room for every version the count allows, so that the count is what prunes.
+    if (history.versionsFirst > 0)
+        bench::WriteText(app + SetSettingsName, "[QuilPik]\r\nHistoryBytes=" +
+                                                    std::to_string(std::uint64_t{size} * (history.versionsFirst + 1)) + "\r\n");
     const std::string floorDir = work + "/floor/";
     fs::create_directories(floorDir);
 
@@ -102,8 +106,8 @@ void BenchLaunch(const std::string& work, std::size_t size, const std::string& l
     std::vector<std::vector<double>> replacingCopies(copiesBack.size());
     for (int run = 0; run < history.versionsFirst; ++run)
         keeper.Launch(1);
-    if (keeper.History(1).size() < static_cast<std::size_t>(history.versionsFirst))
-        bench::Fail("the way back kept no version");
+    if (keeper.History(1).size() != static_cast<std::size_t>(history.versionsFirst))
+        bench::Fail("the way back did not fill the history");
     for (int run = 0; run < runs; ++run) {
         const auto start = Clock::now();
         keeper.Launch(1);

@@ -136,8 +136,8 @@ SetCopy SaveMover::MirrorSlots(const std::string& from, const std::string& to, p
 {
     for (int slot = 1; slot <= SlotCount; ++slot) {
         work_.DispatchPendingMessages();
-        MoveResult result =
-            MirrorSlot(from, to, slot, flushes, removal, leaving ? &leaving->at(static_cast<std::size_t>(slot - 1)) : nullptr);
+        const LeavingSave* slotLeaving = leaving ? &leaving->at(static_cast<std::size_t>(slot - 1)) : nullptr;
+        MoveResult result = MirrorSlot(from, to, slot, flushes, removal, slotLeaving);
         if (!result.Succeeded())
             return {slot - 1, std::move(result)};
         work_.SetProgress(slot);

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -74,6 +75,20 @@ TEST_F(LinkedSavesTest, ALinkedSaveIsOccupiedAndItsFileIsNeverWritten)
     EXPECT_EQ(ReadFile(five), "linked five");
     EXPECT_EQ(ReadFile(six), "linked six");
     EXPECT_EQ(platform::LastWriteStamp(two), (platform::FileStamp{At(2024, 2, 2, 9, 30), 0}));
+
+    // Each history keeps the bytes and time the link led to, in a file of its own (slot 2's
+    // oldest version; the import then replaced the pasted save).
+    for (const auto& [slot, bytes, time] : {std::tuple{2, "linked two", "2024/02/02 09:30"},
+                                            std::tuple{5, "linked five", "2024/05/05 09:30"},
+                                            std::tuple{6, "linked six", "2024/06/06 09:30"}}) {
+        SCOPED_TRACE(slot);
+        const auto history = keeper.History(slot);
+        ASSERT_EQ(history.size(), slot == 2 ? 2u : 1u);
+        EXPECT_EQ(history.back().saveTime, time);
+        const std::string version = appDir + "history/" + std::to_string(slot) + "/" + history.back().id;
+        EXPECT_FALSE(IsLink(version));
+        EXPECT_EQ(ReadFile(version), bytes);
+    }
 }
 
 // Only a link to a regular file holds a save; whatever else stands in a save's place, or in a

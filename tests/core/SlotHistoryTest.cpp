@@ -416,13 +416,13 @@ TEST_F(SlotHistoryTest, AnEmptySaveOrACrashedGameIsToldAndTheOldSaveComesBack)
         {"save=forty-one hours;crash", "plain: " + messages::GameCrashed(2), "forty-one hours"},
         {"save=forty-one hours;quit", "", "forty-one hours"},
     };
+    NeedsTheGame();
+    if (IsSkipped())
+        return;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         fs::remove_all(FsPath(temp / "app"));
         SetUp();
-        NeedsTheGame();
-        if (IsSkipped())
-            return;
         PlayerWill(c.script);
 
         keeper.Launch(2);

@@ -5,8 +5,9 @@
 //   robustness_driver <executable path> <operation> [arguments]
 //
 // Operations: start | launch N | delete N | paste FROM TO | export FOLDER | import FOLDER |
-// restore N (the oldest version of slot N's history) | store. Each begins with the main window's creation; "store" then gives every row a new
-// name and comment and ends as the main window ends. Every message box is printed as a line
+// restore N (the oldest version of slot N's history) | store. Each begins with the main
+// window's creation; "store" then gives every row a new name and comment and ends as the
+// main window ends. Every message box is printed as a line
 // as it shows, then "occupied N" for each row the table shows with a save, then "done".
 
 #include <cstdio>

@@ -11,8 +11,8 @@ namespace {
 
 #if defined(_WIN32) && defined(STAND_IN_GAME)
 // Linked where the file system allows it: the DLLs are tens of megabytes, copied for each test.
-// A copy installed before goes first: copied over, a link to the build's own file would
-// empty that file.
+// A game installed before is removed first: its DLL may be a link to the very file copied,
+// which a copy over it would cut to nothing.
 void LinkOrCopy(const fs::path& from, const fs::path& to)
 {
     std::error_code error;
