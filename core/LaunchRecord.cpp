@@ -1,6 +1,5 @@
 #include "core/LaunchRecord.h"
 
-#include <charconv>
 #include <limits>
 #include <sstream>
 
@@ -9,18 +8,11 @@
 #include <xxhash.h>
 
 #include "core/Places.h"
+#include "core/WholeNumber.h"
 
 namespace {
 
 constexpr const char* FirstLine = "QuilPik launch 1";
-
-template <typename Number>
-bool ParseWhole(const std::string& text, Number& value, int base = 10)
-{
-    const char* end = text.data() + text.size();
-    const auto [at, failure] = std::from_chars(text.data(), end, value, base);
-    return failure == std::errc() && at == end && !text.empty();
-}
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #include "core/SettingsFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 #include "core/Places.h"
+#include "core/WholeNumber.h"
 #include "platform/Encoding.h"
 #include "platform/Files.h"
 
@@ -95,11 +95,8 @@ StoredText SettingsFile::Contents::Text(const std::string& section, const std::s
 HistoryLimits SettingsFile::Contents::Limits() const
 {
     const auto positive = [&](const char* key, auto fallback) {
-        const std::string text = Bytes(OwnSection, key);
         decltype(fallback) value = 0;
-        const char* end = text.data() + text.size();
-        const auto [at, failure] = std::from_chars(text.data(), end, value);
-        return failure == std::errc() && at == end && value > 0 ? value : fallback;
+        return ParseWhole(Bytes(OwnSection, key), value) && value > 0 ? value : fallback;
     };
     const HistoryLimits defaults;
     return {positive(HistoryVersionsKey, defaults.versions), positive(HistoryBytesKey, defaults.bytes)};
