@@ -1,12 +1,12 @@
 #include "core/SlotHistory.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <map>
 #include <sstream>
 
+#include "core/WholeNumber.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Trash.h"
@@ -30,14 +30,6 @@ struct VersionName {
     std::uint64_t number = 0;
     std::int64_t leftAt = 0;
 };
-
-template <typename Number>
-bool ParseWhole(std::string_view text, Number& value, int base = 10)
-{
-    const char* end = text.data() + text.size();
-    const auto [at, failure] = std::from_chars(text.data(), end, value, base);
-    return failure == std::errc() && at == end && !text.empty();
-}
 
 // The number with leading zeros to the width.
 std::string Padded(long long number, std::size_t width)
@@ -233,6 +225,15 @@ std::optional<SlotHistory::Version> SlotHistory::Find(const std::string& id) con
     return std::nullopt;
 }
 
+// Past every number the record has given and every version file's: a number is never given twice.
+std::uint64_t SlotHistory::NextNumber(const std::vector<Version>& versions) const
+{
+    std::uint64_t next = ReadRecord(RecordFile()).next;
+    for (const Version& version : versions)
+        next = std::max(next, ParseName(version.id)->number + 1);
+    return next;
+}
+
 // Every version that is there, and the number the next one gets; written whole or not at all.
 bool SlotHistory::WriteRecord(const std::vector<Version>& versions, std::uint64_t next, platform::Error* error) const
 {
@@ -259,9 +260,7 @@ bool SlotHistory::Keep(const std::string& save, const LeavingSave& leaving, Kept
     if (!platform::CreateFolders(folder_, error))
         return false;
 
-    std::uint64_t number = ReadRecord(RecordFile()).next;
-    for (const Version& version : versions)
-        number = std::max(number, ParseName(version.id)->number + 1);
+    const std::uint64_t number = NextNumber(versions);
     Version version;
     version.leftAt = static_cast<std::int64_t>(std::time(nullptr));
     version.id = NameFor(number, *version.leftAt);
@@ -330,10 +329,7 @@ bool SlotHistory::SetKept(const std::string& id, bool kept, platform::Error* err
     if (version->kept == kept)
         return true;
     version->kept = kept;
-    std::uint64_t next = ReadRecord(RecordFile()).next;
-    for (const Version& each : versions)
-        next = std::max(next, ParseName(each.id)->number + 1);
-    return WriteRecord(versions, next, error);
+    return WriteRecord(versions, NextNumber(versions), error);
 }
 
 // Protected versions count towards the limits but never go; nor does the newest, which

@@ -102,6 +102,8 @@ private:
     [[nodiscard]] bool WriteRecord(const std::vector<Version>& versions, std::uint64_t next,
                                    platform::Error* error) const;
     [[nodiscard]] std::string RecordFile() const;
+    // The number of the next version to keep.
+    [[nodiscard]] std::uint64_t NextNumber(const std::vector<Version>& versions) const;
 
     std::string folder_;
 };
