@@ -163,24 +163,15 @@ bool SlotKeeper::BringSaveBack(int row, const std::optional<LaunchRecord>& place
 
     const bool replacesASave =
         platform::FileExists(slotSave) && (!placed || placed->newGame || !StillAsPlaced(*placed, gameSave));
-    const SlotHistory history = HistoryOf(row);
-    SlotHistory::Kept kept;
-    platform::Error error;
-    // The game folder holds the only copy of the progress: on a failure it stays there.
-    if (replacesASave && !history.Keep(slotSave, Leaving(row, LeaveReason::GameEnded), &kept, &error)) {
-        ui_.ShowError(messages::WithReason(messages::BringBackFailed(row), ErrorReason(error)));
-        return false;
-    }
     // On one file system the save moves into the slot: nothing to copy, and no second copy
-    // on the disk. Elsewhere it is copied, and removed once the copy is safe.
-    if (!platform::MoveFileReplacing(gameSave, slotSave)) {
-        if (!platform::CopyFileReplacing(gameSave, slotSave, &error)) {
-            history.Unkeep(kept);
-            ui_.ShowError(messages::WithReason(messages::BringBackFailed(row), ErrorReason(error)));
-            return false;
-        }
-        // A copy left behind holds the same bytes as the slot, so the next start leaves it be.
-        static_cast<void>(platform::RemoveFile(gameSave, nullptr));
+    // on the disk. A copy left behind in the game folder holds the slot's bytes, so the next
+    // start leaves it be.
+    const LeavingSave leaving = Leaving(row, LeaveReason::GameEnded);
+    if (const MoveResult moved = mover_.MoveIntoSlot(gameSave, row, replacesASave ? &leaving : nullptr);
+        !moved.Succeeded()) {
+        // The game folder holds the only copy of the progress: it stays there.
+        ui_.ShowError(messages::WithReason(messages::BringBackFailed(row), ErrorReason(moved.error)));
+        return false;
     }
     KeepHistoryWithinLimits(row);
 

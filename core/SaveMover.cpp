@@ -65,6 +65,25 @@ MoveResult SaveMover::ReplaceSlotSave(const std::string& source, int slot, const
     return MoveResult::Failed(error);
 }
 
+MoveResult SaveMover::MoveIntoSlot(const std::string& source, int slot, const LeavingSave* leaving)
+{
+    const std::string target = places_.SlotFile(slot);
+    const SlotHistory history = HistoryOf(slot);
+    SlotHistory::Kept kept;
+    platform::Error error;
+    if (leaving && !history.Keep(target, *leaving, &kept, &error))
+        return MoveResult::Failed(error);
+    if (platform::MoveFileReplacing(source, target))
+        return MoveResult::Done();
+    if (!platform::CopyFileReplacing(source, target, &error)) {
+        history.Unkeep(kept);
+        return MoveResult::Failed(error);
+    }
+    // A copy left behind holds the same bytes as the slot.
+    static_cast<void>(platform::RemoveFile(source, nullptr));
+    return MoveResult::Done();
+}
+
 MoveResult SaveMover::RemoveSlotSave(int slot, const LeavingSave& leaving)
 {
     const std::string save = places_.SlotFile(slot);

@@ -69,6 +69,10 @@ public:
     // history once the copy is whole beside it.
     [[nodiscard]] MoveResult ReplaceSlotSave(const std::string& source, int slot, const LeavingSave& leaving,
                                              platform::FolderFlushes* batch = nullptr);
+    // Moves source over slot's save where it can (one file system: no copy), else copies it
+    // and removes source once the copy is whole. With `leaving` the old save first becomes
+    // the newest version of the slot's history; on a failure source stays where it was.
+    [[nodiscard]] MoveResult MoveIntoSlot(const std::string& source, int slot, const LeavingSave* leaving);
     // Removes slot's save, which becomes the newest version of the slot's history.
     [[nodiscard]] MoveResult RemoveSlotSave(int slot, const LeavingSave& leaving);
 
