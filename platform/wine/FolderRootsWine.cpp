@@ -1,29 +1,20 @@
 #include "platform/FolderRoots.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/WinePrefix.h"
-#include "platform/common/TextAndPaths.h"
 #include "platform/posix/HomeFolder.h"
+#include "platform/wine/PrefixFolders.h"
 #include "platform/wine/WinePrefixes.h"
 
 namespace platform {
 
 namespace {
 
-namespace fs = std::filesystem;
-using detail::FsPath;
-using detail::Utf8;
-
 // The folder a path names, links resolved; empty when it is no folder.
 std::string RealFolder(const std::string& path)
 {
-    std::error_code error;
-    const fs::path real = fs::canonical(FsPath(path), error);
-    if (error || !fs::is_directory(real, error))
-        return {};
-    return Utf8(real);
+    return FolderIdentity(path).value_or(std::string());
 }
 
 }  // namespace
