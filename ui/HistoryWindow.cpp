@@ -1,14 +1,18 @@
 #include "ui/HistoryWindow.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeWidget>
 
 #include "core/Messages.h"
 #include "core/SlotKeeper.h"
+#include "ui/LaidOutTextDelegate.h"
 #include "ui/ProgramIcon.h"
 #include "ui/WidgetNames.h"
 
@@ -49,10 +53,12 @@ HistoryWindow::HistoryWindow(SlotKeeper& keeper, int row, QWidget* parent)
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setWordWrap(false);
     list_->setTextElideMode(Qt::ElideRight);
+    texts_ = new LaidOutTextDelegate(list_);
+    list_->setItemDelegate(texts_);
     QHeaderView* header = list_->header();
     header->setStretchLastSection(false);
     header->setSectionsMovable(false);
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(QHeaderView::Interactive);
     header->setSectionResizeMode(CommentCol, QHeaderView::Stretch);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -90,9 +96,19 @@ HistoryWindow::HistoryWindow(SlotKeeper& keeper, int row, QWidget* parent)
     ShowVersions({});
     list_->setFocus();
 
-    resize(720, 300);
+    resize(720, HeightForLines(HistoryLimits().versions));
     if (parent)
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), parent->geometry()));
+}
+
+// The height that shows that many lines without scrolling, with the list's frame and header
+// and the buttons and margins around it; on a small screen no more than most of its height.
+int HistoryWindow::HeightForLines(int lines) const
+{
+    const int lineHeight = list_->topLevelItemCount() > 0 ? list_->sizeHintForRow(0) : list_->fontMetrics().height();
+    const int listHeight = 2 * list_->frameWidth() + list_->header()->sizeHint().height() + lines * lineHeight;
+    const int height = layout()->sizeHint().height() - list_->sizeHint().height() + listHeight;
+    return std::min(height, screen()->availableGeometry().height() * 9 / 10);
 }
 
 QString HistoryWindow::SizeText(std::uint64_t bytes)
@@ -136,7 +152,28 @@ void HistoryWindow::ShowVersions(const std::string& currentId)
         current = list_->topLevelItem(0);
     if (current)
         list_->setCurrentItem(current);
+    FitColumns();
     UpdateCommands();
+}
+
+// Each column but the comment's is as wide as its widest text. Measured here once a fill,
+// with the texts laid out as they are drawn: the header's own fitting to contents would lay
+// every cell out again on each pass of the layout.
+void HistoryWindow::FitColumns()
+{
+    QHeaderView* header = list_->header();
+    QStyle* style = list_->style();
+    const int cellMargins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1);
+    const int headerMargins = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (column == CommentCol)
+            continue;
+        int width = header->fontMetrics().horizontalAdvance(list_->headerItem()->text(column)) + headerMargins;
+        for (int line = 0; line < list_->topLevelItemCount(); ++line)
+            width = std::max(width, texts_->TextWidth(list_->topLevelItem(line)->text(column), list_->font()) +
+                                        cellMargins);
+        header->resizeSection(column, width);
+    }
 }
 
 const SlotVersion* HistoryWindow::CurrentVersion() const

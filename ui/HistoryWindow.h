@@ -8,6 +8,7 @@
 
 #include "core/SlotHistory.h"
 
+class LaidOutTextDelegate;
 class QPushButton;
 class QTreeWidget;
 class SlotKeeper;
@@ -29,6 +30,8 @@ private:
     // Reads the history again; the line of that version, if it is still there, becomes the
     // current one, else the newest.
     void ShowVersions(const std::string& currentId);
+    void FitColumns();
+    int HeightForLines(int lines) const;
     void UpdateCommands();
     // The version of the current line; null when the list is empty.
     const SlotVersion* CurrentVersion() const;
@@ -39,6 +42,7 @@ private:
     int row_;
     std::vector<SlotVersion> versions_;
     QTreeWidget* list_;
+    LaidOutTextDelegate* texts_;
     QPushButton* restoreButton_;
     QPushButton* keepButton_;
     QPushButton* closeButton_;

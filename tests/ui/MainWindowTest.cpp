@@ -1584,6 +1584,56 @@ private slots:
         }
     }
 
+    // The window opens tall enough for the twenty versions a slot keeps, and each column but
+    // the comment's is wide enough for its widest text, again after a restore adds a longer one.
+    void everyVersionAndTextShowsWhole()
+    {
+        game_->PutSlot(1, "one", SavedAt(0));
+        game_->PutSlot(2, "v0", SavedAt(0));
+        QVERIFY(Open());
+        keeper_->SetName(1, "長めのプレーヤ名");
+        for (int version = 1; version <= 20; ++version) {
+            game_->PutSlot(2, "v" + std::to_string(version), SavedAt(version));
+            // The last paste gives slot 1 a name longer than any version's.
+            if (version == 20)
+                keeper_->SetName(2, "もっとずっと長いプレーヤの名前");
+            CopyOver(2, 1);
+        }
+        const auto showsWhole = [](HistoryWindow& window) {
+            QTreeWidget* list = HistoryList(window);
+            const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+            for (int line = 0; line < list->topLevelItemCount(); ++line) {
+                for (int column = 0; column < HistoryWindow::ColumnCount; ++column) {
+                    if (column == HistoryWindow::CommentCol)
+                        continue;
+                    const QString text = list->topLevelItem(line)->text(column);
+                    const int room = list->visualRect(list->model()->index(line, column)).width() - margins;
+                    if (list->fontMetrics().horizontalAdvance(text) > room)
+                        return QStringLiteral("line %1: \"%2\" in %3 px").arg(line).arg(text).arg(room);
+                }
+            }
+            return QString();
+        };
+
+        BoxAnswers yes(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
+        QVERIFY(InHistoryOf(1, [&](HistoryWindow& window) {
+            QTreeWidget* list = HistoryList(window);
+            QCOMPARE(list->topLevelItemCount(), 20);
+            QVERIFY(!list->verticalScrollBar()->isVisible());
+            QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->topLevelItem(19))));
+            QCOMPARE(showsWhole(window), QString());
+            QCOMPARE(Lines(window)[19][HistoryWindow::NameCol], QStringLiteral("長めのプレーヤ名"));
+
+            KeyToFocus(Qt::Key_End);
+            KeyToFocus(Qt::Key_Return);
+            QVERIFY(ActiveAgain(window));
+            QCOMPARE(Lines(window)[0][HistoryWindow::NameCol], QStringLiteral("もっとずっと長いプレーヤの名前"));
+            QCOMPARE(showsWhole(window), QString());
+            window.reject();
+        }));
+        QCOMPARE(ReadFile(game_->SlotFile(1)), std::string("one"));
+    }
+
     // 保護 marks the current line's version as kept, and again releases it; the button shows
     // the current line's state, and the mark stays for the next opening.
     void protectTogglesTheCurrentLine()

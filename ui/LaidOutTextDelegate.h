@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
+#include <QStyledItemDelegate>
+
+// Draws a view's texts on one line each, laid out once per distinct text and kept: a
+// window's first drawing, the one that follows its activation and the fitting of its columns
+// then shape each text once. The item's panel, selection and focus frame are the style's own.
+class LaidOutTextDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The width the text takes in that font, drawn as paint() draws it.
+    int TextWidth(const QString& text, const QFont& font) const;
+
+private:
+    const QStaticText& LaidOut(const QString& text, const QFont& font) const;
+
+    mutable QFont font_;
+    mutable QHash<QString, QStaticText> laidOut_;
+};
