@@ -41,6 +41,7 @@ struct Shown {
 // The keys the windows are opened with, as X names them.
 constexpr xcb_keysym_t KeyA = 'a';
 constexpr xcb_keysym_t KeyH = 'h';
+constexpr xcb_keysym_t KeyShift = 0xffe1;    // Shift_L
 constexpr xcb_keysym_t KeyControl = 0xffe3;  // Control_L
 constexpr xcb_keysym_t KeyAlt = 0xffe9;      // Alt_L
 
@@ -409,12 +410,18 @@ int main(int argc, char* argv[])
 
     // The history window with 20 versions against the About box, each opened by its keys as
     // the first window of a fresh start (the About box from the open Help menu), and timed
-    // from the key that opens it to the end of its first drawing.
+    // from the key that opens it to the end of its first drawing. The input method reads the
+    // keyboard's compose tables on the first key a process gets: for the About box that is
+    // the key that opens the menu, and before the history's Ctrl+H a lone Shift, so that
+    // neither figure includes it.
     const std::string withHistory = InstallProgramWithHistory(work, argv[2]);
     std::vector<double> history, about;
-    for (int launch = 0; launch < 2 * runs; ++launch) {
+    // As for the start-up, four launches of each per run, in turn, steady a figure this short.
+    for (int launch = 0; launch < 4 * runs; ++launch) {
         Shown shown = screen.Show({withHistory}, xcb, MainWindowTitle);
         screen.Focus(shown.window);
+        screen.Key(KeyShift);
+        std::this_thread::sleep_for(300ms);
         history.push_back(screen.Drawn("セーブファイル 1番の履歴", screen.Key(KeyH, {KeyControl})));
         Stop(shown.pid);
         shown = screen.Show({withHistory}, xcb, MainWindowTitle);

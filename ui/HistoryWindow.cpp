@@ -132,9 +132,11 @@ void HistoryWindow::ShowVersions(const std::string& currentId)
     const QSignalBlocker quiet(list_);
     versions_ = keeper_.History(row_);
     list_->clear();
+    // Made whole before they go in, and the columns fitted before the list lays them out.
+    QList<QTreeWidgetItem*> lines;
     QTreeWidgetItem* current = nullptr;
     for (const SlotVersion& version : versions_) {
-        auto* item = new QTreeWidgetItem(list_);
+        auto* item = new QTreeWidgetItem;
         item->setText(KeptCol, version.kept ? QStringLiteral("＊") : QString());
         // A screen reader says what the mark means.
         item->setData(KeptCol, Qt::AccessibleTextRole, version.kept ? QStringLiteral("保護") : QString());
@@ -147,12 +149,14 @@ void HistoryWindow::ShowVersions(const std::string& currentId)
         item->setTextAlignment(SizeCol, Qt::AlignRight | Qt::AlignVCenter);
         if (!current && version.id == currentId)
             current = item;
+        lines << item;
     }
+    list_->addTopLevelItems(lines);
+    FitColumns();
     if (!current)
         current = list_->topLevelItem(0);
     if (current)
         list_->setCurrentItem(current);
-    FitColumns();
     UpdateCommands();
 }
 
