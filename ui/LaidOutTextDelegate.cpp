@@ -4,6 +4,43 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QTextLine>
+
+namespace {
+
+// The text on one line of its own, as long as it is.
+std::unique_ptr<QTextLayout> LineOf(const QString& text, const QFont& font)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid())
+        line.setNumColumns(int(text.size()));
+    layout->endLayout();
+    return layout;
+}
+
+// Draws a laid-out line in the room as the style places its own: on whole pixels
+// vertically, and across by the text's exact width.
+void DrawLine(QPainter* painter, const QTextLayout& layout, const QRect& room, const QStyleOptionViewItem& item)
+{
+    const QTextLine line = layout.lineAt(0);
+    const QRect band = QStyle::alignedRect(item.direction, item.displayAlignment & Qt::AlignVertical_Mask,
+                                           QSize(room.width(), int(line.height())), room);
+    const Qt::Alignment across = QStyle::visualAlignment(item.direction, item.displayAlignment);
+    qreal left = band.left();
+    if (across & Qt::AlignRight)
+        left += room.width() - line.naturalTextWidth();
+    else if (across & Qt::AlignHCenter)
+        left += (room.width() - line.naturalTextWidth()) / 2;
+    layout.draw(painter, QPointF(left, band.top()));
+}
+
+}  // namespace
 
 void LaidOutTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -26,47 +63,33 @@ void LaidOutTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->save();
     painter->setPen(item.palette.color(group, item.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                                    : QPalette::Text));
-    painter->setFont(item.font);
-    const QStaticText& laidOut = LaidOut(text, item.font);
-    const QSizeF natural = laidOut.size();
-    if (natural.width() > room.width()) {
+    const QTextLayout& laidOut = LaidOut(text, item.font);
+    if (laidOut.lineAt(0).naturalTextWidth() > room.width()) {
         // Too wide for its column: cut short with an ellipsis, as the style would.
         painter->setClipRect(room);
-        painter->drawText(room, int(item.displayAlignment) | Qt::TextSingleLine,
-                          item.fontMetrics.elidedText(text, item.textElideMode, room.width()));
+        DrawLine(painter, *LineOf(item.fontMetrics.elidedText(text, item.textElideMode, room.width()), item.font),
+                 room, item);
     } else {
-        // Placed as the style places a line of its own: on whole pixels vertically, and across
-        // by the text's exact width.
-        const QRect line = QStyle::alignedRect(item.direction, item.displayAlignment & Qt::AlignVertical_Mask,
-                                               QSize(room.width(), int(natural.height())), room);
-        const Qt::Alignment across = QStyle::visualAlignment(item.direction, item.displayAlignment);
-        qreal left = line.left();
-        if (across & Qt::AlignRight)
-            left += room.width() - natural.width();
-        else if (across & Qt::AlignHCenter)
-            left += (room.width() - natural.width()) / 2;
-        painter->drawStaticText(QPointF(left, line.top()), laidOut);
+        DrawLine(painter, laidOut, room, item);
     }
     painter->restore();
 }
 
 int LaidOutTextDelegate::TextWidth(const QString& text, const QFont& font) const
 {
-    return int(std::ceil(LaidOut(text, font).size().width()));
+    if (text.isEmpty())
+        return 0;
+    return int(std::ceil(LaidOut(text, font).lineAt(0).naturalTextWidth()));
 }
 
-const QStaticText& LaidOutTextDelegate::LaidOut(const QString& text, const QFont& font) const
+const QTextLayout& LaidOutTextDelegate::LaidOut(const QString& text, const QFont& font) const
 {
     if (font != font_) {
         laidOut_.clear();
         font_ = font;
     }
-    auto found = laidOut_.find(text);
-    if (found == laidOut_.end()) {
-        QStaticText laidOut(text);
-        laidOut.setTextFormat(Qt::PlainText);
-        laidOut.prepare(QTransform(), font);
-        found = laidOut_.insert(text, laidOut);
-    }
-    return *found;
+    std::unique_ptr<QTextLayout>& laidOut = laidOut_[text];
+    if (!laidOut)
+        laidOut = LineOf(text, font);
+    return *laidOut;
 }
