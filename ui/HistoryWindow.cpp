@@ -8,12 +8,12 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QTreeWidget>
 
 #include "core/Messages.h"
 #include "core/SlotKeeper.h"
 #include "ui/LaidOutTextDelegate.h"
 #include "ui/ProgramIcon.h"
+#include "ui/VersionList.h"
 #include "ui/WidgetNames.h"
 
 namespace {
@@ -39,7 +39,7 @@ HistoryWindow::HistoryWindow(SlotKeeper& keeper, int row, QWidget* parent)
     setWindowTitle(QStringLiteral("セーブファイル %1番の履歴").arg(row));
     setWindowIcon(ProgramIcon());
 
-    list_ = new QTreeWidget(this);
+    list_ = new VersionList(this);
     list_->setObjectName(widget_names::HistoryList);
     list_->setAccessibleName(QStringLiteral("履歴"));
     list_->setColumnCount(ColumnCount);

@@ -10,8 +10,8 @@
 
 class LaidOutTextDelegate;
 class QPushButton;
-class QTreeWidget;
 class SlotKeeper;
+class VersionList;
 
 // The history of one slot: every version that left it, newest first, with the commands that
 // restore a version and protect it from being removed to make room. Made for each opening.
@@ -41,7 +41,7 @@ private:
     SlotKeeper& keeper_;
     int row_;
     std::vector<SlotVersion> versions_;
-    QTreeWidget* list_;
+    VersionList* list_;
     LaidOutTextDelegate* texts_;
     QPushButton* restoreButton_;
     QPushButton* keepButton_;
