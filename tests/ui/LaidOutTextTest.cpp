@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "support/DifferingPixels.h"
 #include "ui/LaidOutTextDelegate.h"
 
 namespace {
@@ -49,18 +50,6 @@ QImage Picture(QWidget& list, qreal ratio)
     return picture;
 }
 
-// How many pixels the two pictures differ in.
-int Differing(const QImage& one, const QImage& other)
-{
-    if (one.size() != other.size())
-        return one.width() * one.height();
-    int count = 0;
-    for (int y = 0; y < one.height(); ++y)
-        for (int x = 0; x < one.width(); ++x)
-            count += one.pixel(x, y) != other.pixel(x, y);
-    return count;
-}
-
 }  // namespace
 
 // The texts are laid out once and drawn from then on as they are: each picture is compared
@@ -99,8 +88,8 @@ private slots:
         const auto ours = NewList(new LaidOutTextDelegate, texts, Qt::Alignment(alignment), firstWidth, selected);
         const auto styles = NewList(new QStyledItemDelegate, texts, Qt::Alignment(alignment), firstWidth, selected);
         // Drawn twice: the second time from what the first laid out.
-        QCOMPARE(Differing(Picture(*ours, ratio), Picture(*styles, ratio)), 0);
-        QCOMPARE(Differing(Picture(*ours, ratio), Picture(*styles, ratio)), 0);
+        QCOMPARE(DifferingPixels(Picture(*ours, ratio), Picture(*styles, ratio)), 0);
+        QCOMPARE(DifferingPixels(Picture(*ours, ratio), Picture(*styles, ratio)), 0);
     }
 
     // What was laid out in one font is not drawn in another.
@@ -114,7 +103,7 @@ private slots:
         larger.setPointSizeF(larger.pointSizeF() * 1.5);
         ours->setFont(larger);
         styles->setFont(larger);
-        QCOMPARE(Differing(Picture(*ours, 1), Picture(*styles, 1)), 0);
+        QCOMPARE(DifferingPixels(Picture(*ours, 1), Picture(*styles, 1)), 0);
     }
 };
 

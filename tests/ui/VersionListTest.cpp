@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "support/DifferingPixels.h"
 #include "ui/VersionList.h"
 
 namespace {
@@ -57,13 +58,7 @@ int StaleInShown(QWidget& window)
     QCoreApplication::processEvents();
     const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
     const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (shown.size() != fresh.size())
-        return fresh.width() * fresh.height();
-    int count = 0;
-    for (int y = 0; y < fresh.height(); ++y)
-        for (int x = 0; x < fresh.width(); ++x)
-            count += shown.pixel(x, y) != fresh.pixel(x, y);
-    return count;
+    return DifferingPixels(shown, fresh);
 }
 
 // The parts of a widget that are drawn again while it is watched.
