@@ -63,9 +63,9 @@ int main(int argc, char* argv[])
     QApplication app(qtArgc, argv);
     if (chooseWayland)
         qunsetenv("QT_QPA_PLATFORM");
-    // Qt's drawing hands its fills of more than a few spans to the shared thread pool, whose
-    // first fill starts up to a thread per processor: for windows this small (a header's line
-    // is a span per pixel) the start costs more than the fill. One thread is enough.
+    // Qt's drawing hands its larger fills (a header's lines among them) to the shared thread
+    // pool, whose first such fill starts up to a thread per processor: for windows this small
+    // the start costs more than the fill. One thread is enough.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 #if QT_CONFIG(xcb)
     // The game's window (under Wine, always on X) and a running copy's are looked for through
