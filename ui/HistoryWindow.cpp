@@ -45,14 +45,6 @@ HistoryWindow::HistoryWindow(SlotKeeper& keeper, int row, QWidget* parent)
     list_->setColumnCount(ColumnCount);
     list_->setHeaderLabels({QStringLiteral("保護"), QStringLiteral("保存時刻"), QStringLiteral("置き換え"),
                             QStringLiteral("プレーヤ名"), QStringLiteral("コメント"), QStringLiteral("サイズ")});
-    list_->setRootIsDecorated(false);
-    list_->setItemsExpandable(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setWordWrap(false);
-    list_->setTextElideMode(Qt::ElideRight);
     texts_ = new LaidOutTextDelegate(list_);
     list_->setItemDelegate(texts_);
     QHeaderView* header = list_->header();

@@ -19,9 +19,18 @@ bool IsActivation(const QEvent& event)
 
 }  // namespace
 
+// One line a version, of one height, chosen one at a time and never edited.
 VersionList::VersionList(QWidget* parent) : QTreeWidget(parent)
 {
-    // Its lines are never edited, so keys go to the list, not to an input method.
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    // Keys go to the list, not to an input method.
     setAttribute(Qt::WA_InputMethodEnabled, false);
     header()->viewport()->installEventFilter(this);
 }

@@ -2,10 +2,11 @@
 
 #include <QTreeWidget>
 
-// The history window's list. Its focus and its window's activation change how the current and
-// the selected lines look, and the frame around the list, where an item view would draw all
-// of itself again, its header too: only those parts are drawn again. A palette whose inactive
-// colours differ from the active ones changes every line, and then the whole list is drawn.
+// The history window's list: one line a version, one current at a time, never edited. Its
+// focus and its window's activation change how the current and the selected lines look, and
+// the frame around the list, where an item view would draw all of itself again, its header
+// too: only those parts are drawn again. A palette whose inactive colours differ from the
+// active ones changes every line, and then the whole list is drawn.
 class VersionList : public QTreeWidget {
 public:
     explicit VersionList(QWidget* parent = nullptr);

@@ -29,9 +29,6 @@ struct ListWindow {
             list->setPalette(*palette);
         list->setColumnCount(3);
         list->setHeaderLabels({QStringLiteral("保存時刻"), QStringLiteral("置き換え"), QStringLiteral("サイズ")});
-        list->setRootIsDecorated(false);
-        list->setUniformRowHeights(true);
-        list->setAllColumnsShowFocus(true);
         for (int line = 0; line < Lines; ++line)
             new QTreeWidgetItem(list, {QStringLiteral("2026/12/%1 12:00").arg(line + 1), QStringLiteral("貼り付け"),
                                        QStringLiteral("64.0 KB")});
