@@ -25,9 +25,30 @@ cleanup() {
     rm -rf "$work" "$WINEPREFIX/drive_c/quilpik-sets"
 }
 trap cleanup EXIT
+# A failure says what was on the screen and what the program printed, for a run that cannot
+# be watched (CI keeps only the output).
 fail() {
     echo "FAIL: $*" >&2
     import -window root "$shots/failure.png" 2>/dev/null || true
+    echo "windows on the screen:" >&2
+    for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        echo "  $(xdotool getwindowname "$id" 2>/dev/null)" >&2
+    done
+    for pid in $pids; do
+        if kill -0 "$pid" 2>/dev/null; then
+            echo "process $pid: running" >&2
+        else
+            wait "$pid" && status=0 || status=$?
+            echo "process $pid: ended with $status" >&2
+        fi
+    done
+    echo "Windows programs running:" >&2
+    ps -eo pid,etime,args | grep -i '[.]exe' | sed 's/^/  /' >&2 || true
+    for output in "$work"/*.out; do
+        [ -s "$output" ] || continue
+        echo "$(basename "$output"):" >&2
+        sed 's/^/  /' "$output" >&2
+    done
     exit 1
 }
 window() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
@@ -62,7 +83,7 @@ export VARDO_QUIL_LOG="$(winepath -w "$log")"
 # The game keeps its window up long enough for the second copy to be refused, then saves.
 export VARDO_QUIL_SCRIPT="wait=20000;save=played;quit"
 
-(cd "$app" && exec wine QUILPIK.EXE) &
+(cd "$app" && exec wine QUILPIK.EXE) >"$work/quilpik.out" 2>&1 &
 quilpik=$!
 pids="$quilpik"
 within 60 has_window "$main_title" || fail "the main window did not show"
@@ -82,7 +103,7 @@ second=$work/second
 mkdir -p "$second"
 cp "$app/QUILPIK.EXE" "$app"/*.dll "$second/"
 cp -r "$app/platforms" "$second/"
-(cd "$second" && exec wine QUILPIK.EXE) &
+(cd "$second" && exec wine QUILPIK.EXE) >"$work/second-copy.out" 2>&1 &
 refused=$!
 pids="$pids $refused"
 within 60 has_window "エラー" || fail "the second copy showed no error while the game runs"
