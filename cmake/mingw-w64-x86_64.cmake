@@ -23,8 +23,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# CTest and gtest_discover_tests run the test executables through Wine.
+# CTest and gtest_discover_tests run the test executables through Wine, by a script that
+# makes again a run that Wine failed before or after the program (its comment says how).
 find_program(QUILPIK_WINE NAMES wine wine64)
 if(QUILPIK_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${QUILPIK_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/windows/run-under-wine.sh)
 endif()
