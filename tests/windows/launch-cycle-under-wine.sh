@@ -43,7 +43,7 @@ fail() {
         fi
     done
     echo "Windows programs running:" >&2
-    ps -eo pid,etime,args | grep -i '[.]exe' | sed 's/^/  /' >&2 || true
+    ps -eo pid,etime,args | grep -i -E '^ *[0-9]+ +[0-9:-]+ +[^ ]*[.]exe( |$)' | sed 's/^/  /' >&2 || true
     for output in "$work"/*.out; do
         [ -s "$output" ] || continue
         echo "$(basename "$output"):" >&2
@@ -55,6 +55,29 @@ window() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
 has_window() { [ -n "$(window "$1")" ]; }
 count_windows() { xdotool search --name "^$1\$" 2>/dev/null | wc -l; }
 shot() { import -window root "$shots/$1.png"; }
+# start_until_shown FOLDER NAME TITLE: starts FOLDER's QUILPIK.EXE, its output into
+# $work/NAME.out and its process id into $started, and waits up to 60 seconds for a window
+# titled TITLE. Wine now and then ends a process before the program has started, with
+# status 1 and nothing printed (the program never ends so without a box): such a start is
+# made once more.
+start_until_shown() {
+    pids_before=$pids
+    for start_attempt in 1 2; do
+        (cd "$1" && exec wine QUILPIK.EXE) >"$work/$2.out" 2>&1 &
+        started=$!
+        pids="$pids_before $started"
+        within 60 shown_or_ended "$3" "$started" || return 1
+        has_window "$3" && return 0
+        wait "$started" && start_status=0 || start_status=$?
+        pids=$pids_before
+        if [ "$start_attempt" -eq 2 ] || [ "$start_status" -ne 1 ] || [ -s "$work/$2.out" ]; then
+            echo "QUILPIK.EXE from $1 ended with status $start_status" >&2
+            return 1
+        fi
+        echo "launch cycle: Wine ended QUILPIK.EXE before it started; starting it again" >&2
+    done
+}
+shown_or_ended() { has_window "$1" || ! kill -0 "$2" 2>/dev/null; }
 file_is() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
 logged() { grep -qx "$1" "$log" 2>/dev/null; }
 mkdir -p "$shots"
@@ -83,10 +106,8 @@ export VARDO_QUIL_LOG="$(winepath -w "$log")"
 # The game keeps its window up long enough for the second copy to be refused, then saves.
 export VARDO_QUIL_SCRIPT="wait=20000;save=played;quit"
 
-(cd "$app" && exec wine QUILPIK.EXE) >"$work/quilpik.out" 2>&1 &
-quilpik=$!
-pids="$quilpik"
-within 60 has_window "$main_title" || fail "the main window did not show"
+start_until_shown "$app" quilpik "$main_title" || fail "the main window did not show"
+quilpik=$started
 window_drawn "$(window "$main_title")" || fail "the main window was not drawn"
 shot main-window
 
@@ -103,10 +124,8 @@ second=$work/second
 mkdir -p "$second"
 cp "$app/QUILPIK.EXE" "$app"/*.dll "$second/"
 cp -r "$app/platforms" "$second/"
-(cd "$second" && exec wine QUILPIK.EXE) >"$work/second-copy.out" 2>&1 &
-refused=$!
-pids="$pids $refused"
-within 60 has_window "エラー" || fail "the second copy showed no error while the game runs"
+start_until_shown "$second" second-copy "エラー" || fail "the second copy showed no error while the game runs"
+refused=$started
 window_drawn "$(window "エラー")" || fail "the second copy's error was not drawn"
 shot second-copy-refused
 [ "$(count_windows "$main_title")" -eq 1 ] || fail "the second copy opened a main window"
