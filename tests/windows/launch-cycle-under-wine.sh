@@ -57,8 +57,8 @@ count_windows() { xdotool search --name "^$1\$" 2>/dev/null | wc -l; }
 shot() { import -window root "$shots/$1.png"; }
 # start_until_shown FOLDER NAME TITLE: starts FOLDER's QUILPIK.EXE, its output into
 # $work/NAME.out and its process id into $started, and waits up to 60 seconds for a window
-# titled TITLE. Wine now and then ends a process before the program has started, with
-# status 1 and nothing printed (the program never ends so without a box): such a start is
+# titled TITLE. A start that Wine ended before the program ran (status 1, nothing printed,
+# as tests/windows/run-under-wine.sh tells it; the program never ends so without a box) is
 # made once more.
 start_until_shown() {
     pids_before=$pids
