@@ -105,12 +105,12 @@ void BenchLaunch(const std::string& work, std::size_t size, const std::string& l
     std::vector<double> toGame, fromGame, newCopies, restores;
     std::vector<std::vector<double>> replacingCopies(copiesBack.size());
     for (int run = 0; run < history.versionsFirst; ++run)
-        keeper.Launch(1);
-    if (keeper.History(1).size() != static_cast<std::size_t>(history.versionsFirst))
+        keeper.Launches().Launch(1);
+    if (keeper.History().Versions(1).size() != static_cast<std::size_t>(history.versionsFirst))
         bench::Fail("the way back did not fill the history");
     for (int run = 0; run < runs; ++run) {
         const auto start = Clock::now();
-        keeper.Launch(1);
+        keeper.Launches().Launch(1);
         const auto end = Clock::now();
         if (!fs::exists(SlotFileIn(app, 1)) || fs::exists(keeper.Where().GameSaveFile()))
             bench::Fail("the launch cycle did not bring the save back");
@@ -122,9 +122,9 @@ void BenchLaunch(const std::string& work, std::size_t size, const std::string& l
             replacingCopies[i].push_back(TimeCopy(SlotFileIn(app, 1), floorDir + SaveFileName, true, copiesBack[i].options));
     }
     for (int run = 0; history.restore && run < runs; ++run) {
-        const std::string oldest = keeper.History(1).back().id;
+        const std::string oldest = keeper.History().Versions(1).back().id;
         const auto start = Clock::now();
-        if (!keeper.RestoreVersion(1, oldest))
+        if (!(keeper.History().Restore(1, oldest) == CommandOutcome::Done))
             bench::Fail("the restore of a version failed");
         restores.push_back(bench::Seconds(Clock::now() - start));
     }
@@ -164,8 +164,8 @@ void BenchSets(const std::string& work, int runs)
         return total - windows.pausedMilliseconds / 1000.0;
     };
     for (int run = 0; run < runs; ++run) {
-        exports.push_back(timed([&] { keeper.ExportSet(set); }));
-        imports.push_back(timed([&] { keeper.ImportSet(set); }));
+        exports.push_back(timed([&] { keeper.Sets().Export(set); }));
+        imports.push_back(timed([&] { keeper.Sets().Import(set); }));
         for (int slot = 1; slot <= SlotCount; ++slot)
             if (!fs::exists(SlotFileIn(set, slot)))
                 bench::Fail("the export left out slot " + std::to_string(slot));

@@ -292,10 +292,10 @@ std::string InstallProgramWithHistory(const std::string& work, const std::string
         bench::Fail("the game is not installed in WINEPREFIX");
     for (unsigned version = 0; version < 20; ++version) {
         bench::WriteBytes(SlotFileIn(app, 2), 64 << 10, 100 + version);
-        keeper.CopySlot(2);
-        keeper.PasteSlot(1);
+        keeper.Commands().Copy(2);
+        keeper.Commands().Paste(1);
     }
-    if (keeper.History(1).size() != 20)
+    if (keeper.History().Versions(1).size() != 20)
         bench::Fail("slot 1's history does not hold 20 versions");
     keeper.Stop();
     return exe;

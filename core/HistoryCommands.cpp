@@ -1,21 +1,25 @@
+#include "core/HistoryCommands.h"
+
 #include "core/ErrorReason.h"
 #include "core/Messages.h"
+#include "core/SaveMover.h"
 #include "core/SaveTime.h"
-#include "core/SlotKeeper.h"
+#include "core/SlotOnDisk.h"
+#include "core/TextStore.h"
 #include "core/UserInterface.h"
 #include "platform/Files.h"
 
-std::vector<SlotVersion> SlotKeeper::History(int row) const
+std::vector<SlotVersion> HistoryCommands::Versions(int slot) const
 {
     std::vector<SlotVersion> shown;
-    if (row < 1 || row > SlotCount || table_[row].damaged)
+    if (!SlotTable::Holds(slot) || run_.table[slot].Damaged())
         return shown;
-    for (const SlotHistory::Version& version : HistoryOf(row).Versions()) {
+    for (const SlotHistory::Version& version : run_.HistoryOf(slot).Versions()) {
         SlotVersion line;
         line.id = version.id;
-        line.saveTime = SaveTimeText(version.file);
+        line.saveTime = SaveTimeText(version.file, run_.timeFormat);
         if (const auto leftAt = version.leftAt ? platform::LocalTimeAt(*version.leftAt) : std::nullopt)
-            line.leftAt = FormatSaveTime(*leftAt, timeFormat_);
+            line.leftAt = FormatSaveTime(*leftAt, run_.timeFormat);
         line.reason = version.reason;
         line.name = TextFromStoredBytes(version.name).text;
         line.comment = TextFromStoredBytes(version.comment).text;
@@ -28,57 +32,58 @@ std::vector<SlotVersion> SlotKeeper::History(int row) const
 
 // While the game runs its slot's save is out in the game folder; while a set is copied the
 // slots are the copy's.
-bool SlotKeeper::CanRestore(int row) const
+bool HistoryCommands::CanRestore(int slot) const
 {
-    return row >= 1 && row <= SlotCount && !busy_ && !table_[row].damaged;
+    return SlotTable::Holds(slot) && !run_.busy && !run_.table[slot].Damaged();
 }
 
 // The save in the slot stays in the history as a version of its own, so a restore is undone
 // the same way. An empty slot takes the version as it is.
-bool SlotKeeper::RestoreVersion(int row, const std::string& id)
+CommandOutcome HistoryCommands::Restore(int slot, const std::string& id)
 {
-    if (!CanRestore(row))
-        return false;
-    const SlotHistory history = HistoryOf(row);
+    if (!CanRestore(slot))
+        return CommandOutcome::Refused;
+    const SlotHistory history = run_.HistoryOf(slot);
     const auto version = history.Find(id);
-    if (!version || !ui_.Confirm(messages::RestoreQuestion(row, SaveTimeText(version->file))))
-        return false;
+    if (!version)
+        return CommandOutcome::NothingToDo;
+    if (!ui_.Confirm(messages::RestoreQuestion(slot, SaveTimeText(version->file, run_.timeFormat))))
+        return CommandOutcome::Declined;
 
-    const std::string slotSave = places_.SlotFile(row);
+    const std::string slotSave = run_.places.SlotFile(slot);
     SlotHistory::Kept kept;
-    platform::Error error;
-    if (platform::FileExists(slotSave) &&
-        !history.Keep(slotSave, Leaving(row, LeaveReason::Restored), &kept, &error)) {
-        ui_.ShowError(messages::WithReason(messages::RestoreFailed(row), ErrorReason(error)));
-        return false;
+    if (platform::FileExists(slotSave)) {
+        auto keeping = history.Keep(slotSave, LeavingFrom(run_.table[slot], LeaveReason::Restored));
+        if (!keeping) {
+            ui_.ShowError(messages::WithReason(messages::RestoreFailed(slot), ErrorReason(keeping.error())));
+            return CommandOutcome::Failed;
+        }
+        kept = std::move(*keeping);
     }
-    if (!history.MoveOut(id, slotSave, &error)) {
+    if (const auto moved = history.MoveOut(id, slotSave); !moved) {
         history.Unkeep(kept);
-        ui_.ShowError(messages::WithReason(messages::RestoreFailed(row), ErrorReason(error)));
-        return false;
+        ui_.ShowError(messages::WithReason(messages::RestoreFailed(slot), ErrorReason(moved.error())));
+        return CommandOutcome::Failed;
     }
-    KeepHistoryWithinLimits(row);
+    run_.KeepHistoryWithinLimits(slot);
 
-    SlotRow& slot = table_[row];
-    slot.SetName(TextFromStoredBytes(version->name));
-    slot.SetComment(TextFromStoredBytes(version->comment));
-    slot.saveTime = SaveTimeText(slotSave);
-    exportEnabled_ = true;
+    run_.table[slot] =
+        SlotHolding(run_.places, slot, TextFromStoredBytes(version->name), TextFromStoredBytes(version->comment));
     // The copied save has left this slot.
-    if (clipboard_.slot == row)
-        clipboard_.slot = 0;
-    StoreTexts();
+    if (run_.clipboard && run_.clipboard->slot == slot)
+        run_.clipboard.reset();
+    texts_.StoreChanges();
     ui_.SlotsChanged();
-    return true;
+    return CommandOutcome::Done;
 }
 
-bool SlotKeeper::SetVersionKept(int row, const std::string& id, bool kept)
+CommandOutcome HistoryCommands::SetKept(int slot, const std::string& id, bool kept)
 {
-    if (row < 1 || row > SlotCount || table_[row].damaged)
-        return false;
-    platform::Error error;
-    if (HistoryOf(row).SetKept(id, kept, &error))
-        return true;
-    ui_.ShowError(messages::WithReason(messages::HistoryWriteFailed(row), ErrorReason(error)));
-    return false;
+    if (!SlotTable::Holds(slot) || run_.table[slot].Damaged())
+        return CommandOutcome::Refused;
+    if (const auto set = run_.HistoryOf(slot).SetKept(id, kept); !set) {
+        ui_.ShowError(messages::WithReason(messages::HistoryWriteFailed(slot), ErrorReason(set.error())));
+        return CommandOutcome::Failed;
+    }
+    return CommandOutcome::Done;
 }

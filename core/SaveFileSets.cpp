@@ -1,140 +1,146 @@
+#include "core/SaveFileSets.h"
+
+#include "core/Busy.h"
 #include "core/ErrorReason.h"
+#include "core/LoadSlots.h"
 #include "core/Messages.h"
-#include "core/Places.h"
-#include "core/SlotKeeper.h"
+#include "core/SaveMover.h"
+#include "core/SlotOnDisk.h"
+#include "core/TextStore.h"
 #include "core/UserInterface.h"
 #include "core/WorkObserver.h"
 #include "platform/Files.h"
 
 static constexpr int SettlePause = 200;  // before and after the work, so the window is seen
 
-void SlotKeeper::ExportSet(const std::string& chosenFolder)
+CommandOutcome SaveFileSets::Export(const std::string& chosenFolder)
 {
-    if (busy_)
-        return;
+    if (run_.busy)
+        return CommandOutcome::Refused;
     work_.DispatchPendingMessages();
     const std::string setDir = WithSlash(chosenFolder);
     const std::string setSettings = setDir + SetSettingsName;
-    if (!SetIsSound(places_.dataFolder, setDir, messages::ExportFailed))
-        return;
+    if (!SetIsSound(run_.places.dataFolder, setDir, messages::ExportFailed))
+        return CommandOutcome::Failed;
     if (platform::FileExists(setSettings) &&
         !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::SetExistsOverwrite))
-        return;
+        return CommandOutcome::Declined;
 
-    if (const auto failure = StoreTextsInto(settings_)) {
-        ShowStoreFailure(*failure);
-        return;
+    if (const auto stored = texts_.StoreInto(run_.settings); !stored) {
+        texts_.ShowFailure(run_.settings, stored.error());
+        return CommandOutcome::Failed;
     }
     const auto removal = mover_.AgreeToRemovalsOutsideTheTrash(setDir);
     if (!removal)
-        return;
-    BusyScope busy(*this);
-    settings_.Close();
+        return CommandOutcome::Declined;
+    BusyScope busy(run_, work_);
+    run_.settings.Close();
     BeginSetWork();
     platform::FolderFlushes flushes;
-    const SetCopy copy = mover_.MirrorSlots(places_.dataFolder, setDir, flushes, *removal);
+    const SetCopy copy = mover_.MirrorSlots(run_.places.dataFolder, setDir, flushes, *removal);
     ShowSetCopyFailure(messages::ExportFailed, copy);
-    std::optional<SettingsFile::WriteFailure> storeFailure;
-    if (copy.result.Succeeded()) {
-        SettingsFile setFile;
-        setFile.Open(setSettings);
-        storeFailure = StoreTextsInto(setFile);
-    }
+    SettingsFile setFile;
+    setFile.Open(setSettings);
+    const platform::Result<void> stored =
+        MovedAsAsked(copy.last) ? texts_.StoreInto(setFile) : platform::Result<void>(platform::Done());
     flushes.FlushAll();
     EndSetWork();
 
-    if (!copy.result.Succeeded())
-        return;
-    if (storeFailure)
-        ShowStoreFailure(*storeFailure);
-    else
-        ui_.ShowInformation(messages::Exported);
+    if (!copy.last)
+        return CommandOutcome::Failed;
+    if (*copy.last == Moved::KeptByUser)
+        return CommandOutcome::Declined;
+    if (!stored) {
+        texts_.ShowFailure(setFile, stored.error());
+        return CommandOutcome::Failed;
+    }
+    ui_.ShowInformation(messages::Exported);
+    return CommandOutcome::Done;
 }
 
-void SlotKeeper::ImportSet(const std::string& chosenFolder)
+CommandOutcome SaveFileSets::Import(const std::string& chosenFolder)
 {
-    if (busy_)
-        return;
+    if (run_.busy)
+        return CommandOutcome::Refused;
     work_.DispatchPendingMessages();
     const std::string setDir = WithSlash(chosenFolder);
     const std::string setSettings = setDir + SetSettingsName;
-    if (!SetIsSound(setDir, places_.dataFolder, messages::ImportFailed))
-        return;
+    if (!SetIsSound(setDir, run_.places.dataFolder, messages::ImportFailed))
+        return CommandOutcome::Failed;
     if (platform::KindOf(setSettings) != platform::EntryKind::File) {
         ShowSetDamage(messages::ImportFailed,
                       {0, platform::FoundError(platform::Action::Read, setSettings, platform::ErrorCode::NotAFile)});
-        return;
+        return CommandOutcome::Failed;
     }
-    if (exportEnabled_ && !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::ImportOverwrite))
-        return;
+    if (run_.table.AnyOccupied() && !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::ImportOverwrite))
+        return CommandOutcome::Declined;
     // Every save the set replaces or removes stays in its slot's history, so that the import
     // can be undone slot by slot.
     std::vector<LeavingSave> leaving;
     for (int slot = 1; slot <= SlotCount; ++slot)
-        leaving.push_back(Leaving(slot, LeaveReason::Imported));
-    const std::vector<SettingsFile::Entry> own = ownSettings_;
+        leaving.push_back(LeavingFrom(run_.table[slot], LeaveReason::Imported));
+    const std::vector<SettingsFile::Entry> own = run_.ownSettings;
 
-    BusyScope busy(*this);
-    // Names and comments typed since the last store give way to the set's: counted as stored,
-    // so that no store on the way carries them into the set's file once it is in place.
-    storedTexts_ = StoredTexts();
-    settings_.Close();
+    BusyScope busy(run_, work_);
+    // Names and comments typed since the last store give way to the set's, so that no store
+    // on the way carries them into the set's file once it is in place.
+    texts_.Abandon();
+    run_.settings.Close();
     BeginSetWork();
     platform::FolderFlushes flushes;
     const SetCopy copy =
-        mover_.MirrorSlots(setDir, places_.dataFolder, flushes, RemovalOutsideTheTrash::AskFirst, &leaving);
+        mover_.MirrorSlots(setDir, run_.places.dataFolder, flushes, RemovalOutsideTheTrash::AskFirst, &leaving);
     ShowSetCopyFailure(messages::ImportFailed, copy);
-    bool imported = copy.result.Succeeded();
+    bool imported = MovedAsAsked(copy.last);
     // The settings go last, so a failed import keeps the program's names and comments.
     platform::Error error;
-    if (imported && !platform::CopyFileReplacing(setSettings, places_.dataFolder + SetSettingsName, &error, &flushes)) {
+    if (imported &&
+        !platform::CopyFileReplacing(setSettings, run_.places.dataFolder + SetSettingsName, &error, &flushes)) {
         ui_.ShowError(messages::WithReason(messages::ImportFailed, ErrorReason(error)));
         imported = false;
     }
     flushes.FlushAll();
     EndSetWork();
     for (int slot = 1; slot <= copy.mirrored; ++slot)
-        KeepHistoryWithinLimits(slot);
+        run_.KeepHistoryWithinLimits(slot);
 
-    if (imported) {
-        KeepOwnSettings(own);
-        LoadSlotTable();
-        ui_.SlotsChanged();
-        ui_.ShowInformation(messages::Imported);
-    } else {
+    if (!imported) {
         ShowPartlyImportedSlots(setDir, copy.mirrored);
+        return copy.last && *copy.last == Moved::KeptByUser ? CommandOutcome::Declined : CommandOutcome::Failed;
     }
+    KeepOwnSettings(own);
+    LoadSlots(run_, texts_, run_.settings.Read());
+    ui_.SlotsChanged();
+    ui_.ShowInformation(messages::Imported);
+    return CommandOutcome::Done;
 }
 
-// The first `mirrored` slots hold the set's saves now and the others their own: each row
-// follows its slot's file, the set's names and comments going with the set's saves. The
+// The first `mirrored` slots hold the set's saves now and the others their own: each slot
+// follows its file, the set's names and comments going with the set's saves. The
 // clipboard's texts may belong to a save that is gone, so it is cleared as by a load.
-void SlotKeeper::ShowPartlyImportedSlots(const std::string& setDir, int mirrored)
+void SaveFileSets::ShowPartlyImportedSlots(const std::string& setDir, int mirrored)
 {
     SettingsFile setFile;
     setFile.Open(setDir + SetSettingsName);
     const SettingsFile::Contents setTexts = setFile.Read();
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        const std::string file = places_.SlotFile(slot);
-        SlotRow& row = table_[slot];
-        if (!platform::FileExists(file))
-            table_.MarkEmpty(slot);
-        else if (slot <= mirrored) {
-            row.saveTime = SaveTimeText(file);
-            ReadTexts(setTexts, slot);
-        } else if (!row.Occupied())
-            row = SlotRow{{}, SaveTimeText(file), {}};
+    for (int number = 1; number <= SlotCount; ++number) {
+        const OccupiedSlot* before = run_.table[number].Occupied();
+        if (number <= mirrored)
+            run_.table[number] = SlotHolding(run_.places, number, setTexts.Text(SlotSection(number), "Name"),
+                                             setTexts.Text(SlotSection(number), "Comment"));
+        else if (!run_.table[number].Damaged())
+            run_.table[number] = SlotHolding(run_.places, number, before ? before->name : StoredText{},
+                                             before ? before->comment : StoredText{});
     }
-    exportEnabled_ = table_.AnyOccupied();
-    clipboard_.slot = 0;
+    run_.clipboard.reset();
     ui_.SlotsChanged();
 }
 
 // The set's settings file holds the set's names and comments; how much history the user
 // keeps is the program's, not the set's.
-void SlotKeeper::KeepOwnSettings(const std::vector<SettingsFile::Entry>& own)
+void SaveFileSets::KeepOwnSettings(const std::vector<SettingsFile::Entry>& own)
 {
-    const SettingsFile::Contents now = settings_.Read();
+    const SettingsFile::Contents now = run_.settings.Read();
     std::vector<SettingsFile::Entry> changed;
     for (const SettingsFile::Entry& entry : own) {
         if (now.Bytes(entry.section, entry.key) != entry.bytes)
@@ -142,11 +148,11 @@ void SlotKeeper::KeepOwnSettings(const std::vector<SettingsFile::Entry>& own)
     }
     if (changed.empty())
         return;
-    if (const auto failure = settings_.WriteStrings(changed))
-        ShowStoreFailure(*failure);
+    if (const auto stored = run_.settings.WriteStrings(changed); !stored)
+        texts_.ShowFailure(run_.settings, stored.error());
 }
 
-void SlotKeeper::BeginSetWork()
+void SaveFileSets::BeginSetWork()
 {
     work_.BeginWaitCursor();
     work_.SetProgress(0);
@@ -156,17 +162,16 @@ void SlotKeeper::BeginSetWork()
 }
 
 // Runs after the work whether it succeeded or not.
-void SlotKeeper::EndSetWork()
+void SaveFileSets::EndSetWork()
 {
-    settings_.Open(places_.dataFolder + SetSettingsName);
+    run_.settings.Open(run_.places.dataFolder + SetSettingsName);
     work_.EndWaitCursor();
     work_.DispatchPendingMessages();
     work_.Pause(SettlePause);
     work_.HideProgress();
 }
 
-// False, with the damage shown, when the set cannot be copied as it stands.
-bool SlotKeeper::SetIsSound(const std::string& from, const std::string& to, const char* failure)
+bool SaveFileSets::SetIsSound(const std::string& from, const std::string& to, const char* failure)
 {
     const auto damage = mover_.CheckSet(from, to);
     if (damage)
@@ -174,31 +179,30 @@ bool SlotKeeper::SetIsSound(const std::string& from, const std::string& to, cons
     return !damage;
 }
 
-void SlotKeeper::ShowSetDamage(const char* failure, const SetDamage& damage)
+void SaveFileSets::ShowSetDamage(const char* failure, const SetDamage& damage)
 {
     const std::string reason = ErrorReason(damage.error);
     ui_.ShowError(messages::WithReason(failure, damage.slot ? messages::InSlot(damage.slot, reason) : reason));
 }
 
 // A slot that failed is named; a save the user chose to keep ends the copy without a word.
-void SlotKeeper::ShowSetCopyFailure(const char* failure, const SetCopy& copy)
+void SaveFileSets::ShowSetCopyFailure(const char* failure, const SetCopy& copy)
 {
-    if (copy.result.outcome == MoveResult::Outcome::Failed)
-        ShowSetDamage(failure, {copy.mirrored + 1, copy.result.error});
+    if (!copy.last)
+        ShowSetDamage(failure, {copy.mirrored + 1, copy.last.error()});
 }
 
-bool SlotKeeper::IsSetFolder(const std::string& dir) const
+bool SaveFileSets::IsSetFolder(const std::string& dir) const
 {
     return CanExportTo(dir) && platform::FileExists(WithSlash(dir) + SetSettingsName);
 }
 
-bool SlotKeeper::CanExportTo(const std::string& dir) const
+bool SaveFileSets::CanExportTo(const std::string& dir) const
 {
-    return !dir.empty() && WithSlash(dir) != places_.dataFolder;
+    return !dir.empty() && WithSlash(dir) != run_.places.dataFolder;
 }
 
-// With the computer node chosen (no parent) the folder goes into the root.
-SlotKeeper::NewFolder SlotKeeper::MakeSetFolder(const std::string& parent, const std::string& name) const
+NewFolder SaveFileSets::MakeSetFolder(const std::string& parent, const std::string& name) const
 {
     NewFolder folder;
     folder.path = WithSlash(parent) + name;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Messages.h"
+#include "core/SettingsFile.h"
 #include "core/UserInterface.h"
 #include "core/WorkObserver.h"
 #include "platform/Files.h"
@@ -14,19 +15,29 @@ using platform::ErrorCode;
 
 static constexpr int SlotPause = 100;  // between the slots of a set, so the bar is seen moving
 
+LeavingSave LeavingFrom(const Slot& slot, LeaveReason reason)
+{
+    const OccupiedSlot* occupied = slot.Occupied();
+    if (!occupied)
+        return {reason, {}, {}};
+    return {reason, StoredBytes(occupied->name), StoredBytes(occupied->comment)};
+}
+
 // From the trash the user can take back a save lost to a wrong Delete, paste or import.
 MoveResult SaveMover::PutAside(const std::string& save, RemovalOutsideTheTrash removal)
 {
     // A folder never goes to the trash in a save's place: the removal refuses it with its reason.
     if (!platform::FolderExists(save)) {
         if (!platform::FileExists(save) || platform::MoveToTrash(save, nullptr))
-            return MoveResult::Done();
+            return Moved::Done;
         if (removal == RemovalOutsideTheTrash::AskFirst &&
             !ui_.ConfirmDefaultNo(save + "\n\n" + messages::TrashRefused))
-            return MoveResult::Declined();
+            return Moved::KeptByUser;
     }
     platform::Error error;
-    return platform::RemoveFile(save, &error) ? MoveResult::Done() : MoveResult::Failed(error);
+    if (!platform::RemoveFile(save, &error))
+        return error;
+    return Moved::Done;
 }
 
 // The old save leaves only once its replacement is whole beside it: a crash in between
@@ -34,17 +45,19 @@ MoveResult SaveMover::PutAside(const std::string& save, RemovalOutsideTheTrash r
 MoveResult SaveMover::ReplaceSave(const std::string& source, const std::string& target,
                                   platform::FolderFlushes* batch, RemovalOutsideTheTrash removal)
 {
-    MoveResult putAside;
+    MoveResult putAside = Moved::Done;
     platform::Error error;
     const bool replaced = platform::CopyFileReplacing(source, target, &error, batch, [&](platform::Error* failure) {
         putAside = PutAside(target, removal);
-        if (failure)
-            *failure = putAside.error;
-        return putAside.Succeeded();
+        if (failure && !putAside)
+            *failure = putAside.error();
+        return MovedAsAsked(putAside);
     });
     if (replaced)
-        return MoveResult::Done();
-    return putAside.outcome == MoveResult::Outcome::Declined ? putAside : MoveResult::Failed(error);
+        return Moved::Done;
+    if (putAside && *putAside == Moved::KeptByUser)
+        return putAside;
+    return error;
 }
 
 // The old save gets its second name in the history only once the copy is whole beside it,
@@ -57,12 +70,21 @@ MoveResult SaveMover::ReplaceSlotSave(const std::string& source, int slot, const
     SlotHistory::Kept kept;
     platform::Error error;
     const bool replaced = platform::CopyFileReplacing(source, target, &error, batch, [&](platform::Error* failure) {
-        return !platform::FileExists(target) || history.Keep(target, leaving, &kept, failure);
+        if (!platform::FileExists(target))
+            return true;
+        auto keeping = history.Keep(target, leaving);
+        if (!keeping) {
+            if (failure)
+                *failure = keeping.error();
+            return false;
+        }
+        kept = std::move(*keeping);
+        return true;
     });
     if (replaced)
-        return MoveResult::Done();
+        return Moved::Done;
     history.Unkeep(kept);
-    return MoveResult::Failed(error);
+    return error;
 }
 
 MoveResult SaveMover::MoveIntoSlot(const std::string& source, int slot, const LeavingSave* leaving)
@@ -70,18 +92,22 @@ MoveResult SaveMover::MoveIntoSlot(const std::string& source, int slot, const Le
     const std::string target = places_.SlotFile(slot);
     const SlotHistory history = HistoryOf(slot);
     SlotHistory::Kept kept;
-    platform::Error error;
-    if (leaving && !history.Keep(target, *leaving, &kept, &error))
-        return MoveResult::Failed(error);
+    if (leaving) {
+        auto keeping = history.Keep(target, *leaving);
+        if (!keeping)
+            return keeping.error();
+        kept = std::move(*keeping);
+    }
     if (platform::MoveFileReplacing(source, target))
-        return MoveResult::Done();
+        return Moved::Done;
+    platform::Error error;
     if (!platform::CopyFileReplacing(source, target, &error)) {
         history.Unkeep(kept);
-        return MoveResult::Failed(error);
+        return error;
     }
     // A copy left behind holds the same bytes as the slot.
     static_cast<void>(platform::RemoveFile(source, nullptr));
-    return MoveResult::Done();
+    return Moved::Done;
 }
 
 MoveResult SaveMover::RemoveSlotSave(int slot, const LeavingSave& leaving)
@@ -89,19 +115,22 @@ MoveResult SaveMover::RemoveSlotSave(int slot, const LeavingSave& leaving)
     const std::string save = places_.SlotFile(slot);
     platform::Error error;
     // A folder is never taken for a save: the removal refuses it with its reason.
-    if (platform::FolderExists(save))
-        return platform::RemoveFile(save, &error) ? MoveResult::Done() : MoveResult::Failed(error);
-    if (!platform::FileExists(save))
-        return MoveResult::Done();
-    const SlotHistory history = HistoryOf(slot);
-    SlotHistory::Kept kept;
-    if (!history.Keep(save, leaving, &kept, &error))
-        return MoveResult::Failed(error);
-    if (!platform::RemoveFile(save, &error)) {
-        history.Unkeep(kept);
-        return MoveResult::Failed(error);
+    if (platform::FolderExists(save)) {
+        if (!platform::RemoveFile(save, &error))
+            return error;
+        return Moved::Done;
     }
-    return MoveResult::Done();
+    if (!platform::FileExists(save))
+        return Moved::Done;
+    const SlotHistory history = HistoryOf(slot);
+    auto kept = history.Keep(save, leaving);
+    if (!kept)
+        return kept.error();
+    if (!platform::RemoveFile(save, &error)) {
+        history.Unkeep(*kept);
+        return error;
+    }
+    return Moved::Done;
 }
 
 // Before a set is copied: where a save that the copy replaces cannot go to the trash, the
@@ -132,14 +161,14 @@ MoveResult SaveMover::MirrorSlot(const std::string& from, const std::string& to,
     // A file where a slot folder belongs or a folder where a save belongs is damage,
     // not an empty slot: taken for one, it would cost the other side its save.
     if (platform::FileExists(sourceFolder))
-        return MoveResult::Failed(platform::FoundError(Action::Open, sourceFolder, ErrorCode::NotAFolder));
+        return platform::FoundError(Action::Open, sourceFolder, ErrorCode::NotAFolder);
     platform::Error error;
     if (!platform::CreateFolders(targetFolder, &error))
-        return MoveResult::Failed(error);
+        return error;
     if (platform::FolderExists(source))
-        return MoveResult::Failed(platform::FoundError(Action::Read, source, ErrorCode::IsFolder));
+        return platform::FoundError(Action::Read, source, ErrorCode::IsFolder);
     if (platform::FolderExists(target))
-        return MoveResult::Failed(platform::FoundError(Action::Replace, target, ErrorCode::IsFolder));
+        return platform::FoundError(Action::Replace, target, ErrorCode::IsFolder);
     if (leaving)
         return platform::FileExists(source) ? ReplaceSlotSave(source, slot, *leaving, &flushes)
                                             : RemoveSlotSave(slot, *leaving);
@@ -157,12 +186,12 @@ SetCopy SaveMover::MirrorSlots(const std::string& from, const std::string& to, p
         work_.DispatchPendingMessages();
         const LeavingSave* slotLeaving = leaving ? &leaving->at(static_cast<std::size_t>(slot - 1)) : nullptr;
         MoveResult result = MirrorSlot(from, to, slot, flushes, removal, slotLeaving);
-        if (!result.Succeeded())
+        if (!MovedAsAsked(result))
             return {slot - 1, std::move(result)};
         work_.SetProgress(slot);
         work_.Pause(SlotPause);
     }
-    return {SlotCount, MoveResult::Done()};
+    return {SlotCount, Moved::Done};
 }
 
 namespace {

@@ -6,7 +6,9 @@
 
 #include "core/Places.h"
 #include "core/SlotHistory.h"
+#include "core/SlotTable.h"
 #include "platform/Error.h"
+#include "platform/Result.h"
 
 namespace platform {
 class FolderFlushes;
@@ -15,21 +17,22 @@ class FolderFlushes;
 class UserInterface;
 class WorkObserver;
 
-// What became of a save that was to be replaced, put aside or copied.
-struct MoveResult {
-    enum class Outcome {
-        Done,
-        Declined,  // the user kept a save that the trash would not take; nothing is reported
-        Failed,
-    };
-    Outcome outcome = Outcome::Done;
-    platform::Error error;  // why, when it failed
-
-    static MoveResult Done() { return {}; }
-    static MoveResult Declined() { return {Outcome::Declined, {}}; }
-    static MoveResult Failed(platform::Error error) { return {Outcome::Failed, std::move(error)}; }
-    bool Succeeded() const { return outcome == Outcome::Done; }
+// What became of a save that was to be replaced, put aside or copied, when nothing failed.
+enum class Moved {
+    Done,
+    KeptByUser,  // the user kept a save that the trash would not take; nothing is reported
 };
+using MoveResult = platform::Result<Moved>;
+
+// Whether the save was moved as asked: no failure, and not kept by the user.
+[[nodiscard]] inline bool MovedAsAsked(const MoveResult& result)
+{
+    return result && *result == Moved::Done;
+}
+
+// The slot's save, about to leave it for the reason, with the slot's name and comment as the
+// settings file stores them.
+[[nodiscard]] LeavingSave LeavingFrom(const Slot& slot, LeaveReason reason);
 
 // Whether a save that the trash cannot take may be removed for good without asking.
 enum class RemovalOutsideTheTrash { AskFirst, Agreed };
@@ -43,7 +46,7 @@ struct SetDamage {
 // How far the copy of a set's slots came: SlotCount slots unless one failed or was declined.
 struct SetCopy {
     int mirrored = 0;
-    MoveResult result;
+    MoveResult last = Moved::Done;
 };
 
 // Moves saves without ever losing one: a slot's save that a command replaces or removes

@@ -20,3 +20,9 @@ std::string FormatSaveTime(const platform::LocalTime& time, const platform::Shor
     }
     return std::string(date) + " " + shortTime;
 }
+
+std::string SaveTimeText(const std::string& file, const platform::ShortTimeFormat& format)
+{
+    const auto written = platform::LastWriteLocalTime(file);
+    return written ? FormatSaveTime(*written, format) : std::string();
+}

@@ -102,23 +102,28 @@ HistoryLimits SettingsFile::Contents::Limits() const
     return {positive(HistoryVersionsKey, defaults.versions), positive(HistoryBytesKey, defaults.bytes)};
 }
 
-std::optional<SettingsFile::WriteFailure> SettingsFile::WriteStrings(const std::vector<Entry>& entries) const
+std::string StoredBytes(const StoredText& text)
+{
+    return text.asRead ? *text.asRead : platform::Cp932FromUtf8(text.text).value_or(std::string());
+}
+
+platform::Result<void> SettingsFile::WriteStrings(const std::vector<Entry>& entries) const
 {
     if (!IsOpen())
-        return WriteFailure{path_, std::nullopt};
+        return platform::FoundError(platform::Action::Write, path_, platform::ErrorCode::NotFound);
     // Resolved once, so that the file read is the file replaced.
     const std::string file = platform::LinkedFile(path_);
     platform::Error cause;
     auto content = platform::ReadWholeFile(file, &cause);
     if (!content && platform::KindOf(file) != platform::EntryKind::Missing)
-        return WriteFailure{path_, cause};
+        return cause;
     const bool existed = content.has_value();
     platform::Profile profile(std::move(content).value_or(std::string()));
     for (const Entry& entry : entries)
         profile.Set(entry.section, entry.key, platform::QuotedProfileValue(entry.bytes));
     if (existed && !profile.Changed())
-        return std::nullopt;
+        return platform::Done();
     if (!platform::WriteWholeFile(file, profile.Content(), &cause))
-        return WriteFailure{path_, cause};
-    return std::nullopt;
+        return cause;
+    return platform::Done();
 }

@@ -8,6 +8,7 @@
 #include "core/SlotTable.h"
 #include "platform/Error.h"
 #include "platform/ProfileFile.h"
+#include "platform/Result.h"
 
 // The section of a slot's name and comment: "P1" to "P8".
 [[nodiscard]] inline std::string SlotSection(int slot) { return "P" + std::to_string(slot); }
@@ -15,6 +16,10 @@
 // A name or comment from its bytes in code page 932, with the bytes kept where the text
 // cannot give them back.
 [[nodiscard]] StoredText TextFromStoredBytes(const std::string& bytes);
+// A text's bytes in the settings file: as they were read, or the text in code page 932.
+// Every text of a slot was either read (and kept when it cannot be encoded again) or passed
+// CheckStorable, so the encoding cannot fail.
+[[nodiscard]] std::string StoredBytes(const StoredText& text);
 
 // The program's own section of the settings file, which the original program never reads:
 // the history's limits.
@@ -71,17 +76,11 @@ public:
         friend bool operator==(const Entry&, const Entry&) = default;
     };
 
-    // Why the file could not be stored into: closed, or refused by the system (its reason).
-    struct WriteFailure {
-        std::string path;
-        std::optional<platform::Error> cause;
-    };
-
     // Stores the values in one replacement of the file, so the file holds either all of
     // them or none; each reads back as it was given. A file that is a link stays one: the
-    // file it leads to is replaced. On failure the file is left as it was, and a file that
-    // the values would not change is not written.
-    [[nodiscard]] std::optional<WriteFailure> WriteStrings(const std::vector<Entry>& entries) const;
+    // file it leads to is replaced. On failure (the system's refusal, or a closed file) the
+    // file is left as it was, and a file that the values would not change is not written.
+    [[nodiscard]] platform::Result<void> WriteStrings(const std::vector<Entry>& entries) const;
 
 private:
     std::string path_;

@@ -1,78 +1,93 @@
+#include "core/SlotCommands.h"
+
 #include "core/ErrorReason.h"
 #include "core/Messages.h"
-#include "core/SlotKeeper.h"
+#include "core/SaveMover.h"
+#include "core/SlotOnDisk.h"
 #include "core/UserInterface.h"
 #include "platform/Files.h"
 
-void SlotKeeper::ShowMoveFailure(const std::string& failure, const MoveResult& result)
+namespace {
+
+// A failure is shown with its reason; a save the user chose to keep ends the command
+// without a word.
+CommandOutcome Reported(UserInterface& ui, const std::string& failure, const MoveResult& result)
 {
-    if (result.outcome == MoveResult::Outcome::Failed)
-        ui_.ShowError(messages::WithReason(failure, ErrorReason(result.error)));
+    if (!result) {
+        ui.ShowError(messages::WithReason(failure, ErrorReason(result.error())));
+        return CommandOutcome::Failed;
+    }
+    return *result == Moved::Done ? CommandOutcome::Done : CommandOutcome::Declined;
 }
 
-void SlotKeeper::DeleteSlot(int row)
+}  // namespace
+
+CommandOutcome SlotCommands::Delete(int slot)
 {
-    if (row < 1 || row > SlotCount || busy_)
-        return;
-    if (table_[row].damaged) {
-        ui_.ShowError(messages::DamagedSlot(row));
-        return;
+    if (!SlotTable::Holds(slot) || run_.busy)
+        return CommandOutcome::Refused;
+    if (run_.table[slot].Damaged()) {
+        ui_.ShowError(messages::DamagedSlot(slot));
+        return CommandOutcome::Refused;
     }
-    const std::string slotSave = places_.SlotFile(row);
-    if (!platform::FileExists(slotSave) || !ui_.Confirm(messages::DeleteSlotQuestion(row)))
-        return;
+    const std::string slotSave = run_.places.SlotFile(slot);
+    if (!platform::FileExists(slotSave))
+        return CommandOutcome::NothingToDo;
+    if (!ui_.Confirm(messages::DeleteSlotQuestion(slot)))
+        return CommandOutcome::Declined;
 
     // The game folder's save goes too when it is this very save.
-    const std::string gameSave = places_.GameSaveFile();
+    const std::string gameSave = run_.places.GameSaveFile();
     const auto slotStamp = platform::LastWriteStamp(slotSave);
-    const bool gameHoldsIt = platform::FileExists(gameSave) && slotStamp &&
-                             platform::LastWriteStamp(gameSave) == slotStamp;
+    const bool gameHoldsIt =
+        platform::FileExists(gameSave) && slotStamp && platform::LastWriteStamp(gameSave) == slotStamp;
 
-    if (const MoveResult removed = mover_.RemoveSlotSave(row, Leaving(row, LeaveReason::Deleted));
-        !removed.Succeeded()) {
-        ShowMoveFailure(messages::DeleteFailed(row), removed);
-        return;
-    }
-    KeepHistoryWithinLimits(row);
+    const MoveResult removed = mover_.RemoveSlotSave(slot, LeavingFrom(run_.table[slot], LeaveReason::Deleted));
+    if (!MovedAsAsked(removed))
+        return Reported(ui_, messages::DeleteFailed(slot), removed);
+    run_.KeepHistoryWithinLimits(slot);
     // The same bytes are in the history already; a copy that stays is rescued at the next start.
     if (gameHoldsIt)
         static_cast<void>(platform::RemoveFile(gameSave, nullptr));
 
-    table_.MarkEmpty(row);
-    if (clipboard_.slot == row)
-        clipboard_.slot = 0;
-    exportEnabled_ = table_.AnyOccupied();
+    run_.table[slot] = Slot();
+    if (run_.clipboard && run_.clipboard->slot == slot)
+        run_.clipboard.reset();
     ui_.SlotsChanged();
+    return CommandOutcome::Done;
 }
 
-void SlotKeeper::CopySlot(int row)
+CommandOutcome SlotCommands::Copy(int slot)
 {
-    if (row < 1 || row > SlotCount || table_[row].damaged || !platform::FileExists(places_.SlotFile(row))) {
-        clipboard_.slot = 0;
-        return;
+    const OccupiedSlot* occupied = SlotTable::Holds(slot) ? run_.table[slot].Occupied() : nullptr;
+    if (!occupied || !platform::FileExists(run_.places.SlotFile(slot))) {
+        run_.clipboard.reset();
+        return CommandOutcome::NothingToDo;
     }
-    clipboard_ = SlotClipboard{row, table_[row]};
+    run_.clipboard = CopiedSlot{slot, occupied->name, occupied->comment};
+    return CommandOutcome::Done;
 }
 
-// Pastes the texts as they were when copied, into as many slots as the user likes.
-void SlotKeeper::PasteSlot(int row)
+CommandOutcome SlotCommands::Paste(int slot)
 {
-    const int source = clipboard_.slot;
-    if (row < 1 || row > SlotCount || busy_ || source == 0 || source == row ||
-        !platform::FileExists(places_.SlotFile(source)))
-        return;
-    if (table_[row].damaged || table_[source].damaged) {
-        ui_.ShowError(messages::DamagedSlot(table_[row].damaged ? row : source));
-        return;
+    if (!SlotTable::Holds(slot) || run_.busy)
+        return CommandOutcome::Refused;
+    if (!run_.clipboard || run_.clipboard->slot == slot)
+        return CommandOutcome::NothingToDo;
+    const CopiedSlot copied = *run_.clipboard;
+    if (!platform::FileExists(run_.places.SlotFile(copied.slot)))
+        return CommandOutcome::NothingToDo;
+    if (run_.table[slot].Damaged() || run_.table[copied.slot].Damaged()) {
+        ui_.ShowError(messages::DamagedSlot(run_.table[slot].Damaged() ? slot : copied.slot));
+        return CommandOutcome::Refused;
     }
 
-    if (const MoveResult pasted =
-            mover_.ReplaceSlotSave(places_.SlotFile(source), row, Leaving(row, LeaveReason::Pasted));
-        !pasted.Succeeded()) {
-        ShowMoveFailure(messages::PasteFailed(source, row), pasted);
-        return;
-    }
-    KeepHistoryWithinLimits(row);
-    table_[row] = clipboard_.row;
+    const MoveResult pasted = mover_.ReplaceSlotSave(run_.places.SlotFile(copied.slot), slot,
+                                                     LeavingFrom(run_.table[slot], LeaveReason::Pasted));
+    if (!MovedAsAsked(pasted))
+        return Reported(ui_, messages::PasteFailed(copied.slot, slot), pasted);
+    run_.KeepHistoryWithinLimits(slot);
+    run_.table[slot] = SlotHolding(run_.places, slot, copied.name, copied.comment);
     ui_.SlotsChanged();
+    return CommandOutcome::Done;
 }

@@ -249,16 +249,15 @@ bool SlotHistory::WriteRecord(const std::vector<Version>& versions, std::uint64_
 
 // The record first, then the file: a stop in between leaves an entry without its file,
 // which counts for nothing, and the save still in its slot.
-bool SlotHistory::Keep(const std::string& save, const LeavingSave& leaving, Kept* kept,
-                       platform::Error* error) const
+platform::Result<SlotHistory::Kept> SlotHistory::Keep(const std::string& save, const LeavingSave& leaving) const
 {
-    *kept = {};
     std::vector<Version> versions = Versions();
     if (!versions.empty() &&
         (platform::SameEntry(save, versions.front().file) || platform::SameContent(save, versions.front().file)))
-        return true;
-    if (!platform::CreateFolders(folder_, error))
-        return false;
+        return Kept{};
+    platform::Error error;
+    if (!platform::CreateFolders(folder_, &error))
+        return error;
 
     const std::uint64_t number = NextNumber(versions);
     Version version;
@@ -275,12 +274,11 @@ bool SlotHistory::Keep(const std::string& save, const LeavingSave& leaving, Kept
     // A second name costs no copy and keeps the save's bytes and last-write time as they are.
     if (platform::LinkFile(save, version.file, nullptr)) {
         platform::FlushFolder(folder_);
-    } else if (!platform::CopyFileReplacing(save, version.file, error)) {
+    } else if (!platform::CopyFileReplacing(save, version.file, &error)) {
         Unkeep(keeping);
-        return false;
+        return error;
     }
-    *kept = std::move(keeping);
-    return true;
+    return keeping;
 }
 
 void SlotHistory::Unkeep(const Kept& kept) const
@@ -295,41 +293,42 @@ void SlotHistory::Unkeep(const Kept& kept) const
 }
 
 // Its record entry is left behind: without its file it counts for nothing.
-bool SlotHistory::MoveOut(const std::string& id, const std::string& target, platform::Error* error) const
+platform::Result<void> SlotHistory::MoveOut(const std::string& id, const std::string& target) const
 {
     const std::string file = folder_ + platform::PathSeparator + id;
-    if (!ParseName(id) || !platform::FileExists(file)) {
-        if (error)
-            *error = platform::FoundError(Action::Open, file, ErrorCode::NotFound);
-        return false;
-    }
+    if (!ParseName(id) || !platform::FileExists(file))
+        return platform::FoundError(Action::Open, file, ErrorCode::NotFound);
+    platform::Error error;
     // The slot's save may be this very file, when a stop came between keeping it and
     // replacing it: the slot holds the version already.
-    if (platform::SameEntry(file, target))
-        return platform::RemoveFile(file, error);
+    if (platform::SameEntry(file, target)) {
+        if (!platform::RemoveFile(file, &error))
+            return error;
+        return platform::Done();
+    }
     if (platform::MoveFileReplacing(file, target))
-        return true;
-    if (!platform::CopyFileReplacing(file, target, error))
-        return false;
+        return platform::Done();
+    if (!platform::CopyFileReplacing(file, target, &error))
+        return error;
     // A copy that cannot go stays a version beside the slot's save.
     static_cast<void>(platform::RemoveFile(file, nullptr));
-    return true;
+    return platform::Done();
 }
 
-bool SlotHistory::SetKept(const std::string& id, bool kept, platform::Error* error) const
+platform::Result<void> SlotHistory::SetKept(const std::string& id, bool kept) const
 {
     std::vector<Version> versions = Versions();
     const auto version =
         std::find_if(versions.begin(), versions.end(), [&](const Version& each) { return each.id == id; });
-    if (version == versions.end()) {
-        if (error)
-            *error = platform::FoundError(Action::Open, folder_ + platform::PathSeparator + id, ErrorCode::NotFound);
-        return false;
-    }
+    if (version == versions.end())
+        return platform::FoundError(Action::Open, folder_ + platform::PathSeparator + id, ErrorCode::NotFound);
     if (version->kept == kept)
-        return true;
+        return platform::Done();
     version->kept = kept;
-    return WriteRecord(versions, NextNumber(versions), error);
+    platform::Error error;
+    if (!WriteRecord(versions, NextNumber(versions), &error))
+        return error;
+    return platform::Done();
 }
 
 // Protected versions count towards the limits but never go; nor does the newest, which

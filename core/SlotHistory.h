@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Error.h"
+#include "platform/Result.h"
 
 // Every save that leaves a slot (the game's save brought back over it, a paste, an import,
 // a delete, a restore) stays in that slot's history as a version, with the slot's name and
@@ -75,25 +76,23 @@ public:
 
     explicit SlotHistory(std::string folder);
 
-    [[nodiscard]] const std::string& Folder() const { return folder_; }
     // Newest first.
     [[nodiscard]] std::vector<Version> Versions() const;
     [[nodiscard]] std::optional<Version> Find(const std::string& id) const;
 
     // Keeps the slot's save, just before it is replaced or removed, as the newest version,
-    // unless it is byte for byte the newest version already. False, with nothing kept, when
+    // unless it is byte for byte the newest version already. Fails, with nothing kept, when
     // the version file could not be made; a record that cannot be written (a full disk)
     // leaves the version without its entry.
-    [[nodiscard]] bool Keep(const std::string& save, const LeavingSave& leaving, Kept* kept,
-                            platform::Error* error) const;
+    [[nodiscard]] platform::Result<Kept> Keep(const std::string& save, const LeavingSave& leaving) const;
     // Takes back what Keep kept for a replacement that then failed: the slot still holds
     // the save, and the history is as it was.
     void Unkeep(const Kept& kept) const;
     // Makes the version the save at target, which it replaces, and takes it out of the
     // history: moved where it can be, copied (and then removed) elsewhere.
-    [[nodiscard]] bool MoveOut(const std::string& id, const std::string& target, platform::Error* error) const;
+    [[nodiscard]] platform::Result<void> MoveOut(const std::string& id, const std::string& target) const;
     // Protects the version from Prune, or releases it.
-    [[nodiscard]] bool SetKept(const std::string& id, bool kept, platform::Error* error) const;
+    [[nodiscard]] platform::Result<void> SetKept(const std::string& id, bool kept) const;
     // Removes the oldest versions that are not protected until the history is within the
     // limits, never the newest one: into the trash, or for good where there is none.
     void Prune(const HistoryLimits& limits) const;

@@ -4,26 +4,9 @@
 
 #include "platform/Encoding.h"
 
-SlotTable::SlotTable()
-{
-    for (int slot = 1; slot <= SlotCount; ++slot)
-        MarkEmpty(slot);
-}
-
-void SlotTable::MarkEmpty(int slot)
-{
-    (*this)[slot] = SlotRow{EmptyMark, {}, {}};
-}
-
-void SlotTable::MarkDamaged(int slot)
-{
-    (*this)[slot] = SlotRow{DamagedMark, {}, {}};
-    (*this)[slot].damaged = true;
-}
-
 bool SlotTable::AnyOccupied() const
 {
-    return std::any_of(rows_.begin(), rows_.end(), [](const SlotRow& row) { return row.Occupied(); });
+    return std::any_of(slots_.begin(), slots_.end(), [](const Slot& slot) { return slot.Occupied() != nullptr; });
 }
 
 TextRefusal CheckStorable(const std::string& text)

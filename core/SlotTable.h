@@ -1,17 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "core/Places.h"
-
-// The mark that the name column shows for a slot without a save. Never stored.
-inline constexpr const char* EmptyMark = "（空き）";
-// The mark for a slot that cannot hold a save: its folder or its save is something else
-// (a link, a file where the folder belongs, a folder where the save belongs, the game's
-// own folder). Never stored; the slot is neither free nor occupied.
-inline constexpr const char* DamagedMark = "（破損）";
+#include "platform/Files.h"
 
 // A name or comment as the settings file held it. Bytes that do not come back the same
 // from the text shown (bytes that are not code page 932, written by another tool or a
@@ -23,60 +19,84 @@ struct StoredText {
     friend bool operator==(const StoredText&, const StoredText&) = default;
 };
 
-struct SlotRow {
-    SlotRow() = default;
-    SlotRow(std::string name_, std::string saveTime_, std::string comment_,
-            std::optional<std::string> nameAsRead_ = {}, std::optional<std::string> commentAsRead_ = {})
-        : name(std::move(name_)), saveTime(std::move(saveTime_)), comment(std::move(comment_)),
-          nameAsRead(std::move(nameAsRead_)), commentAsRead(std::move(commentAsRead_))
-    {
-    }
-
-    std::string name;
-    std::string saveTime;  // empty exactly when the slot is shown as empty
-    std::string comment;
-    // The settings file's own bytes of the name and the comment, where the texts above
-    // cannot give them back (see StoredText).
-    std::optional<std::string> nameAsRead;
-    std::optional<std::string> commentAsRead;
-    bool damaged = false;
-
-    [[nodiscard]] bool Occupied() const { return !saveTime.empty(); }
-    // A slot that can take a save and holds none.
-    [[nodiscard]] bool Free() const { return !Occupied() && !damaged; }
-    void SetName(StoredText stored)
-    {
-        name = std::move(stored.text);
-        nameAsRead = std::move(stored.asRead);
-    }
-    void SetComment(StoredText stored)
-    {
-        comment = std::move(stored.text);
-        commentAsRead = std::move(stored.asRead);
-    }
-    friend bool operator==(const SlotRow&, const SlotRow&) = default;
+// Why a slot cannot hold a save safely: a copy through it would land elsewhere, or what
+// stands there would be taken for an empty slot and replaced.
+enum class SlotDamage {
+    FolderIsLink,          // the slot's folder is a symbolic link
+    FolderIsNotAFolder,    // a file, or anything but a folder, where the folder belongs
+    FolderIsTheGameFolder, // the copy back would copy the save onto itself
+    SaveIsAFolder,
+    SaveLeadsNowhere,      // a link that leads to no regular file
+    SaveIsNotAFile,        // a FIFO, a device or a socket
 };
 
-// The eight slots as the main window shows them, numbered 1 to 8.
+// A slot's save as it was found on disk.
+struct SlotSave {
+    std::string file;
+    platform::LocalTime written;  // its last-write time
+    std::uint64_t size = 0;
+    friend bool operator==(const SlotSave&, const SlotSave&) = default;
+};
+
+struct OccupiedSlot {
+    SlotSave save;
+    StoredText name;
+    StoredText comment;
+    friend bool operator==(const OccupiedSlot&, const OccupiedSlot&) = default;
+};
+
+struct DamagedSlot {
+    SlotDamage why = SlotDamage::FolderIsNotAFolder;
+    // What the settings file held for the slot, stored back as it came.
+    std::string nameBytes;
+    std::string commentBytes;
+    friend bool operator==(const DamagedSlot&, const DamagedSlot&) = default;
+};
+
+// One slot: free (it can take a save and holds none), occupied by a save with its name and
+// comment, or damaged (neither free nor occupied: no command uses it).
+class Slot {
+public:
+    Slot() = default;
+    Slot(OccupiedSlot occupied) : state_(std::move(occupied)) {}
+    Slot(DamagedSlot damaged) : state_(std::move(damaged)) {}
+
+    [[nodiscard]] bool IsFree() const { return std::holds_alternative<FreeSlot>(state_); }
+    [[nodiscard]] OccupiedSlot* Occupied() { return std::get_if<OccupiedSlot>(&state_); }
+    [[nodiscard]] const OccupiedSlot* Occupied() const { return std::get_if<OccupiedSlot>(&state_); }
+    [[nodiscard]] const DamagedSlot* Damaged() const { return std::get_if<DamagedSlot>(&state_); }
+
+    friend bool operator==(const Slot&, const Slot&) = default;
+
+private:
+    struct FreeSlot {
+        friend bool operator==(const FreeSlot&, const FreeSlot&) = default;
+    };
+    std::variant<FreeSlot, OccupiedSlot, DamagedSlot> state_;
+};
+
+// The eight slots, numbered 1 to 8.
 class SlotTable {
 public:
-    SlotTable();
+    // The one check of a slot number that comes from outside (a row of the grid).
+    [[nodiscard]] static constexpr bool Holds(int number) { return number >= 1 && number <= SlotCount; }
 
-    SlotRow& operator[](int slot) { return rows_.at(slot - 1); }
-    const SlotRow& operator[](int slot) const { return rows_.at(slot - 1); }
+    Slot& operator[](int number) { return slots_.at(static_cast<std::size_t>(number - 1)); }
+    const Slot& operator[](int number) const { return slots_.at(static_cast<std::size_t>(number - 1)); }
 
-    void MarkEmpty(int slot);
-    void MarkDamaged(int slot);
+    // The Export command's state: some slot holds a save.
     [[nodiscard]] bool AnyOccupied() const;
 
 private:
-    std::array<SlotRow, SlotCount> rows_;
+    std::array<Slot, SlotCount> slots_;
 };
 
-// The slot copied with Ctrl+C, with its row as it was at that moment. Slot 0: nothing copied.
-struct SlotClipboard {
+// The slot copied with Ctrl+C, with its name and comment of that moment: they are what a
+// paste gives, into as many slots as the user likes.
+struct CopiedSlot {
     int slot = 0;
-    SlotRow row;
+    StoredText name;
+    StoredText comment;
 };
 
 // Why a name or comment cannot be stored as typed.

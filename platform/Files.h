@@ -29,6 +29,7 @@ struct LocalTime {
     int hour = 0;   // 0 to 23
     int minute = 0;
     int second = 0;
+    friend bool operator==(const LocalTime&, const LocalTime&) = default;
 };
 
 // True only for a file (or a link to one); a folder of the same name does not count.

@@ -29,7 +29,7 @@ ExportChooser::ExportChooser(const SlotKeeper& keeper, OnFirstUse<NewFolderDialo
 
 bool ExportChooser::Acceptable() const
 {
-    return keeper_.CanExportTo(ChosenFolder);
+    return keeper_.Sets().CanExportTo(ChosenFolder);
 }
 
 void ExportChooser::MakeNewFolder()
@@ -39,8 +39,8 @@ void ExportChooser::MakeNewFolder()
         return;
     QCoreApplication::processEvents();
 
-    const auto folder = keeper_.MakeSetFolder(ChosenFolder, *name);
-    using Outcome = SlotKeeper::NewFolder::Outcome;
+    const auto folder = keeper_.Sets().MakeSetFolder(ChosenFolder, *name);
+    using Outcome = NewFolder::Outcome;
     switch (folder.outcome) {
     case Outcome::ExistedAlready:
         tree_->SelectFolder(folder.path);

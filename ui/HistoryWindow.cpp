@@ -122,7 +122,7 @@ QString HistoryWindow::SizeText(std::uint64_t bytes)
 void HistoryWindow::ShowVersions(const std::string& currentId)
 {
     const QSignalBlocker quiet(list_);
-    versions_ = keeper_.History(row_);
+    versions_ = keeper_.History().Versions(row_);
     list_->clear();
     // Made whole before they go in, and the columns fitted before the list lays them out.
     QList<QTreeWidgetItem*> lines;
@@ -181,7 +181,7 @@ const SlotVersion* HistoryWindow::CurrentVersion() const
 void HistoryWindow::UpdateCommands()
 {
     const SlotVersion* version = CurrentVersion();
-    restoreButton_->setEnabled(version && keeper_.CanRestore(row_));
+    restoreButton_->setEnabled(version && keeper_.History().CanRestore(row_));
     keepButton_->setEnabled(version != nullptr);
     keepButton_->setChecked(version && version->kept);
 }
@@ -190,10 +190,10 @@ void HistoryWindow::UpdateCommands()
 void HistoryWindow::Restore()
 {
     const SlotVersion* version = CurrentVersion();
-    if (!version || !keeper_.CanRestore(row_))
+    if (!version || !keeper_.History().CanRestore(row_))
         return;
     const std::string id = version->id;
-    ShowVersions(keeper_.RestoreVersion(row_, id) ? std::string() : id);
+    ShowVersions(keeper_.History().Restore(row_, id) == CommandOutcome::Done ? std::string() : id);
 }
 
 void HistoryWindow::SetKept(bool kept)
@@ -203,6 +203,6 @@ void HistoryWindow::SetKept(bool kept)
         return;
     const std::string id = version->id;
     // A failure is shown by the keeper; the list shows what the history holds either way.
-    keeper_.SetVersionKept(row_, id, kept);
+    static_cast<void>(keeper_.History().SetKept(row_, id, kept));
     ShowVersions(id);
 }

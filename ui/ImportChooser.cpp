@@ -17,5 +17,5 @@ ImportChooser::ImportChooser(const SlotKeeper& keeper, QWidget* parent)
 
 bool ImportChooser::Acceptable() const
 {
-    return keeper_.IsSetFolder(ChosenFolder);
+    return keeper_.Sets().IsSetFolder(ChosenFolder);
 }

@@ -51,7 +51,7 @@ SlotKeeper* keeperAtExit = nullptr;
 void StoreAtExit()
 {
     if (keeperAtExit)
-        keeperAtExit->StoreTextsUnseen();
+        platform::IgnoreFailure(keeperAtExit->Texts().StoreChangesUnseen(), "no window is left to say it");
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     rowMenu_ = new RowMenu(this);
     rowMenu_->AddCommand(QStringLiteral("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C), [this](int row) {
         SelectRowForCommand(row);
-        keeper_.CopySlot(row);
+        keeper_.Commands().Copy(row);
     });
     pasteRowAction_ =
         rowMenu_->AddCommand(QStringLiteral("貼り付け(&V)"), QKeySequence(Qt::CTRL | Qt::Key_V), [this](int row) {
@@ -171,10 +171,10 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     storeTimer_ = new QTimer(this);
     storeTimer_->setSingleShot(true);
     storeTimer_->setInterval(1000);
-    connect(storeTimer_, &QTimer::timeout, this, [this] { keeper_.StoreTexts(); });
+    connect(storeTimer_, &QTimer::timeout, this, [this] { keeper_.Texts().StoreChanges(); });
     // A logout may end the program without closing its window.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { keeper_.StoreTexts(); });
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { keeper_.StoreTexts(); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { keeper_.Texts().StoreChanges(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { keeper_.Texts().StoreChanges(); });
     static const int storesAtExit = std::atexit(StoreAtExit);
     static_cast<void>(storesAtExit);
     keeperAtExit = &keeper_;
@@ -289,7 +289,7 @@ void MainWindow::ShowRow(int slot)
 {
     if (slot < 1 || slot > SlotCount)
         return;
-    const SlotRow& row = keeper_.Table()[slot];
+    const SlotRow row = keeper_.Row(slot);
     slotGrid_->SetCell(1, slot, Text(row.name));
     slotGrid_->SetCell(SlotGrid::SaveTimeCol, slot, Text(row.saveTime));
     slotGrid_->SetCell(3, slot, Text(row.comment));
@@ -299,7 +299,7 @@ void MainWindow::UpdateCommands()
 {
     const bool busy = keeper_.Busy();
     startButton_->setEnabled(!busy);
-    exportAction_->setEnabled(!busy && keeper_.ExportEnabled());
+    exportAction_->setEnabled(!busy && keeper_.Slots().AnyOccupied());
     importAction_->setEnabled(!busy);
     pasteRowAction_->setEnabled(!busy);
     deleteRowAction_->setEnabled(!busy);
@@ -344,7 +344,7 @@ void MainWindow::GridEditEnded(int row)
 {
     ShowRow(row);
     storeTimer_->stop();
-    keeper_.StoreTexts();
+    keeper_.Texts().StoreChanges();
 }
 
 // As a launcher's wrapper the program ends with the cycle, so that the launcher sees its game
@@ -352,20 +352,20 @@ void MainWindow::GridEditEnded(int row)
 void MainWindow::LaunchSelectedRow()
 {
     RunKeeperCommand([this] {
-        if (keeper_.Launch(slotGrid_->Row()) && keeper_.LaunchesACommand())
+        if (keeper_.Launches().Launch(slotGrid_->Row()).Ran() && keeper_.LaunchesACommand())
             closePending_ = true;
     });
 }
 
 void MainWindow::EndRun()
 {
-    keeper_.StoreTexts();
+    keeper_.Texts().StoreChanges();
     close();
 }
 
 bool MainWindow::EditableCell(int col, int row) const
 {
-    return col != SlotGrid::SaveTimeCol && keeper_.Occupied(row);
+    return col != SlotGrid::SaveTimeCol && SlotTable::Holds(row) && keeper_.Slots()[row].Occupied();
 }
 
 void MainWindow::StartClicked()
@@ -379,14 +379,14 @@ void MainWindow::ExportSet()
 {
     if (keeper_.Busy() || exportChooser_->exec() != QDialog::Accepted)
         return;
-    RunKeeperCommand([this] { keeper_.ExportSet(exportChooser_->ChosenFolder); });
+    RunKeeperCommand([this] { keeper_.Sets().Export(exportChooser_->ChosenFolder); });
 }
 
 void MainWindow::ImportSet()
 {
     if (keeper_.Busy() || importChooser_->exec() != QDialog::Accepted)
         return;
-    RunKeeperCommand([this] { keeper_.ImportSet(importChooser_->ChosenFolder); });
+    RunKeeperCommand([this] { keeper_.Sets().Import(importChooser_->ChosenFolder); });
 }
 
 void MainWindow::ShowAbout()
@@ -424,12 +424,13 @@ void MainWindow::GridDoubleClick()
     // The question takes the focus, which must not find an editor still open.
     slotGrid_->CloseEditor();
     // A damaged slot cannot start: no question whose Yes could only end in this error.
-    if (keeper_.Table()[clickRow_].damaged) {
+    if (keeper_.Slots()[clickRow_].Damaged()) {
         ui_.ShowError(messages::DamagedSlot(clickRow_));
         return;
     }
     const std::string question =
-        keeper_.Occupied(clickRow_) ? messages::StartWithSlotQuestion(clickRow_) : std::string(messages::NewGameQuestion);
+        keeper_.Slots()[clickRow_].Occupied() ? messages::StartWithSlotQuestion(clickRow_)
+                                              : std::string(messages::NewGameQuestion);
     if (ui_.Confirm(question))
         LaunchSelectedRow();
 }
@@ -457,7 +458,7 @@ bool MainWindow::GridKeyDown(const QKeyEvent& event)
         if (key == Qt::Key_Delete)
             DeleteRow(row);
         if (key == Qt::Key_C && controlAlone)
-            keeper_.CopySlot(row);
+            keeper_.Commands().Copy(row);
         if (key == Qt::Key_V && controlAlone)
             PasteRow(row);
     }
@@ -485,18 +486,18 @@ bool MainWindow::GridKeyDown(const QKeyEvent& event)
 void MainWindow::DeleteRow(int row)
 {
     slotGrid_->CloseEditor();
-    keeper_.DeleteSlot(row);
+    keeper_.Commands().Delete(row);
 }
 
 void MainWindow::PasteRow(int row)
 {
     slotGrid_->CloseEditor();
-    keeper_.PasteSlot(row);
+    keeper_.Commands().Paste(row);
 }
 
 void MainWindow::OpenRowMenu(int row, const QPoint& globalPos)
 {
-    historyRowAction_->setEnabled(!keeper_.Table()[row].damaged);
+    historyRowAction_->setEnabled(!keeper_.Slots()[row].Damaged());
     rowMenu_->Open(row, globalPos);
 }
 
@@ -504,7 +505,7 @@ void MainWindow::OpenRowMenu(int row, const QPoint& globalPos)
 void MainWindow::ShowHistory(int row)
 {
     slotGrid_->CloseEditor();
-    if (keeper_.Table()[row].damaged) {
+    if (keeper_.Slots()[row].Damaged()) {
         ui_.ShowError(messages::DamagedSlot(row));
         return;
     }

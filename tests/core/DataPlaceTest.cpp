@@ -93,8 +93,8 @@ TEST_F(DataPlaceTest, AnInstalledProgramRescuesAndStoresInTheDataFolder)
         EXPECT_TRUE(platform::FolderExists(dataDir + std::to_string(slot))) << slot;
     // The game's save that no slot held went into the first free slot of the data folder.
     EXPECT_EQ(ReadFile(dataDir + "1/Vardsave.dat"), "unstored progress");
-    EXPECT_EQ(keeper.Table()[2].name, "Bob");
-    EXPECT_EQ(keeper.Table()[2].comment, "kept");
+    EXPECT_EQ(keeper.Row(2).name, "Bob");
+    EXPECT_EQ(keeper.Row(2).comment, "kept");
 
     keeper.SetName(1, "Alice");
     keeper.Stop();

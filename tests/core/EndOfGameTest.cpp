@@ -71,7 +71,7 @@ TEST_F(EndOfGame, TheSaveComesBackOnlyOnceTheGamesWindowHasGone)
         keeper.SetLaunchCommand(Command(c.launch));
         windows.Clear();
 
-        EXPECT_TRUE(keeper.Launch(3));
+        EXPECT_TRUE(keeper.Launches().Launch(3).Ran());
 
         EXPECT_TRUE(windows.Messages().empty());
         EXPECT_EQ(ReadFile(SlotFile(3)), c.saved);
@@ -93,7 +93,7 @@ TEST_F(EndOfGame, AWineThatEndsWhileTheGamesWindowIsUpDidStartIt)
     variables.Set("PATH", temp / "bin:/usr/bin:/bin");
     variables.Set("VARDO_QUIL_SCRIPT", "touch=" + shown + ";wait=1500;save=later progress;quit");
 
-    EXPECT_TRUE(keeper.Launch(3));
+    EXPECT_TRUE(keeper.Launches().Launch(3).Ran());
 
     EXPECT_TRUE(windows.Messages().empty());
     EXPECT_EQ(ReadFile(SlotFile(3)), "later progress");
@@ -121,7 +121,7 @@ TEST_F(EndOfGame, ACommandThatCannotStartChangesNothing)
         keeper.SetLaunchCommand({c.command, "%command%"});
         windows.Clear();
 
-        EXPECT_FALSE(keeper.Launch(3));
+        EXPECT_FALSE(keeper.Launches().Launch(3).Ran());
 
         const std::vector<std::string> boxes = windows.Messages();
         ASSERT_EQ(boxes.size(), 1u);
@@ -130,7 +130,7 @@ TEST_F(EndOfGame, ACommandThatCannotStartChangesNothing)
             EXPECT_EQ(boxes[0], "error: " + messages::WithReason(messages::CommandDidNotStart(c.command), c.reason));
         }
         EXPECT_EQ(ReadFile(SlotFile(3)), "chapter two");
-        EXPECT_EQ(keeper.Table()[3].saveTime, "2024/01/01 10:00");
+        EXPECT_EQ(keeper.Row(3).saveTime, "2024/01/01 10:00");
         ExpectOnlySlot3Changed();
         EXPECT_FALSE(platform::FileExists(log));
     }

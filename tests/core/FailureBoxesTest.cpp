@@ -67,7 +67,7 @@ TEST_F(FailureBoxesTest, RescueCopyFails)
     PutGameSave("progress", At(2024, 6, 1, 22, 40));
     for (int slot : {1, 2, 4, 5, 6, 7, 8})
         MakeFileWhereFolderBelongs(SlotFolder(slot));
-    EXPECT_FALSE(keeper.RescueGameSave(3));
+    EXPECT_FALSE(keeper.Rescues().Run(3).MayGoOn());
     ExpectBox("error", messages::RescueFailed(1), SlotFolder(1));
 }
 
@@ -77,7 +77,7 @@ TEST_F(FailureBoxesTest, PuttingTheSaveInPlaceFails)
     WriteFile(gameDir + "JPvard.exe", "the game");  // it never starts: the cycle stops before
     MakeFolderWhereFileBelongs(GameSave());
     Start();
-    keeper.Launch(3);
+    keeper.Launches().Launch(3);
     ExpectBox("error", messages::PutInPlaceFailed(3), GameSave());
 }
 
@@ -86,7 +86,7 @@ TEST_F(FailureBoxesTest, ClearingTheGameSaveFails)
     WriteFile(gameDir + "JPvard.exe", "the game");
     MakeFolderWhereFileBelongs(GameSave());
     Start();
-    keeper.Launch(4);
+    keeper.Launches().Launch(4);
     ExpectBox("error", messages::ClearGameSaveFailed, GameSave());
 }
 
@@ -95,7 +95,7 @@ TEST_F(FailureBoxesTest, TheGameDoesNotStart)
     PutSlot(3, "chapter two", At(2024, 1, 1, 10, 0));
     fs::remove(FsPath(gameDir + "JPvard.exe"));
     Start();
-    keeper.Launch(3);
+    keeper.Launches().Launch(3);
     ExpectBox("error", messages::GameDidNotStart, gameDir + "JPvard.exe");
 }
 
@@ -108,7 +108,7 @@ TEST_F(FailureBoxesTest, BringingTheSaveBackFails)
     Start();
     variables.Set("VARDO_QUIL_SCRIPT", "save=chapter three;quit");
     windows.whileGameRuns = [&] { MakeFileWhereFolderBelongs(SlotFolder(3)); };
-    keeper.Launch(3);
+    keeper.Launches().Launch(3);
     ExpectBox("error", messages::BringBackFailed(3), SlotFolder(3));
     EXPECT_EQ(ReadFile(GameSave()), "chapter three");
 }
@@ -120,7 +120,7 @@ TEST_F(FailureBoxesTest, DeletingFails)
     Start();
     windows.answers = {true};
     windows.whileAsking = [&] { MakeFolderWhereFileBelongs(SlotFile(2)); };
-    keeper.DeleteSlot(2);
+    keeper.Commands().Delete(2);
     ExpectBox("error", messages::DeleteFailed(2), SlotFile(2));
 }
 
@@ -129,8 +129,8 @@ TEST_F(FailureBoxesTest, PastingFails)
     PutSlot(2, "two", At(2024, 1, 2, 8, 0));
     Start();
     MakeFileWhereFolderBelongs(SlotFolder(6));
-    keeper.CopySlot(2);
-    keeper.PasteSlot(6);
+    keeper.Commands().Copy(2);
+    keeper.Commands().Paste(6);
     ExpectBox("error", messages::PasteFailed(2, 6), SlotFolder(6));
 }
 
@@ -139,7 +139,7 @@ TEST_F(FailureBoxesTest, ExportingFailsOnANameTooLong)
     PutSlot(1, "one", At(2024, 1, 1, 8, 0));
     Start();
     const std::string setDir = temp / std::string(300, 'x');
-    keeper.ExportSet(setDir);
+    keeper.Sets().Export(setDir);
     ExpectBox("error", messages::ExportFailed, setDir + platform::PathSeparator + "1", 1);
 }
 
@@ -149,7 +149,7 @@ TEST_F(FailureBoxesTest, ExportingFailsOnAFileWhereASlotFolderBelongs)
     Start();
     const std::string setDir = temp / "sets/Backup";
     WriteFile(setDir + "/2", "a file where slot 2's folder belongs");
-    keeper.ExportSet(setDir);
+    keeper.Sets().Export(setDir);
     ExpectBox("error", messages::ExportFailed, setDir + platform::PathSeparator + "2", 2);
 }
 
@@ -160,7 +160,7 @@ TEST_F(FailureBoxesTest, ImportingFailsOnASlot)
     WriteFile(setDir + "/1/Vardsave.dat", "set one");
     Start();
     MakeFileWhereFolderBelongs(SlotFolder(1));
-    keeper.ImportSet(setDir);
+    keeper.Sets().Import(setDir);
     ExpectBox("error", messages::ImportFailed, SlotFolder(1), 1);
 }
 
@@ -172,7 +172,7 @@ TEST_F(FailureBoxesTest, ImportingFailsOnTheSettings)
     PutSlot(2, "two", At(2024, 1, 2, 8, 0));
     Start();
     windows.answers = {true};
-    keeper.ImportSet(setDir);
+    keeper.Sets().Import(setDir);
     ExpectBox("error", messages::ImportFailed, setDir + platform::PathSeparator + "QUILPIK.INI");
 }
 

@@ -42,7 +42,7 @@ TEST_F(InterruptedLaunchTest, YesBringsTheSaveBackIntoItsSlotEvenWhenAllAreOccup
 
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"confirm: " + messages::InterruptedLaunchQuestion(3)});
     EXPECT_EQ(ReadFile(SlotFile(3)), "progress");
-    EXPECT_EQ(keeper.Table()[3].saveTime, "2024/06/01 12:30");
+    EXPECT_EQ(keeper.Row(3).saveTime, "2024/06/01 12:30");
     EXPECT_FALSE(platform::FileExists(GameSave()));
     EXPECT_FALSE(platform::FileExists(RecordFile()));
     for (int n = 1; n <= 8; ++n) {
@@ -63,8 +63,8 @@ TEST_F(InterruptedLaunchTest, YesAfterANewGameFillsTheEmptySlot)
 
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"confirm: " + messages::InterruptedLaunchQuestion(3)});
     EXPECT_EQ(ReadFile(SlotFile(3)), "fresh start");
-    EXPECT_EQ(keeper.Table()[3].name, "");
-    EXPECT_TRUE(keeper.Occupied(3));
+    EXPECT_EQ(keeper.Row(3).name, "");
+    EXPECT_TRUE((keeper.Slots()[3].Occupied() != nullptr));
     EXPECT_FALSE(platform::FileExists(RecordFile()));
 }
 
@@ -207,7 +207,7 @@ TEST_F(LaunchRecordWhileGameRuns, NamesTheSlotAndWhatWasPutInPlace)
             placed = slot == 3 ? DescribeGameSave(3, SlotFile(3)) : LaunchRecord{.slot = 5, .newGame = true, .size = 0, .stamp = {}, .hash = 0};
         };
 
-        keeper.Launch(slot);
+        keeper.Launches().Launch(slot);
 
         ASSERT_TRUE(recorded);
         EXPECT_EQ(recorded, placed);

@@ -49,15 +49,15 @@ TEST_F(LaunchCycleTest, TheGameGetsTheSlotsSaveAndItsSaveComesBack)
     std::optional<platform::FileStamp> savedByGame;
     windows.whileGameRuns = [&] { savedByGame = StampOnceSaved(); };
 
-    keeper.Launch(3);
+    keeper.Launches().Launch(3);
 
     EXPECT_EQ(GameLog(), "start chapter two\nsaved chapter three\nquit\n");
     EXPECT_EQ(ReadFile(SlotFile(3)), "chapter three");
     ASSERT_TRUE(savedByGame);
     EXPECT_EQ(platform::LastWriteStamp(SlotFile(3)), savedByGame);  // the game's time, to the nanosecond
     EXPECT_FALSE(platform::FileExists(GameSave()));
-    EXPECT_EQ(keeper.Table()[3], (SlotRow{"Quil", keeper.SaveTimeText(SlotFile(3)), "at the well"}));
-    EXPECT_NE(keeper.Table()[3].saveTime, "2024/01/01 10:00");
+    EXPECT_EQ(keeper.Row(3), (SlotRow{"Quil", SaveTimeText(SlotFile(3), keeper.TimeFormat()), "at the well"}));
+    EXPECT_NE(keeper.Row(3).saveTime, "2024/01/01 10:00");
     EXPECT_TRUE(windows.Messages().empty());
     EXPECT_FALSE(keeper.Busy());
 }
@@ -70,13 +70,13 @@ TEST_F(LaunchCycleTest, AnEmptySlotStartsANewGame)
     Start();
     PlayerWill("save=fresh start;quit");
 
-    keeper.Launch(3);
+    keeper.Launches().Launch(3);
 
     EXPECT_EQ(GameLog(), "start new\nsaved fresh start\nquit\n");
     EXPECT_EQ(ReadFile(SlotFile(3)), "fresh start");
     EXPECT_EQ(ReadFile(SlotFile(1)), "stored");
-    EXPECT_EQ(keeper.Table()[3].name, "");  // the empty mark goes
-    EXPECT_FALSE(keeper.Table()[3].saveTime.empty());
+    EXPECT_EQ(keeper.Row(3).name, "");  // the empty mark goes
+    EXPECT_FALSE(keeper.Row(3).saveTime.empty());
     EXPECT_FALSE(platform::FileExists(GameSave()));
     EXPECT_TRUE(windows.Messages().empty());
 }
@@ -88,15 +88,15 @@ TEST_F(LaunchCycleTest, QuittingWithoutSavingLeavesTheSlotAsItWas)
     const auto before = platform::LastWriteStamp(SlotFile(4));
     PlayerWill("quit");
 
-    keeper.Launch(4);
+    keeper.Launches().Launch(4);
     EXPECT_EQ(GameLog(), "start kept\nquit\n");
     EXPECT_EQ(ReadFile(SlotFile(4)), "kept");
     EXPECT_EQ(platform::LastWriteStamp(SlotFile(4)), before);
     EXPECT_FALSE(platform::FileExists(GameSave()));
 
-    keeper.Launch(6);
+    keeper.Launches().Launch(6);
     EXPECT_FALSE(platform::FileExists(SlotFile(6)));
-    EXPECT_EQ(keeper.Table()[6], (SlotRow{"（空き）", "", ""}));
+    EXPECT_EQ(keeper.Row(6), (SlotRow{"（空き）", "", ""}));
     EXPECT_TRUE(windows.Messages().empty());
 }
 
@@ -104,9 +104,9 @@ TEST_F(LaunchCycleTest, ANewGameWithoutSavingKeepsTheExportState)
 {
     Start();
     PlayerWill("quit");
-    keeper.Launch(2);
-    EXPECT_FALSE(keeper.ExportEnabled());
-    EXPECT_EQ(keeper.Table()[2].name, "（空き）");
+    keeper.Launches().Launch(2);
+    EXPECT_FALSE(keeper.Slots().AnyOccupied());
+    EXPECT_EQ(keeper.Row(2).name, "（空き）");
 }
 
 TEST_F(LaunchCycleTest, AGameThatCannotStartIsReportedAndNothingIsLost)
@@ -116,7 +116,7 @@ TEST_F(LaunchCycleTest, AGameThatCannotStartIsReportedAndNothingIsLost)
     Start();
     const auto before = platform::LastWriteStamp(SlotFile(3));
 
-    keeper.Launch(3);
+    keeper.Launches().Launch(3);
 
     ASSERT_EQ(windows.Messages().size(), 1u);
     EXPECT_TRUE(windows.Messages()[0].starts_with("error: Vardo Quilを起動できませんでした。"))
@@ -124,7 +124,7 @@ TEST_F(LaunchCycleTest, AGameThatCannotStartIsReportedAndNothingIsLost)
     EXPECT_EQ(ReadFile(SlotFile(3)), "chapter two");
     EXPECT_EQ(platform::LastWriteStamp(SlotFile(3)), before);
     EXPECT_FALSE(platform::FileExists(GameSave()));
-    EXPECT_EQ(keeper.Table()[3].saveTime, "2024/01/01 10:00");
+    EXPECT_EQ(keeper.Row(3).saveTime, "2024/01/01 10:00");
 }
 
 TEST_F(LaunchCycleTest, ASaveThatCannotComeBackStaysInTheGameFolder)
@@ -137,14 +137,14 @@ TEST_F(LaunchCycleTest, ASaveThatCannotComeBackStaysInTheGameFolder)
         WriteFile(appDir + "3", "a file where the slot folder belongs");
     };
 
-    keeper.Launch(3);
+    keeper.Launches().Launch(3);
 
     ASSERT_EQ(windows.Messages().size(), 1u);
     EXPECT_TRUE(windows.Messages()[0].starts_with(
         "error: ゲームのセーブファイルを 3番に保存できませんでした。\nセーブファイルはゲームのフォルダに残っています。"))
         << windows.Messages()[0];
     EXPECT_EQ(ReadFile(GameSave()), "chapter three");
-    EXPECT_EQ(keeper.Table()[3].saveTime, "2024/01/01 10:00");
+    EXPECT_EQ(keeper.Row(3).saveTime, "2024/01/01 10:00");
 }
 
 TEST_F(LaunchCycleTest, ASaveThatCannotBePutInPlaceStopsTheCycle)
@@ -153,7 +153,7 @@ TEST_F(LaunchCycleTest, ASaveThatCannotBePutInPlaceStopsTheCycle)
     fs::create_directories(FsPath(GameSave() + "/blocker"));  // a folder where the save goes
     Start();
 
-    keeper.Launch(3);
+    keeper.Launches().Launch(3);
 
     ASSERT_EQ(windows.Messages().size(), 1u);
     EXPECT_TRUE(windows.Messages()[0].starts_with("error: セーブファイル 3番をゲームのフォルダにコピーできませんでした。"))
@@ -170,10 +170,10 @@ TEST_F(LaunchCycleTest, WithoutAFreeSlotNoFileIsTouched)
     Start();  // the start-up rescue finds slot 2 as the only free slot and stores the save there
     ASSERT_EQ(ReadFile(SlotFile(2)), "unstored");
     fs::remove(FsPath(SlotFile(2)));
-    keeper.LoadSlotTable();
+    keeper.Reload();
     windows.Clear();
 
-    keeper.Launch(2);
+    keeper.Launches().Launch(2);
 
     EXPECT_EQ(windows.Messages().size(), 1u);
     EXPECT_EQ(ReadFile(GameSave()), "unstored");
@@ -187,10 +187,10 @@ TEST_F(LaunchCycleTest, RowsOutsideTheSlotsDoNothing)
     PutSlot(1, "one", At(2024, 1, 1, 8, 0));
     Start();
     fs::remove(FsPath(SlotFile(2)));  // undo the start-up rescue
-    keeper.LoadSlotTable();
+    keeper.Reload();
     windows.Clear();
     for (int row : {0, 9, -1})
-        keeper.Launch(row);
+        keeper.Launches().Launch(row);
     EXPECT_TRUE(windows.log.empty());
     EXPECT_EQ(ReadFile(GameSave()), "unstored");
     EXPECT_EQ(GameLog(), "");
@@ -201,20 +201,20 @@ TEST_F(LaunchCycleTest, CommandsThatMoveSavesWaitUntilTheGameHasEnded)
     PutSlot(1, "one", At(2024, 1, 1, 8, 0));
     PutSlot(2, "two", At(2024, 1, 2, 8, 0));
     Start();
-    keeper.CopySlot(1);
+    keeper.Commands().Copy(1);
     const std::string setDir = temp / "set";
     PlayerWill("wait=300;quit");
     bool busyMeanwhile = false;
     windows.whileGameRuns = [&] {
         busyMeanwhile = keeper.Busy();
-        keeper.DeleteSlot(2);  // would ask first
-        keeper.PasteSlot(5);
-        keeper.Launch(2);
-        keeper.ExportSet(setDir);
-        keeper.ImportSet(setDir);
+        keeper.Commands().Delete(2);  // would ask first
+        keeper.Commands().Paste(5);
+        keeper.Launches().Launch(2);
+        keeper.Sets().Export(setDir);
+        keeper.Sets().Import(setDir);
     };
 
-    keeper.Launch(1);
+    keeper.Launches().Launch(1);
 
     EXPECT_TRUE(busyMeanwhile);
     EXPECT_FALSE(keeper.Busy());
@@ -249,7 +249,7 @@ TEST_F(LaunchCycleTest, OnOneFileSystemTheSaveMovesIntoItsSlot)
         savedByGame = Inode(GameSave());
     };
 
-    keeper.Launch(3);
+    keeper.Launches().Launch(3);
 
     EXPECT_EQ(ReadFile(SlotFile(3)), "chapter three");
     ASSERT_TRUE(savedByGame);
@@ -271,7 +271,7 @@ TEST_F(LaunchCycleTest, FromAnotherFileSystemTheSaveIsCopiedBack)
     std::optional<platform::FileStamp> savedByGame;
     windows.whileGameRuns = [&] { savedByGame = StampOnceSaved(); };
 
-    keeper.Launch(3);
+    keeper.Launches().Launch(3);
 
     EXPECT_EQ(ReadFile(SlotFile(3)), "chapter three");
     ASSERT_TRUE(savedByGame);
@@ -293,13 +293,13 @@ TEST_F(LaunchCycleTest, NoLaunchWhileASlotFolderIsTheGameFolder)
     windows.Clear();
 
     for (int row : {3, 5, 6})
-        keeper.Launch(row);
+        keeper.Launches().Launch(row);
 
     const std::string refusal = "error: ゲームのフォルダがセーブファイル 3番のフォルダと同じです。";
     EXPECT_EQ(windows.Messages(), (std::vector<std::string>{refusal, refusal, refusal}));
     EXPECT_EQ(ReadFile(GameSave()), "the game's own");
     EXPECT_EQ(ReadFile(SlotFile(5)), "five");
-    EXPECT_EQ(keeper.Table()[3].name, "（破損）");
+    EXPECT_EQ(keeper.Row(3).name, "（破損）");
 }
 #endif
 
@@ -316,7 +316,7 @@ TEST_F(LaunchCycleTest, TheGameAndItsSaveAreFoundWhateverTheirCase)
     Start();
     PlayerWill("save=chapter two;quit");
 
-    keeper.Launch(2);
+    keeper.Launches().Launch(2);
 
     EXPECT_EQ(GameLog(), "start chapter one\nsaved chapter two\nquit\n");
     EXPECT_EQ(ReadFile(SlotFile(2)), "chapter two");
@@ -336,7 +336,7 @@ TEST_F(LaunchCycleTest, WithoutTheGameTheGameFolderIsNotTouched)
     Start();
     const auto before = platform::LastWriteStamp(GameSave());
 
-    keeper.Launch(3);
+    keeper.Launches().Launch(3);
 
     ASSERT_EQ(windows.Messages().size(), 1u);
     EXPECT_EQ(windows.Messages()[0], "error: Vardo Quilを起動できませんでした。\n" + gameDir +
@@ -359,7 +359,7 @@ TEST_F(LaunchCycleTest, ALinkedSaveIsPlayedAndItsLinkReplaced)
     Start();
     PlayerWill("save=chapter two;quit");
 
-    keeper.Launch(4);
+    keeper.Launches().Launch(4);
 
     EXPECT_EQ(GameLog(), "start chapter one\nsaved chapter two\nquit\n");
     EXPECT_EQ(ReadFile(SlotFile(4)), "chapter two");

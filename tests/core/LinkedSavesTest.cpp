@@ -38,35 +38,35 @@ TEST_F(LinkedSavesTest, ALinkedSaveIsOccupiedAndItsFileIsNeverWritten)
     WriteFile(SettingsPath(), "[P2]\r\nName=synced\r\n");
     Start();
 
-    EXPECT_EQ(keeper.Table()[2], (SlotRow{"synced", "2024/02/02 09:30", ""}));
-    EXPECT_TRUE(keeper.Occupied(2));
+    EXPECT_EQ(keeper.Row(2), (SlotRow{"synced", "2024/02/02 09:30", ""}));
+    EXPECT_TRUE((keeper.Slots()[2].Occupied() != nullptr));
 
     // Read through the link: copied into a slot and into a set as a file of its own.
-    keeper.CopySlot(2);
-    keeper.PasteSlot(4);
+    keeper.Commands().Copy(2);
+    keeper.Commands().Paste(4);
     EXPECT_EQ(ReadFile(SlotFile(4)), "linked two");
     EXPECT_FALSE(IsLink(SlotFile(4)));
     const std::string setDir = temp / "sets/Backup";
     fs::create_directories(FsPath(setDir));
-    keeper.ExportSet(setDir);
+    keeper.Sets().Export(setDir);
     EXPECT_EQ(windows.Messages().back(), "information: セーブファイルセットを書き出しました。");
     EXPECT_EQ(ReadFile(setDir + "/2/Vardsave.dat"), "linked two");
     EXPECT_FALSE(IsLink(setDir + "/2/Vardsave.dat"));
 
     // Replaced by a paste, removed by a delete, replaced by an import.
     windows.Clear();
-    keeper.CopySlot(1);
-    keeper.PasteSlot(2);
+    keeper.Commands().Copy(1);
+    keeper.Commands().Paste(2);
     EXPECT_EQ(ReadFile(SlotFile(2)), "one");
     EXPECT_FALSE(IsLink(SlotFile(2)));
     windows.answers = {true};
-    keeper.DeleteSlot(5);
+    keeper.Commands().Delete(5);
     EXPECT_FALSE(fs::exists(fs::symlink_status(FsPath(SlotFile(5)))));
-    EXPECT_EQ(keeper.Table()[5].name, "（空き）");
+    EXPECT_EQ(keeper.Row(5).name, "（空き）");
     WriteFile(setDir + "/6/Vardsave.dat", "set six");
     fs::remove(FsPath(setDir + "/5/Vardsave.dat"));
     windows.answers = {true};
-    keeper.ImportSet(setDir);
+    keeper.Sets().Import(setDir);
     EXPECT_EQ(windows.Messages().back(), "information: セーブファイルセットを取り込みました。");
     EXPECT_EQ(ReadFile(SlotFile(6)), "set six");
     EXPECT_FALSE(IsLink(SlotFile(6)));
@@ -82,7 +82,7 @@ TEST_F(LinkedSavesTest, ALinkedSaveIsOccupiedAndItsFileIsNeverWritten)
                                             std::tuple{5, "linked five", "2024/05/05 09:30"},
                                             std::tuple{6, "linked six", "2024/06/06 09:30"}}) {
         SCOPED_TRACE(slot);
-        const auto history = keeper.History(slot);
+        const auto history = keeper.History().Versions(slot);
         ASSERT_EQ(history.size(), slot == 2 ? 2u : 1u);
         EXPECT_EQ(history.back().saveTime, time);
         const std::string version = appDir + "history/" + std::to_string(slot) + "/" + history.back().id;
@@ -136,10 +136,10 @@ TEST_F(LinkedSavesTest, OtherLinksAndFoldersStayDamaged)
 
     slot = 1;
     for (const Case& c : cases) {
-        EXPECT_EQ(keeper.Table()[slot].name, "（破損）") << c.what;
-        EXPECT_FALSE(keeper.Occupied(slot)) << c.what;
+        EXPECT_EQ(keeper.Row(slot).name, "（破損）") << c.what;
+        EXPECT_FALSE((keeper.Slots()[slot].Occupied() != nullptr)) << c.what;
         windows.Clear();
-        keeper.Launch(slot);
+        keeper.Launches().Launch(slot);
         EXPECT_EQ(windows.Messages(),
                   std::vector<std::string>{"error: セーブファイル " + std::to_string(slot) +
                                            "番のフォルダが壊れているため使えません。"})
@@ -156,10 +156,10 @@ TEST_F(LinkedSavesTest, APasteReplacesALinkToItsOwnSource)
     fs::create_directories(FsPath(appDir + "7"));
     fs::create_symlink(FsPath(SlotFile(1)), FsPath(SlotFile(7)));
     Start();
-    ASSERT_TRUE(keeper.Occupied(7));
+    ASSERT_TRUE((keeper.Slots()[7].Occupied() != nullptr));
 
-    keeper.CopySlot(1);
-    keeper.PasteSlot(7);
+    keeper.Commands().Copy(1);
+    keeper.Commands().Paste(7);
 
     EXPECT_TRUE(windows.Messages().empty());
     EXPECT_FALSE(IsLink(SlotFile(7)));

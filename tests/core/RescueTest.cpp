@@ -17,13 +17,13 @@ protected:
     {
         for (int slot : slots)
             PutSlot(slot, "slot " + std::to_string(slot), At(2024, 1, slot, 8, 0));
-        keeper.LoadSlotTable();
+        keeper.Reload();
     }
 };
 
 TEST_F(RescueTest, NothingToDoWithoutAGameSave)
 {
-    EXPECT_TRUE(keeper.RescueGameSave(-1));
+    EXPECT_TRUE(keeper.Rescues().Run(std::nullopt).MayGoOn());
     EXPECT_TRUE(windows.log.empty());
 }
 
@@ -32,12 +32,12 @@ TEST_F(RescueTest, StoresIntoTheFirstFreeSlotAtStartUp)
     Occupy({1, 2, 3});
     PutGameSave("progress", At(2024, 6, 1, 22, 40, 30));
 
-    EXPECT_TRUE(keeper.RescueGameSave(-1));
+    EXPECT_TRUE(keeper.Rescues().Run(std::nullopt).MayGoOn());
     EXPECT_EQ(ReadFile(SlotFile(4)), "progress");
     EXPECT_EQ(platform::LastWriteStamp(SlotFile(4)), platform::LastWriteStamp(GameSave()));
     EXPECT_EQ(ReadFile(GameSave()), "progress");  // the game's save stays
-    EXPECT_EQ(keeper.Table()[4], (SlotRow{"", "2024/06/01 22:40", ""}));
-    EXPECT_TRUE(keeper.ExportEnabled());
+    EXPECT_EQ(keeper.Row(4), (SlotRow{"", "2024/06/01 22:40", ""}));
+    EXPECT_TRUE(keeper.Slots().AnyOccupied());
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: 最新ファイルを 4番に保存しました。"});
 }
 
@@ -45,7 +45,7 @@ TEST_F(RescueTest, BeforeALaunchSkipsTheLaunchSlotAndNamesBoth)
 {
     Occupy({5});
     PutGameSave("progress", At(2024, 6, 1, 22, 40));
-    EXPECT_TRUE(keeper.RescueGameSave(5));
+    EXPECT_TRUE(keeper.Rescues().Run(5).MayGoOn());
     EXPECT_EQ(ReadFile(SlotFile(1)), "progress");
     EXPECT_EQ(windows.Messages(),
               std::vector<std::string>{"plain: 最新ファイルを 1番に保存しました。\nセーブファイル 5番でゲームを始めます。"});
@@ -56,7 +56,7 @@ TEST_F(RescueTest, ASlotWithTheSameSaveEndsTheSearch)
     Occupy({6});
     fs::copy_file(FsPath(SlotFile(6)), FsPath(GameSave()));
     SetLastWriteTime(GameSave(), At(2024, 1, 6, 8, 0, 40));  // same minute as slot 6
-    EXPECT_TRUE(keeper.RescueGameSave(-1));
+    EXPECT_TRUE(keeper.Rescues().Run(std::nullopt).MayGoOn());
     EXPECT_TRUE(windows.log.empty());
     EXPECT_FALSE(platform::FileExists(SlotFile(1)));
 }
@@ -65,7 +65,7 @@ TEST_F(RescueTest, ADifferentSaveOfTheSameMinuteIsStillRescued)
 {
     Occupy({1});
     PutGameSave("newer progress", At(2024, 1, 1, 8, 0, 55));  // same time text as slot 1
-    EXPECT_TRUE(keeper.RescueGameSave(-1));
+    EXPECT_TRUE(keeper.Rescues().Run(std::nullopt).MayGoOn());
     EXPECT_EQ(ReadFile(SlotFile(1)), "slot 1");
     EXPECT_EQ(ReadFile(SlotFile(2)), "newer progress");
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: 最新ファイルを 2番に保存しました。"});
@@ -76,7 +76,7 @@ TEST_F(RescueTest, WithoutAFreeSlotTheCallerStops)
     Occupy({1, 3, 4, 5, 6, 7, 8});
     PutGameSave("progress", At(2024, 6, 1, 22, 40));
     // Slot 2 is free but is the one about to be launched.
-    EXPECT_FALSE(keeper.RescueGameSave(2));
+    EXPECT_FALSE(keeper.Rescues().Run(2).MayGoOn());
     EXPECT_FALSE(platform::FileExists(SlotFile(2)));
     EXPECT_EQ(windows.Messages(),
               std::vector<std::string>{"plain: 最新ファイルを保存しようとしましたが空きがありません。\n"
@@ -90,7 +90,7 @@ TEST_F(RescueTest, ASlotThatCannotTakeTheSaveGivesWayToTheNextFreeOne)
     fs::remove_all(FsPath(appDir + "1"));
     WriteFile(appDir + "1", "a file where the slot folder belongs");
 
-    EXPECT_TRUE(keeper.RescueGameSave(3));
+    EXPECT_TRUE(keeper.Rescues().Run(3).MayGoOn());
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: 最新ファイルを 2番に保存しました。\n"
                                                            "セーブファイル 3番でゲームを始めます。"});
     EXPECT_EQ(ReadFile(SlotFile(2)), "progress");
@@ -106,7 +106,7 @@ TEST_F(RescueTest, ACopyThatFailsEverywhereIsReportedAndStopsTheCaller)
         WriteFile(appDir + std::to_string(slot), "a file where the slot folder belongs");
     }
 
-    EXPECT_FALSE(keeper.RescueGameSave(3));
+    EXPECT_FALSE(keeper.Rescues().Run(3).MayGoOn());
     ASSERT_EQ(windows.Messages().size(), 1u);
     EXPECT_TRUE(windows.Messages()[0].starts_with("error: 最新ファイルを 1番に保存できませんでした。\nフォルダ " + appDir + "1 "))
         << windows.Messages()[0];
@@ -128,18 +128,18 @@ TEST_F(RescueTest, DamagedSlotsAreShownAndSkipped)
     Start();
 
     for (int slot : {1, 2, 3}) {
-        EXPECT_EQ(keeper.Table()[slot].name, "（破損）") << slot;
-        EXPECT_FALSE(keeper.Occupied(slot)) << slot;
+        EXPECT_EQ(keeper.Row(slot).name, "（破損）") << slot;
+        EXPECT_FALSE((keeper.Slots()[slot].Occupied() != nullptr)) << slot;
     }
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: 最新ファイルを 4番に保存しました。"});
     EXPECT_EQ(ReadFile(SlotFile(4)), "progress");
     EXPECT_TRUE(fs::is_empty(FsPath(temp / "elsewhere")));
 
     windows.Clear();
-    keeper.Launch(1);
-    keeper.DeleteSlot(2);
-    keeper.CopySlot(4);
-    keeper.PasteSlot(3);
+    keeper.Launches().Launch(1);
+    keeper.Commands().Delete(2);
+    keeper.Commands().Copy(4);
+    keeper.Commands().Paste(3);
     EXPECT_EQ(windows.Messages(), (std::vector<std::string>{
                                       "error: セーブファイル 1番のフォルダが壊れているため使えません。",
                                       "error: セーブファイル 2番のフォルダが壊れているため使えません。",
@@ -156,5 +156,5 @@ TEST_F(RescueTest, TheGameSaveIsRescuedWhateverTheCaseOfItsName)
     Start();
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: 最新ファイルを 1番に保存しました。"});
     EXPECT_EQ(ReadFile(SlotFile(1)), "progress");
-    EXPECT_EQ(keeper.Table()[1].saveTime, "2024/06/01 22:40");
+    EXPECT_EQ(keeper.Row(1).saveTime, "2024/06/01 22:40");
 }

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(SaveFileSetsTest, ExportWritesEverySlotAndTheNamesIntoTheSet)
 {
-    keeper.ExportSet(setDir);
+    keeper.Sets().Export(setDir);
 
     EXPECT_EQ(ProgressOf(windows.log), Work("information: セーブファイルセットを書き出しました。"));
     EXPECT_EQ(ReadFile(SetFile(1)), "one");
@@ -78,7 +78,7 @@ TEST_F(SaveFileSetsTest, ExportWritesEverySlotAndTheNamesIntoTheSet)
 TEST_F(SaveFileSetsTest, ExportMakesTheSetMatchTheSlotsExactly)
 {
     WriteFile(SetFile(4), "old set save");  // no QUILPIK.INI: nothing is asked
-    keeper.ExportSet(setDir + "/");
+    keeper.Sets().Export(setDir + "/");
     EXPECT_FALSE(platform::FileExists(SetFile(4)));
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"information: セーブファイルセットを書き出しました。"});
 }
@@ -88,7 +88,7 @@ TEST_F(SaveFileSetsTest, ExportAsksBeforeOverwritingASet)
     WriteFile(setDir + "/QUILPIK.INI", "[P1]\r\nName=theirs\r\n");
     WriteFile(SetFile(2), "their save");
     windows.answers = {false};
-    keeper.ExportSet(setDir);
+    keeper.Sets().Export(setDir);
 
     EXPECT_EQ(windows.log, std::vector<std::string>({"dispatch", "confirm: " + setDir +
                                                                      "\n\n既にセーブファイルセットがあります。上書きしますか？"}));
@@ -97,7 +97,7 @@ TEST_F(SaveFileSetsTest, ExportAsksBeforeOverwritingASet)
     EXPECT_EQ(keeper.Settings().Path(), exePath + ".INI");
 
     windows.answers = {true};
-    keeper.ExportSet(setDir);
+    keeper.Sets().Export(setDir);
     EXPECT_FALSE(platform::FileExists(SetFile(2)));
 }
 
@@ -116,7 +116,7 @@ TEST_F(SaveFileSetsTest, ExportToADriveWithoutARecycleBinAsksBeforeReplacingASav
     WriteFile(theirs, "their save on the stick");
 
     windows.answers = {false};
-    keeper.ExportSet(stick);
+    keeper.Sets().Export(stick);
     EXPECT_EQ(windows.Messages(),
               std::vector<std::string>{"confirm, no by default: " + theirs + "\n\n" + messages::TrashRefused});
     EXPECT_EQ(ReadFile(theirs), "their save on the stick");
@@ -124,7 +124,7 @@ TEST_F(SaveFileSetsTest, ExportToADriveWithoutARecycleBinAsksBeforeReplacingASav
 
     windows.Clear();
     windows.answers = {true};
-    keeper.ExportSet(stick);
+    keeper.Sets().Export(stick);
     EXPECT_EQ(ReadFile(stick + "\\1\\Vardsave.dat"), "one");
     EXPECT_FALSE(platform::FileExists(theirs));  // slot 2 is empty in the program
     fs::remove_all(FsPath(stick));
@@ -136,7 +136,7 @@ TEST_F(SaveFileSetsTest, ExportToADriveWithoutARecycleBinAsksBeforeReplacingASav
 TEST_F(SaveFileSetsTest, ADamagedSetIsRefusedBeforeAnythingIsCopied)
 {
     fs::create_directories(FsPath(SetFile(3)));  // a folder where slot 3's save goes
-    keeper.ExportSet(setDir);
+    keeper.Sets().Export(setDir);
 
     const std::vector<std::string> expected{
         "dispatch", "error: セーブファイルセットの書き出しに失敗しました。\nセーブファイル 3番：" + setDir +
@@ -154,10 +154,10 @@ TEST_F(SaveFileSetsTest, ImportReplacesSlotsNamesAndComments)
     WriteFile(setDir + "/QUILPIK.INI", "[P2]\r\nName=\x91\xBE\x98\x59\r\nComment=from the set\r\n");
     WriteFile(SetFile(2), "set two");
     SetLastWriteTime(SetFile(2), At(2023, 7, 8, 9, 10));
-    keeper.CopySlot(1);
+    keeper.Commands().Copy(1);
     windows.answers = {true};
 
-    keeper.ImportSet(setDir);
+    keeper.Sets().Import(setDir);
 
     std::vector<std::string> expected = Work("information: セーブファイルセットを取り込みました。");
     expected.insert(expected.begin(),
@@ -166,9 +166,9 @@ TEST_F(SaveFileSetsTest, ImportReplacesSlotsNamesAndComments)
     EXPECT_FALSE(platform::FileExists(SlotFile(1)));
     EXPECT_FALSE(platform::FileExists(SlotFile(3)));
     EXPECT_EQ(ReadFile(SlotFile(2)), "set two");
-    EXPECT_EQ(keeper.Table()[1].name, "（空き）");
-    EXPECT_EQ(keeper.Table()[2], (SlotRow{"太郎", "2023/07/08 09:10", "from the set"}));
-    EXPECT_EQ(keeper.Clipboard().slot, 0);
+    EXPECT_EQ(keeper.Row(1).name, "（空き）");
+    EXPECT_EQ(keeper.Row(2), (SlotRow{"太郎", "2023/07/08 09:10", "from the set"}));
+    EXPECT_EQ(CopiedSlotNumber(keeper), 0);
     EXPECT_EQ(keeper.Settings().Path(), appDir + "QUILPIK.INI");
     EXPECT_EQ(ReadFile(appDir + "QUILPIK.INI"), ReadFile(setDir + "/QUILPIK.INI"));
 }
@@ -182,23 +182,23 @@ TEST_F(SaveFileSetsTest, ATextStoredDuringAnImportGivesWayToTheSets)
     windows.answers = {true};
     windows.onDispatch = [this] {
         if (keeper.Busy())
-            keeper.StoreTexts();
+            keeper.Texts().StoreChanges();
     };
 
-    keeper.ImportSet(setDir);
+    keeper.Sets().Import(setDir);
 
     EXPECT_EQ(ReadFile(appDir + "QUILPIK.INI"), ReadFile(setDir + "/QUILPIK.INI"));
-    EXPECT_EQ(keeper.Table()[1].name, "theirs");
+    EXPECT_EQ(keeper.Row(1).name, "theirs");
 }
 
 TEST_F(SaveFileSetsTest, ImportAsksNothingWhenNoSlotHoldsASave)
 {
     windows.answers = {true, true};
-    keeper.DeleteSlot(1);
-    keeper.DeleteSlot(3);
+    keeper.Commands().Delete(1);
+    keeper.Commands().Delete(3);
     windows.Clear();
     WriteFile(setDir + "/QUILPIK.INI", "");
-    keeper.ImportSet(setDir);
+    keeper.Sets().Import(setDir);
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"information: セーブファイルセットを取り込みました。"});
 }
 
@@ -206,7 +206,7 @@ TEST_F(SaveFileSetsTest, AnsweringNoToTheImportChangesNothing)
 {
     WriteFile(setDir + "/QUILPIK.INI", "");
     windows.answers = {false};
-    keeper.ImportSet(setDir);
+    keeper.Sets().Import(setDir);
     EXPECT_EQ(ReadFile(SlotFile(1)), "one");
     EXPECT_EQ(keeper.Settings().Path(), exePath + ".INI");
 }
@@ -219,12 +219,12 @@ TEST_F(SaveFileSetsTest, AnImportOntoADamagedSlotChangesNothing)
     WriteFile(SetFile(1), "set one");
     WriteFile(SetFile(5), "set five");
     PutSlot(6, "six", At(2024, 1, 6, 8, 0));
-    keeper.LoadSlotTable();
+    keeper.Reload();
     keeper.SetName(6, "typed");
-    const std::vector<SlotRow> before = {keeper.Table()[1], keeper.Table()[3], keeper.Table()[6]};
+    const std::vector<SlotRow> before = {keeper.Row(1), keeper.Row(3), keeper.Row(6)};
     fs::create_directories(FsPath(SlotFile(5)));  // a folder where slot 5's save goes
 
-    keeper.ImportSet(setDir);
+    keeper.Sets().Import(setDir);
 
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"error: セーブファイルセットの取り込みに失敗しました。\n"
                                                            "セーブファイル 5番：" + SlotFile(5) +
@@ -232,7 +232,7 @@ TEST_F(SaveFileSetsTest, AnImportOntoADamagedSlotChangesNothing)
     EXPECT_EQ(ReadFile(SlotFile(1)), "one");
     EXPECT_EQ(ReadFile(SlotFile(3)), "three");
     EXPECT_EQ(ReadFile(SlotFile(6)), "six");
-    EXPECT_EQ((std::vector<SlotRow>{keeper.Table()[1], keeper.Table()[3], keeper.Table()[6]}), before);
+    EXPECT_EQ((std::vector<SlotRow>{keeper.Row(1), keeper.Row(3), keeper.Row(6)}), before);
     EXPECT_EQ(keeper.Settings().Path(), exePath + ".INI");
 }
 
@@ -271,7 +271,7 @@ TEST_F(SaveFileSetsTest, SetsWithLinksAndOddFilesAreRefusedWhole)
         c.damage(set);
         windows.Clear();
         windows.answers = {true};
-        keeper.ImportSet(set);
+        keeper.Sets().Import(set);
         ASSERT_EQ(windows.Messages().size(), 1u) << c.what;
         EXPECT_TRUE(windows.Messages()[0].starts_with("error: セーブファイルセットの取り込みに失敗しました。\n"
                                                       "セーブファイル 2番："))
@@ -281,7 +281,7 @@ TEST_F(SaveFileSetsTest, SetsWithLinksAndOddFilesAreRefusedWhole)
 
         windows.Clear();
         windows.answers = {true};
-        keeper.ExportSet(set);
+        keeper.Sets().Export(set);
         EXPECT_EQ(!windows.Messages().empty() && windows.Messages().back().starts_with("error: "), c.exportRefused)
             << c.what;
         EXPECT_FALSE(platform::FileExists(appDir + "5/Vardsave.dat")) << c.what;
@@ -312,26 +312,26 @@ TEST_F(SaveFileSetsTest, WhichFoldersTheChoosersMayTake)
         {"", false, false},  // the computer node
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(keeper.CanExportTo(c.folder), c.exportable) << c.folder;
-        EXPECT_EQ(keeper.IsSetFolder(c.folder), c.importable) << c.folder;
+        EXPECT_EQ(keeper.Sets().CanExportTo(c.folder), c.exportable) << c.folder;
+        EXPECT_EQ(keeper.Sets().IsSetFolder(c.folder), c.importable) << c.folder;
     }
 }
 
 TEST_F(SaveFileSetsTest, MakingASetFolder)
 {
-    using Outcome = SlotKeeper::NewFolder::Outcome;
-    const auto made = keeper.MakeSetFolder(temp / "sets", "新しいセット");
+    using Outcome = NewFolder::Outcome;
+    const auto made = keeper.Sets().MakeSetFolder(temp / "sets", "新しいセット");
     EXPECT_EQ(made.outcome, Outcome::Made);
     EXPECT_EQ(made.path, temp / "sets/新しいセット");
     EXPECT_TRUE(platform::FolderExists(made.path));
 
-    const auto again = keeper.MakeSetFolder(temp / "sets/", "新しいセット");
+    const auto again = keeper.Sets().MakeSetFolder(temp / "sets/", "新しいセット");
     EXPECT_EQ(again.outcome, Outcome::ExistedAlready);
     EXPECT_EQ(again.path, made.path);
 
     // Through a file where a folder would have to be: the reason comes along.
     WriteFile(temp / "sets/file", "");
-    const auto failed = keeper.MakeSetFolder(temp / "sets/file", "below");
+    const auto failed = keeper.Sets().MakeSetFolder(temp / "sets/file", "below");
     EXPECT_EQ(failed.outcome, Outcome::Failed);
     EXPECT_EQ(failed.error.action, platform::Action::CreateFolder);
     EXPECT_EQ(failed.error.code, platform::ErrorCode::NotAFolder);
@@ -350,9 +350,9 @@ TEST_F(SaveFileSetsTest, AnExportThatDoesNotFitIsRefusedBeforeAnyCopy)
         GTEST_SKIP() << disk.Why();
     for (int slot : {1, 3, 5})
         PutSlot(slot, std::string(600 * 1024, 's'), At(2024, 1, 1, 8, slot));
-    keeper.LoadSlotTable();
+    keeper.Reload();
 
-    keeper.ExportSet(small);
+    keeper.Sets().Export(small);
 
     ASSERT_EQ(windows.Messages().size(), 1u);
     EXPECT_TRUE(windows.Messages()[0].starts_with("error: セーブファイルセットの書き出しに失敗しました。\n"))

@@ -46,8 +46,8 @@ TEST_F(SaveTimeTextTest, SavesOfTheSameMinuteShowTheSameText)
     PutSlot(1, "first", At(2024, 5, 6, 9, 5, 10));
     PutSlot(2, "second", At(2024, 5, 6, 9, 5, 50));
     PutSlot(3, "third", At(2024, 5, 6, 9, 6, 0));
-    EXPECT_EQ(keeper.SaveTimeText(SlotFile(1)), "2024/05/06 09:05");
-    EXPECT_EQ(keeper.SaveTimeText(SlotFile(2)), keeper.SaveTimeText(SlotFile(1)));
-    EXPECT_EQ(keeper.SaveTimeText(SlotFile(3)), "2024/05/06 09:06");
-    EXPECT_EQ(keeper.SaveTimeText(SlotFile(4)), "");
+    EXPECT_EQ(SaveTimeText(SlotFile(1), keeper.TimeFormat()), "2024/05/06 09:05");
+    EXPECT_EQ(SaveTimeText(SlotFile(2), keeper.TimeFormat()), SaveTimeText(SlotFile(1), keeper.TimeFormat()));
+    EXPECT_EQ(SaveTimeText(SlotFile(3), keeper.TimeFormat()), "2024/05/06 09:06");
+    EXPECT_EQ(SaveTimeText(SlotFile(4), keeper.TimeFormat()), "");
 }

@@ -89,8 +89,8 @@ TEST_F(SetSpaceTest, ClonesOnOneCopyOnWriteDiskTakeNoRoom)
     const std::string set = temp / "disk/sets/Backup";
     fs::create_directories(FsPath(set));
 
-    keeper.ExportSet(set);
-    keeper.ExportSet(temp / "disk/sets/Second");
+    keeper.Sets().Export(set);
+    keeper.Sets().Export(temp / "disk/sets/Second");
 
     EXPECT_EQ(onDisk.Messages(), (std::vector<std::string>{"information: セーブファイルセットを書き出しました。",
                                                            "information: セーブファイルセットを書き出しました。"}));
@@ -107,7 +107,7 @@ TEST_F(SetSpaceTest, ASparseSaveTakesTheBlocksItHasInUse)
     const std::string set = temp / "disk/sets/Backup";
     fs::create_directories(FsPath(set));
 
-    keeper.ExportSet(set);
+    keeper.Sets().Export(set);
 
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"information: セーブファイルセットを書き出しました。"});
     ExpectExportedSparseSave(set + "/1/Vardsave.dat");
@@ -123,7 +123,7 @@ TEST_F(SetSpaceTest, SavesThatDoNotFitAreRefusedWhole)
     const std::string set = temp / "disk/sets/Backup";
     fs::create_directories(FsPath(set));
 
-    keeper.ExportSet(set);
+    keeper.Sets().Export(set);
 
     ASSERT_EQ(windows.Messages().size(), 1u);
     EXPECT_TRUE(windows.Messages()[0].ends_with("ディスクの空きが足りません。")) << windows.Messages()[0];

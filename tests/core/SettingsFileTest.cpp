@@ -31,11 +31,11 @@ TEST_F(SettingsFileTest, LoadsNamesAndCommentsOfOccupiedSlotsOnly)
     PutSlot(3, "three", At(2024, 3, 4, 7, 8));
     Start();
 
-    EXPECT_EQ(keeper.Table()[1], (SlotRow{"表", "2024/03/04 05:06", "ｱｲｳ"}));
-    EXPECT_EQ(keeper.Table()[2], (SlotRow{"（空き）", "", ""}));
+    EXPECT_EQ(keeper.Row(1), (SlotRow{"表", "2024/03/04 05:06", "ｱｲｳ"}));
+    EXPECT_EQ(keeper.Row(2), (SlotRow{"（空き）", "", ""}));
     // A save without a section shows an empty name and comment.
-    EXPECT_EQ(keeper.Table()[3], (SlotRow{"", "2024/03/04 07:08", ""}));
-    EXPECT_TRUE(keeper.ExportEnabled());
+    EXPECT_EQ(keeper.Row(3), (SlotRow{"", "2024/03/04 07:08", ""}));
+    EXPECT_TRUE(keeper.Slots().AnyOccupied());
 }
 
 TEST_F(SettingsFileTest, StoringKeepsTheRestOfTheFileAndEmptiesFreeSlots)
@@ -59,8 +59,8 @@ TEST_F(SettingsFileTest, StoringKeepsTheRestOfTheFileAndEmptiesFreeSlots)
 
     SlotKeeper again(windows, windows);
     ASSERT_TRUE(again.Start(exePath));
-    EXPECT_EQ(again.Table()[1].name, "ソ表");
-    EXPECT_EQ(again.Table()[1].comment, "ｱｲｳ");
+    EXPECT_EQ(again.Row(1).name, "ソ表");
+    EXPECT_EQ(again.Row(1).comment, "ｱｲｳ");
 }
 
 TEST_F(SettingsFileTest, LongValuesComeBackCutWithoutSplittingACharacter)
@@ -75,8 +75,8 @@ TEST_F(SettingsFileTest, LongValuesComeBackCutWithoutSplittingACharacter)
     std::string name;
     for (int i = 0; i < 1023; ++i)
         name += "表";
-    EXPECT_EQ(keeper.Table()[1].name, name);          // 2046 bytes: the next character does not fit
-    EXPECT_EQ(keeper.Table()[1].comment, "a" + name);  // 2047 bytes
+    EXPECT_EQ(keeper.Row(1).name, name);          // 2046 bytes: the next character does not fit
+    EXPECT_EQ(keeper.Row(1).comment, "a" + name);  // 2047 bytes
 }
 
 // What the user types is refused where it cannot be stored as it stands; the row and the
@@ -103,8 +103,8 @@ TEST_F(SettingsFileTest, TextsThatCannotBeStoredAreRefused)
         EXPECT_EQ(keeper.SetName(c.row, c.text), c.refusal) << c.text;
         EXPECT_EQ(keeper.SetComment(c.row, c.text), c.refusal) << c.text;
     }
-    EXPECT_EQ(keeper.Table()[1], (SlotRow{"Quil", "2024/03/04 05:06", "kept"}));
-    EXPECT_EQ(keeper.Table()[2], (SlotRow{"（空き）", "", ""}));
+    EXPECT_EQ(keeper.Row(1), (SlotRow{"Quil", "2024/03/04 05:06", "kept"}));
+    EXPECT_EQ(keeper.Row(2), (SlotRow{"（空き）", "", ""}));
 
     keeper.Stop();
     EXPECT_TRUE(windows.Messages().empty());
@@ -125,10 +125,10 @@ TEST_F(SettingsFileTest, BytesThatAreNotShiftJisGoBackAsTheyCame)
     PutSlot(1, "one", At(2024, 3, 4, 5, 6));
     PutSlot(2, "two", At(2024, 3, 4, 5, 7));
     Start();
-    EXPECT_EQ(keeper.Table()[1].name, "ab\xEF\xBF\xBD" "cd");
+    EXPECT_EQ(keeper.Row(1).name, "ab\xEF\xBF\xBD" "cd");
     EXPECT_EQ(keeper.SetComment(2, "typed"), TextRefusal::None);
-    keeper.CopySlot(1);
-    keeper.PasteSlot(3);
+    keeper.Commands().Copy(1);
+    keeper.Commands().Paste(3);
 
     keeper.Stop();
     EXPECT_TRUE(windows.Messages().empty());
@@ -146,7 +146,7 @@ TEST_F(SettingsFileTest, BytesThatAreNotShiftJisGoBackAsTheyCame)
     const std::string set = temp.Path() + "/set";
     ASSERT_TRUE(platform::CreateFolders(set, nullptr));
     windows.answers = {};
-    again.ExportSet(set);
+    again.Sets().Export(set);
     EXPECT_EQ(windows.Messages().back(), "information: セーブファイルセットを書き出しました。");
     EXPECT_NE(ReadFile(set + "/QUILPIK.INI").find("Name=" + damaged + "\r\n"), std::string::npos);
     EXPECT_EQ(again.SetName(1, "新しい名前"), TextRefusal::None);
@@ -170,27 +170,27 @@ TEST_F(SettingsFileTest, LoadingClearsAPendingCopy)
 {
     PutSlot(2, "two", At(2024, 3, 4, 5, 6));
     Start();
-    keeper.CopySlot(2);
-    ASSERT_EQ(keeper.Clipboard().slot, 2);
-    keeper.LoadSlotTable();
-    EXPECT_EQ(keeper.Clipboard().slot, 0);
-    keeper.PasteSlot(5);
+    keeper.Commands().Copy(2);
+    ASSERT_EQ(CopiedSlotNumber(keeper), 2);
+    keeper.Reload();
+    EXPECT_EQ(CopiedSlotNumber(keeper), 0);
+    keeper.Commands().Paste(5);
     EXPECT_FALSE(platform::FileExists(SlotFile(5)));
 }
 
 TEST_F(SettingsFileTest, ExportStateFollowsTheSlotsOnLoad)
 {
     Start();
-    EXPECT_FALSE(keeper.ExportEnabled());
+    EXPECT_FALSE(keeper.Slots().AnyOccupied());
     PutSlot(8, "eight", At(2024, 3, 4, 5, 6));
-    keeper.LoadSlotTable();
-    EXPECT_TRUE(keeper.ExportEnabled());
+    keeper.Reload();
+    EXPECT_TRUE(keeper.Slots().AnyOccupied());
     // A folder named like a save is not a save, and the slot is not free either.
     fs::remove(FsPath(SlotFile(8)));
     fs::create_directory(FsPath(SlotFile(8)));
-    keeper.LoadSlotTable();
-    EXPECT_FALSE(keeper.ExportEnabled());
-    EXPECT_EQ(keeper.Table()[8].name, "（破損）");
+    keeper.Reload();
+    EXPECT_FALSE(keeper.Slots().AnyOccupied());
+    EXPECT_EQ(keeper.Row(8).name, "（破損）");
 }
 
 // A slot shown damaged hides its name and comment; they stay in the file for when it is mended.
@@ -203,7 +203,7 @@ TEST_F(SettingsFileTest, ADamagedSlotKeepsItsNameAndComment)
     PutSlot(1, "one", At(2024, 3, 4, 5, 6));
     fs::create_directories(FsPath(SlotFile(2)));  // a folder where the save belongs
     Start();
-    ASSERT_EQ(keeper.Table()[2].name, "（破損）");
+    ASSERT_EQ(keeper.Row(2).name, "（破損）");
     keeper.SetName(1, "Quil");
     keeper.Stop();
 
@@ -227,8 +227,8 @@ TEST_F(SettingsFileTest, TextsWithBlanksOrQuotesAtTheirEndsComeBackAsTyped)
 
         SlotKeeper again(windows, windows);
         ASSERT_TRUE(again.Start(exePath));
-        EXPECT_EQ(again.Table()[1].name, typed) << Settings();
-        EXPECT_EQ(again.Table()[1].comment, "<" + typed + ">") << Settings();
+        EXPECT_EQ(again.Row(1).name, typed) << Settings();
+        EXPECT_EQ(again.Row(1).comment, "<" + typed + ">") << Settings();
         // Stored again untouched, the file keeps them so.
         const std::string stored = Settings();
         again.Stop();
@@ -248,7 +248,7 @@ TEST_F(SettingsFileTest, ASettingsFileThatIsALinkIsWrittenThrough)
     fs::create_symlink(FsPath(elsewhere + "/hop.INI"), FsPath(exePath + ".INI"));
     PutSlot(1, "one", At(2024, 3, 4, 5, 6));
     Start();
-    ASSERT_EQ(keeper.Table()[1].name, "old");
+    ASSERT_EQ(keeper.Row(1).name, "old");
     keeper.SetName(1, "Quil");
     keeper.Stop();
 

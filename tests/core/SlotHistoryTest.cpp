@@ -32,7 +32,7 @@ protected:
     std::vector<std::string> Versions(int n)
     {
         std::vector<std::string> contents;
-        for (const SlotVersion& version : keeper.History(n))
+        for (const SlotVersion& version : keeper.History().Versions(n))
             contents.push_back(ReadFile(VersionFile(n, version.id)));
         return contents;
     }
@@ -66,31 +66,31 @@ TEST_F(SlotHistoryTest, EachWayOfLeavingMakesAVersionWithTheSlotsTextsAndTheSave
     const Case cases[] = {
         {"paste",
          [&] {
-             keeper.CopySlot(4);
-             keeper.PasteSlot(2);
+             keeper.Commands().Copy(4);
+             keeper.Commands().Paste(2);
          },
          LeaveReason::Pasted, "forty hours", "2024/01/02 08:00", "Quil", "at the well"},
         {"import",
          [&] {
              windows.answers = {true};
-             keeper.ImportSet(SetWith({{2, "set two"}}, "[P2]\r\nName=Theirs\r\n"));
-             EXPECT_EQ(keeper.Table()[2].name, "Theirs");
+             keeper.Sets().Import(SetWith({{2, "set two"}}, "[P2]\r\nName=Theirs\r\n"));
+             EXPECT_EQ(keeper.Row(2).name, "Theirs");
          },
          LeaveReason::Imported, "forty hours", "2024/01/02 08:00", "Quil", "at the well", {"four"}},
         {"delete",
          [&] {
              windows.answers = {true};
-             keeper.DeleteSlot(2);
+             keeper.Commands().Delete(2);
          },
          LeaveReason::Deleted, "forty hours", "2024/01/02 08:00", "Quil", "at the well"},
         {"restore",
          [&] {
-             keeper.CopySlot(4);
-             keeper.PasteSlot(2);
+             keeper.Commands().Copy(4);
+             keeper.Commands().Paste(2);
              windows.answers = {true};
-             ASSERT_TRUE(keeper.RestoreVersion(2, keeper.History(2).at(0).id));
+             ASSERT_TRUE((keeper.History().Restore(2, keeper.History().Versions(2).at(0).id) == CommandOutcome::Done));
              EXPECT_EQ(ReadFile(SlotFile(2)), "forty hours");
-             EXPECT_EQ(keeper.Table()[2], (SlotRow{"Quil", "2024/01/02 08:00", "at the well"}));
+             EXPECT_EQ(keeper.Row(2), (SlotRow{"Quil", "2024/01/02 08:00", "at the well"}));
          },
          LeaveReason::Restored, "four", "2024/01/04 08:00", "Four", ""},
         {"the game's save brought back at the next start",
@@ -113,7 +113,7 @@ TEST_F(SlotHistoryTest, EachWayOfLeavingMakesAVersionWithTheSlotsTextsAndTheSave
              if (IsSkipped())
                  return;
              PlayerWill("save=forty-one hours;quit");
-             keeper.Launch(2);
+             keeper.Launches().Launch(2);
              EXPECT_EQ(ReadFile(SlotFile(2)), "forty-one hours");
          },
          LeaveReason::GameEnded, "forty hours", "2024/01/02 08:00", "Quil", "at the well"},
@@ -129,7 +129,7 @@ TEST_F(SlotHistoryTest, EachWayOfLeavingMakesAVersionWithTheSlotsTextsAndTheSave
         if (IsSkipped())
             return;
 
-        const std::vector<SlotVersion> history = keeper.History(2);
+        const std::vector<SlotVersion> history = keeper.History().Versions(2);
         ASSERT_EQ(history.size(), 1u);
         const SlotVersion& version = history[0];
         EXPECT_EQ(version.reason, c.reason);
@@ -153,12 +153,12 @@ TEST_F(SlotHistoryTest, ASaveThatIsTheNewestVersionAlreadyOrCameBackUnchangedMak
 {
     // Deleted, pasted back with the same bytes from another slot, deleted again.
     PutSlot(3, "forty hours", At(2024, 1, 2, 8, 0));
-    keeper.LoadSlotTable();
+    keeper.Reload();
     windows.answers = {true, true};
-    keeper.DeleteSlot(2);
-    keeper.CopySlot(3);
-    keeper.PasteSlot(2);
-    keeper.DeleteSlot(2);
+    keeper.Commands().Delete(2);
+    keeper.Commands().Copy(3);
+    keeper.Commands().Paste(2);
+    keeper.Commands().Delete(2);
     EXPECT_EQ(Versions(2), std::vector<std::string>{"forty hours"});
 
     // A game the player quit without saving gives the slot's own save back.
@@ -166,9 +166,9 @@ TEST_F(SlotHistoryTest, ASaveThatIsTheNewestVersionAlreadyOrCameBackUnchangedMak
     if (IsSkipped())
         return;
     PlayerWill("quit");
-    keeper.Launch(4);
+    keeper.Launches().Launch(4);
     EXPECT_EQ(ReadFile(SlotFile(4)), "four");
-    EXPECT_TRUE(keeper.History(4).empty());
+    EXPECT_TRUE(keeper.History().Versions(4).empty());
 }
 
 TEST_F(SlotHistoryTest, TheOldestUnprotectedVersionsGoToTheTrashBeyondTheLimits)
@@ -196,15 +196,15 @@ TEST_F(SlotHistoryTest, TheOldestUnprotectedVersionsGoToTheTrashBeyondTheLimits)
         WriteFile(SettingsPath(), "[QuilPik]\r\n" + c.ownSection + "\r\n");
         for (std::size_t made = 0; made < c.saves.size(); ++made) {
             PutSlot(2, c.saves[made], At(2024, 2, 1, 8, static_cast<int>(made)));
-            keeper.LoadSlotTable();
-            keeper.CopySlot(4);
-            keeper.PasteSlot(2);
+            keeper.Reload();
+            keeper.Commands().Copy(4);
+            keeper.Commands().Paste(2);
             if (c.protectAfter == static_cast<int>(made) + 1) {
-                ASSERT_TRUE(keeper.SetVersionKept(2, keeper.History(2).at(0).id, true));
+                ASSERT_TRUE((keeper.History().SetKept(2, keeper.History().Versions(2).at(0).id, true) == CommandOutcome::Done));
             }
         }
         EXPECT_EQ(Versions(2), c.kept);
-        EXPECT_EQ(keeper.History(2).back().kept, c.protectAfter != 0);
+        EXPECT_EQ(keeper.History().Versions(2).back().kept, c.protectAfter != 0);
 #ifndef _WIN32
         // What went is in the trash, named as it was in the history.
         for (const std::string& save : c.saves) {
@@ -229,27 +229,27 @@ TEST_F(SlotHistoryTest, AnImportIsUndoneSlotBySlot)
     PutSlot(3, "three", At(2024, 1, 3, 8, 0));
     WriteFile(SettingsPath(), "[P2]\r\nName=Quil\r\nComment=at the well\r\n[P3]\r\nName=Three\r\n"
                               "[P4]\r\nName=Four\r\n[QuilPik]\r\nHistoryVersions=5\r\n");
-    keeper.LoadSlotTable();
+    keeper.Reload();
     windows.answers = {true};
-    keeper.ImportSet(SetWith({{2, "set two"}, {4, "set four"}}, "[P2]\r\nName=Theirs\r\n"));
+    keeper.Sets().Import(SetWith({{2, "set two"}, {4, "set four"}}, "[P2]\r\nName=Theirs\r\n"));
     ASSERT_EQ(windows.Messages().back(), "information: " + std::string(messages::Imported));
-    EXPECT_FALSE(keeper.Occupied(3));
+    EXPECT_FALSE((keeper.Slots()[3].Occupied() != nullptr));
     // The user's own section outlives the set's settings file.
     EXPECT_NE(ReadFile(SettingsPath()).find("[QuilPik]\r\nHistoryVersions=5\r\n"), std::string::npos);
 
     for (const int slot : {2, 3, 4}) {
         SCOPED_TRACE(slot);
-        const std::vector<SlotVersion> history = keeper.History(slot);
+        const std::vector<SlotVersion> history = keeper.History().Versions(slot);
         ASSERT_EQ(history.size(), 1u);
         EXPECT_EQ(history[0].reason, LeaveReason::Imported);
         windows.answers = {true};
-        ASSERT_TRUE(keeper.RestoreVersion(slot, history[0].id));
+        ASSERT_TRUE((keeper.History().Restore(slot, history[0].id) == CommandOutcome::Done));
     }
     EXPECT_EQ(ReadFile(SlotFile(2)), "forty hours");
     EXPECT_EQ(ReadFile(SlotFile(3)), "three");
     EXPECT_EQ(ReadFile(SlotFile(4)), "four");
-    EXPECT_EQ(keeper.Table()[2], (SlotRow{"Quil", "2024/01/02 08:00", "at the well"}));
-    EXPECT_EQ(keeper.Table()[3], (SlotRow{"Three", "2024/01/03 08:00", ""}));
+    EXPECT_EQ(keeper.Row(2), (SlotRow{"Quil", "2024/01/02 08:00", "at the well"}));
+    EXPECT_EQ(keeper.Row(3), (SlotRow{"Three", "2024/01/03 08:00", ""}));
     // The set's saves are versions now, and slot 3, empty in the set, has none.
     EXPECT_EQ(Versions(2), std::vector<std::string>{"set two"});
     EXPECT_EQ(Versions(3), std::vector<std::string>{});
@@ -261,31 +261,31 @@ TEST_F(SlotHistoryTest, AnImportIsUndoneSlotBySlot)
 TEST_F(SlotHistoryTest, ADeleteIsUndoneOnTheEmptySlot)
 {
     windows.answers = {true};
-    keeper.DeleteSlot(2);
-    EXPECT_EQ(keeper.Table()[2].name, EmptyMark);
-    EXPECT_TRUE(keeper.CanRestore(2));
-    const std::vector<SlotVersion> history = keeper.History(2);
+    keeper.Commands().Delete(2);
+    EXPECT_EQ(keeper.Row(2).name, EmptyMark);
+    EXPECT_TRUE(keeper.History().CanRestore(2));
+    const std::vector<SlotVersion> history = keeper.History().Versions(2);
     ASSERT_EQ(history.size(), 1u);
     const std::string question = "confirm: " + messages::RestoreQuestion(2, "2024/01/02 08:00");
     EXPECT_EQ(question, "confirm: セーブファイル 2番を 2024/01/02 08:00 の版に戻しますか？");
 
     windows.Clear();
     windows.answers = {false};
-    EXPECT_FALSE(keeper.RestoreVersion(2, history[0].id));
+    EXPECT_FALSE((keeper.History().Restore(2, history[0].id) == CommandOutcome::Done));
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{question});
-    EXPECT_FALSE(keeper.Occupied(2));
+    EXPECT_FALSE((keeper.Slots()[2].Occupied() != nullptr));
 
     windows.Clear();
     windows.answers = {true};
-    EXPECT_TRUE(keeper.RestoreVersion(2, history[0].id));
+    EXPECT_TRUE((keeper.History().Restore(2, history[0].id) == CommandOutcome::Done));
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{question});
     EXPECT_EQ(windows.log.back(), "slots changed");
     EXPECT_EQ(ReadFile(SlotFile(2)), "forty hours");
     EXPECT_EQ(platform::LastWriteStamp(SlotFile(2)), (platform::FileStamp{At(2024, 1, 2, 8, 0), 0}));
-    EXPECT_EQ(keeper.Table()[2], (SlotRow{"Quil", "2024/01/02 08:00", "at the well"}));
-    EXPECT_TRUE(keeper.ExportEnabled());
-    EXPECT_TRUE(keeper.History(2).empty());
-    EXPECT_FALSE(keeper.RestoreVersion(2, history[0].id));  // gone from the history
+    EXPECT_EQ(keeper.Row(2), (SlotRow{"Quil", "2024/01/02 08:00", "at the well"}));
+    EXPECT_TRUE(keeper.Slots().AnyOccupied());
+    EXPECT_TRUE(keeper.History().Versions(2).empty());
+    EXPECT_FALSE((keeper.History().Restore(2, history[0].id) == CommandOutcome::Done));  // gone from the history
 }
 
 // Names and comments that are not valid Shift-JIS go into the history and back to the
@@ -294,14 +294,14 @@ TEST_F(SlotHistoryTest, TextsComeBackByteForByte)
 {
     const std::string name = "\x82\xA0\xFF";  // "あ" and a byte that is no character
     WriteFile(SettingsPath(), "[P2]\r\nName=" + name + "\r\nComment=\x95\x5C\r\n");
-    keeper.LoadSlotTable();
+    keeper.Reload();
     windows.answers = {true, true};
-    keeper.DeleteSlot(2);
-    keeper.StoreTexts();
+    keeper.Commands().Delete(2);
+    keeper.Texts().StoreChanges();
     EXPECT_EQ(ReadFile(SettingsPath()).find(name), std::string::npos);
-    EXPECT_EQ(keeper.History(2).at(0).comment, "表");
+    EXPECT_EQ(keeper.History().Versions(2).at(0).comment, "表");
 
-    ASSERT_TRUE(keeper.RestoreVersion(2, keeper.History(2).at(0).id));
+    ASSERT_TRUE((keeper.History().Restore(2, keeper.History().Versions(2).at(0).id) == CommandOutcome::Done));
     EXPECT_NE(ReadFile(SettingsPath()).find("[P2]\r\nName=" + name + "\r\nComment=\x95\x5C\r\n"), std::string::npos);
 }
 
@@ -336,26 +336,26 @@ TEST_F(SlotHistoryTest, ARecordCutShortOrMissingHidesNoVersion)
         fs::remove_all(FsPath(temp / "app"));
         SetUp();
         windows.answers = {true};
-        keeper.DeleteSlot(2);  // "forty hours"
-        keeper.CopySlot(4);
-        keeper.PasteSlot(2);   // nothing leaves the empty slot
+        keeper.Commands().Delete(2);  // "forty hours"
+        keeper.Commands().Copy(4);
+        keeper.Commands().Paste(2);   // nothing leaves the empty slot
         PutSlot(2, "second", At(2024, 1, 5, 8, 0));
-        keeper.LoadSlotTable();
-        keeper.CopySlot(4);
-        keeper.PasteSlot(2);   // "second"
+        keeper.Reload();
+        keeper.Commands().Copy(4);
+        keeper.Commands().Paste(2);   // "second"
         windows.answers = {true};
-        ASSERT_TRUE(keeper.RestoreVersion(2, keeper.History(2).back().id));  // "four" leaves, "forty hours" comes back
+        ASSERT_TRUE((keeper.History().Restore(2, keeper.History().Versions(2).back().id) == CommandOutcome::Done));  // "four" leaves, "forty hours" comes back
         ASSERT_EQ(Versions(2), (std::vector<std::string>{"four", "second"}));
         PutSlot(2, "third", At(2024, 1, 6, 8, 0));
-        keeper.LoadSlotTable();
-        keeper.CopySlot(4);
-        keeper.PasteSlot(2);   // "third"; the slot holds "four" again
+        keeper.Reload();
+        keeper.Commands().Copy(4);
+        keeper.Commands().Paste(2);   // "third"; the slot holds "four" again
         // Protect one, so that a protection lost with the record shows too.
-        ASSERT_TRUE(keeper.SetVersionKept(2, keeper.History(2).back().id, true));
+        ASSERT_TRUE((keeper.History().SetKept(2, keeper.History().Versions(2).back().id, true) == CommandOutcome::Done));
 
         c.damage(HistoryFolder(2) + NativePath("/record.txt"));
 
-        const std::vector<SlotVersion> history = keeper.History(2);
+        const std::vector<SlotVersion> history = keeper.History().Versions(2);
         EXPECT_EQ(Versions(2), (std::vector<std::string>{"third", "four", "second"}));
         std::vector<LeaveReason> reasons;
         for (const SlotVersion& version : history) {
@@ -365,39 +365,39 @@ TEST_F(SlotHistoryTest, ARecordCutShortOrMissingHidesNoVersion)
         EXPECT_EQ(reasons, c.reasons);
         // A new version is kept whatever the record was.
         windows.answers = {true};
-        keeper.DeleteSlot(2);
+        keeper.Commands().Delete(2);
         EXPECT_EQ(Versions(2), (std::vector<std::string>{"four", "third", "four", "second"}));
-        EXPECT_EQ(keeper.History(2).at(0).reason, c.next);
+        EXPECT_EQ(keeper.History().Versions(2).at(0).reason, c.next);
     }
 }
 
 TEST_F(SlotHistoryTest, ADamagedSlotHasNoHistoryAndARunningGameNoRestore)
 {
     windows.answers = {true};
-    keeper.DeleteSlot(2);
+    keeper.Commands().Delete(2);
     fs::create_directories(FsPath(SlotFile(2)));  // a folder where the save belongs
-    keeper.LoadSlotTable();
-    EXPECT_TRUE(keeper.History(2).empty());
-    EXPECT_FALSE(keeper.CanRestore(2));
+    keeper.Reload();
+    EXPECT_TRUE(keeper.History().Versions(2).empty());
+    EXPECT_FALSE(keeper.History().CanRestore(2));
     fs::remove(FsPath(SlotFile(2)));
-    keeper.LoadSlotTable();
+    keeper.Reload();
 
     NeedsTheGame();
     if (IsSkipped())
         return;
-    keeper.CopySlot(4);
-    keeper.PasteSlot(2);
+    keeper.Commands().Copy(4);
+    keeper.Commands().Paste(2);
     PlayerWill("save=later;quit");
     bool couldRestore = true;
     std::size_t shown = 0;
     windows.whileGameRuns = [&] {
-        couldRestore = keeper.CanRestore(2);
-        shown = keeper.History(2).size();
+        couldRestore = keeper.History().CanRestore(2);
+        shown = keeper.History().Versions(2).size();
     };
-    keeper.Launch(2);
+    keeper.Launches().Launch(2);
     EXPECT_FALSE(couldRestore);
     EXPECT_EQ(shown, 1u);
-    EXPECT_TRUE(keeper.CanRestore(2));
+    EXPECT_TRUE(keeper.History().CanRestore(2));
     EXPECT_EQ(Versions(2), (std::vector<std::string>{"four", "forty hours"}));
 }
 
@@ -425,14 +425,14 @@ TEST_F(SlotHistoryTest, AnEmptySaveOrACrashedGameIsToldAndTheOldSaveComesBack)
         SetUp();
         PlayerWill(c.script);
 
-        keeper.Launch(2);
+        keeper.Launches().Launch(2);
 
         EXPECT_EQ(ReadFile(SlotFile(2)), c.left);
         EXPECT_EQ(windows.Messages(), c.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.box});
-        const std::vector<SlotVersion> history = keeper.History(2);
+        const std::vector<SlotVersion> history = keeper.History().Versions(2);
         ASSERT_EQ(history.size(), 1u);
         windows.answers = {true};
-        ASSERT_TRUE(keeper.RestoreVersion(2, history[0].id));
+        ASSERT_TRUE((keeper.History().Restore(2, history[0].id) == CommandOutcome::Done));
         EXPECT_EQ(ReadFile(SlotFile(2)), "forty hours");
         EXPECT_EQ(Versions(2), std::vector<std::string>{c.left});
     }
@@ -441,10 +441,10 @@ TEST_F(SlotHistoryTest, AnEmptySaveOrACrashedGameIsToldAndTheOldSaveComesBack)
     fs::remove_all(FsPath(temp / "app"));
     SetUp();
     PlayerWill("crash");
-    keeper.Launch(2);
+    keeper.Launches().Launch(2);
     EXPECT_EQ(ReadFile(SlotFile(2)), "forty hours");
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{});
-    EXPECT_TRUE(keeper.History(2).empty());
+    EXPECT_TRUE(keeper.History().Versions(2).empty());
 }
 
 }  // namespace

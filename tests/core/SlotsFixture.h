@@ -5,9 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedWindows.h"
+#include "core/SaveTime.h"
 #include "core/SlotKeeper.h"
 #include "support/GameAndSlots.h"
 #include "support/GameInstall.h"
+
+// The slot in the slot clipboard; 0 when nothing is copied.
+inline int CopiedSlotNumber(const SlotKeeper& keeper)
+{
+    return keeper.Clipboard() ? keeper.Clipboard()->slot : 0;
+}
 
 // The game and the program's folder of GameAndSlots, and a SlotKeeper that talks to
 // scripted windows.

@@ -217,9 +217,9 @@ TEST_F(StartupTest, CreationMakesTheSlotFoldersAndKeepsWhatIsThere)
     EXPECT_EQ(keeper.Where().gameFolder, gameDir);
     EXPECT_EQ(keeper.Where().dataFolder, appDir);
     EXPECT_EQ(keeper.Settings().Path(), exePath + ".INI");
-    EXPECT_FALSE(keeper.ExportEnabled());
+    EXPECT_FALSE(keeper.Slots().AnyOccupied());
     for (int slot = 1; slot <= 8; ++slot)
-        EXPECT_EQ(keeper.Table()[slot], (SlotRow{"（空き）", "", ""})) << slot;
+        EXPECT_EQ(keeper.Row(slot), (SlotRow{"（空き）", "", ""})) << slot;
     EXPECT_TRUE(windows.Messages().empty());
 }
 
@@ -229,7 +229,7 @@ TEST_F(StartupTest, CreationRescuesAnUnstoredGameSave)
     PutGameSave("latest", At(2024, 2, 2, 20, 15));
     Start();
     EXPECT_EQ(ReadFile(SlotFile(2)), "latest");
-    EXPECT_EQ(keeper.Table()[2], (SlotRow{"", "2024/02/02 20:15", ""}));
+    EXPECT_EQ(keeper.Row(2), (SlotRow{"", "2024/02/02 20:15", ""}));
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: 最新ファイルを 2番に保存しました。"});
 }
 

@@ -40,7 +40,7 @@ protected:
     std::vector<std::string> Versions(int n)
     {
         std::vector<std::string> contents;
-        for (const SlotVersion& version : keeper.History(n))
+        for (const SlotVersion& version : keeper.History().Versions(n))
             contents.push_back(ReadFile(appDir + "history/" + std::to_string(n) + "/" + version.id));
         return contents;
     }
@@ -81,15 +81,15 @@ TEST_F(TrashedSavesTest, ASlotsSaveStaysInItsHistoryASetsGoesToTheTrash)
              fs::copy_file(FsPath(SlotFile(2)), FsPath(GameSave()));
              SetLastWriteTime(GameSave(), At(2024, 1, 2, 8, 0));
              windows.answers = {true};
-             keeper.DeleteSlot(2);
+             keeper.Commands().Delete(2);
              EXPECT_FALSE(fs::exists(FsPath(GameSave())));
          },
          [&] { return Trashed{}; }, [&] { return std::vector<std::string>{SlotFile(2), GameSave()}; },
          Kept{{2, "two"}}},
         {"paste",
          [&] {
-             keeper.CopySlot(4);
-             keeper.PasteSlot(2);
+             keeper.Commands().Copy(4);
+             keeper.Commands().Paste(2);
              EXPECT_EQ(ReadFile(SlotFile(2)), "four");
          },
          [&] { return Trashed{}; }, [&] { return std::vector<std::string>{SlotFile(2), SlotFile(4)}; },
@@ -99,7 +99,7 @@ TEST_F(TrashedSavesTest, ASlotsSaveStaysInItsHistoryASetsGoesToTheTrash)
              WriteFile(SetFile(2), "set two");
              WriteFile(setDir + "/QUILPIK.INI", "");
              windows.answers = {true};
-             keeper.ImportSet(setDir);
+             keeper.Sets().Import(setDir);
              EXPECT_EQ(ReadFile(SlotFile(2)), "set two");
              EXPECT_FALSE(fs::exists(FsPath(SlotFile(4))));
          },
@@ -109,7 +109,7 @@ TEST_F(TrashedSavesTest, ASlotsSaveStaysInItsHistoryASetsGoesToTheTrash)
          [&] {
              WriteFile(SetFile(2), "old set two");
              WriteFile(SetFile(5), "old set five");
-             keeper.ExportSet(setDir);
+             keeper.Sets().Export(setDir);
              EXPECT_EQ(ReadFile(SetFile(2)), "two");
              EXPECT_FALSE(fs::exists(FsPath(SetFile(5))));
          },
@@ -146,8 +146,8 @@ TEST_F(TrashedSavesTest, ASlotsSaveStaysInItsHistoryASetsGoesToTheTrash)
             EXPECT_EQ(ReadFile(original), bytes);
         }
     }
-    keeper.LoadSlotTable();
-    EXPECT_TRUE(keeper.Occupied(2));
+    keeper.Reload();
+    EXPECT_TRUE((keeper.Slots()[2].Occupied() != nullptr));
 }
 
 #ifndef _WIN32
@@ -161,16 +161,16 @@ TEST_F(TrashedSavesTest, ASlotOnAnotherDiskIsCopiedIntoItsHistory)
     if (!disk.Mounted())
         GTEST_SKIP() << disk.Why() << ": a slot on another disk is not tested";
     PutSlot(2, "two on the stick", At(2024, 1, 2, 8, 0));
-    keeper.LoadSlotTable();
+    keeper.Reload();
     windows.answers = {true};
 
-    keeper.DeleteSlot(2);
+    keeper.Commands().Delete(2);
 
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"confirm: " + messages::DeleteSlotQuestion(2)});
     EXPECT_FALSE(fs::exists(FsPath(SlotFile(2))));
     EXPECT_EQ(Versions(2), std::vector<std::string>{"two on the stick"});
-    ASSERT_EQ(keeper.History(2).size(), 1u);
-    EXPECT_EQ(keeper.History(2)[0].saveTime, "2024/01/02 08:00");
+    ASSERT_EQ(keeper.History().Versions(2).size(), 1u);
+    EXPECT_EQ(keeper.History().Versions(2)[0].saveTime, "2024/01/02 08:00");
     EXPECT_FALSE(fs::exists(FsPath(folder + "/.Trash-" + std::to_string(::getuid()))));
 }
 
@@ -190,14 +190,14 @@ TEST_F(TrashedSavesTest, ASetAsksBeforeAnyCopyWhereTheTrashCannotTakeASave)
     const std::string question = "confirm, no by default: " + SetFile(4) + "\n\n" + messages::TrashRefused;
 
     windows.answers = {true, false};
-    keeper.ExportSet(setDir);
+    keeper.Sets().Export(setDir);
     EXPECT_EQ(windows.Messages().back(), question);
     EXPECT_EQ(ReadFile(SetFile(2)), "set two");
     EXPECT_EQ(ReadFile(SetFile(4)), "set four on a tmpfs");
 
     windows.Clear();
     windows.answers = {true, true};
-    keeper.ExportSet(setDir);
+    keeper.Sets().Export(setDir);
     EXPECT_EQ(windows.Messages(), (std::vector<std::string>{"confirm: " + setDir + "\n\n" + messages::SetExistsOverwrite,
                                                             question, "information: " + std::string(messages::Exported)}));
     EXPECT_EQ(ReadFile(SetFile(2)), "two");
@@ -208,7 +208,7 @@ TEST_F(TrashedSavesTest, ASetAsksBeforeAnyCopyWhereTheTrashCannotTakeASave)
     WriteFile(SetFile(2), "set two again");
     windows.Clear();
     windows.answers = {true};
-    keeper.ImportSet(setDir);
+    keeper.Sets().Import(setDir);
     EXPECT_EQ(windows.Messages(), (std::vector<std::string>{"confirm: " + setDir + "\n\n" + messages::ImportOverwrite,
                                                             "information: " + std::string(messages::Imported)}));
     EXPECT_EQ(ReadFile(SlotFile(2)), "set two again");
@@ -252,18 +252,18 @@ protected:
 TEST_F(RefusingTrashTest, ASlotsSaveGoesIntoItsHistoryWithoutAQuestion)
 {
     windows.answers = {true};
-    keeper.DeleteSlot(2);
+    keeper.Commands().Delete(2);
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"confirm: " + messages::DeleteSlotQuestion(2)});
     EXPECT_FALSE(fs::exists(FsPath(SlotFile(2))));
     EXPECT_EQ(Versions(2), std::vector<std::string>{"two"});
 
     windows.Clear();
-    keeper.CopySlot(4);
-    keeper.PasteSlot(2);  // into the slot that is empty now: nothing leaves it
+    keeper.Commands().Copy(4);
+    keeper.Commands().Paste(2);  // into the slot that is empty now: nothing leaves it
     PutSlot(3, "three", At(2024, 1, 3, 8, 0));
-    keeper.LoadSlotTable();
-    keeper.CopySlot(4);
-    keeper.PasteSlot(3);
+    keeper.Reload();
+    keeper.Commands().Copy(4);
+    keeper.Commands().Paste(3);
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{});
     EXPECT_EQ(ReadFile(SlotFile(2)), "four");
     EXPECT_EQ(Versions(2), std::vector<std::string>{"two"});
@@ -275,7 +275,7 @@ TEST_F(RefusingTrashTest, NoKeepsTheSetsSaveAndStopsTheExportWithoutAFailure)
 {
     WriteFile(SetFile(2), "set two");
     windows.answers = {false};
-    keeper.ExportSet(setDir);
+    keeper.Sets().Export(setDir);
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{Question(SetFile(2))});
     EXPECT_EQ(ReadFile(SetFile(2)), "set two");
     EXPECT_EQ(SetLeftovers(2), std::vector<std::string>{"Vardsave.dat"});  // no copy was made
@@ -286,7 +286,7 @@ TEST_F(RefusingTrashTest, YesRemovesTheSetsSaveForGood)
     WriteFile(SetFile(2), "set two");
     WriteFile(SetFile(5), "set five");
     windows.answers = {true, true};
-    keeper.ExportSet(setDir);
+    keeper.Sets().Export(setDir);
     EXPECT_EQ(windows.Messages(), (std::vector<std::string>{Question(SetFile(2)), Question(SetFile(5)),
                                                             "information: " + std::string(messages::Exported)}));
     EXPECT_EQ(ReadFile(SetFile(2)), "two");

@@ -35,7 +35,7 @@ protected:
     void ExpectNothingLost()
     {
         EXPECT_EQ(ReadFile(SlotFile(3)), "chapter two");
-        EXPECT_EQ(keeper.Table()[3].saveTime, "2024/01/01 10:00");
+        EXPECT_EQ(keeper.Row(3).saveTime, "2024/01/01 10:00");
     }
 };
 
@@ -60,7 +60,7 @@ TEST_F(WineLaunch, WineEndingAtOnceIsExplained)
             FakeWine(c.wine);
         windows.Clear();
 
-        keeper.Launch(3);
+        keeper.Launches().Launch(3);
 
         EXPECT_EQ(windows.Messages(),
                   std::vector<std::string>{"error: " + messages::WithReason(messages::GameDidNotStart, c.reason)});
@@ -73,7 +73,7 @@ TEST_F(WineLaunch, AGameThatSavedBeforeFailingIsNoStartFailure)
     // The player saved, then the game ended with a failure: the save comes back, and the
     // user is not told that the game never started.
     FakeWine("printf 'chapter three' > \"${1%/*}/Vardsave.dat\"\nexit 1\n");
-    keeper.Launch(3);
+    keeper.Launches().Launch(3);
     EXPECT_TRUE(windows.Messages().empty());
     EXPECT_EQ(ReadFile(SlotFile(3)), "chapter three");
 }
@@ -81,7 +81,7 @@ TEST_F(WineLaunch, AGameThatSavedBeforeFailingIsNoStartFailure)
 TEST_F(WineLaunch, WineThatRanAndEndedWellSaysNothing)
 {
     FakeWine("echo 'fixme:ver:GetCurrentPackageId stub' >&2\nexit 0\n");
-    keeper.Launch(3);
+    keeper.Launches().Launch(3);
     EXPECT_TRUE(windows.Messages().empty());
     ExpectNothingLost();
 }
@@ -136,7 +136,7 @@ TEST_F(ProtonLaunch, TheGameRunsThroughProtonAndItsSaveComesBack)
     WriteProton();
     if (!StartInProtonsPrefix())
         GTEST_SKIP() << "the prefix in use is not known to be Proton's";
-    keeper.Launch(3);
+    keeper.Launches().Launch(3);
 
     EXPECT_TRUE(windows.Messages().empty());
     EXPECT_EQ(ReadFile(record), "waitforexitandrun\n" + gameDir + "JPvard.exe\nSTEAM_COMPAT_DATA_PATH=" + compatData +
@@ -150,7 +150,7 @@ TEST_F(ProtonLaunch, WithoutItsProtonTheUserLearnsWhatToSet)
     ASSERT_TRUE(platform::CreateFolders(steam + "/steamapps/common", nullptr));
     if (!StartInProtonsPrefix())
         GTEST_SKIP() << "the prefix in use is not known to be Proton's";
-    keeper.Launch(3);
+    keeper.Launches().Launch(3);
 
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"error: " + messages::WithReason(
                                                               messages::GameDidNotStart, messages::NoProton(prefix))});

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,20 @@ using namespace std::string_literals;
 
 namespace {
 
+// What a slot holding a save shows, with the settings file's own bytes of its name and
+// comment where the texts cannot give them back.
+struct Shown {
+    SlotRow row;
+    std::optional<std::string> nameBytes;
+    std::optional<std::string> commentBytes;
+};
+
 // A damaged settings file and what the rows of slots 1 and 2 (both holding saves) show.
 struct Damage {
     const char* what;
     std::string content;
-    SlotRow one;
-    SlotRow two;
+    Shown one;
+    Shown two;
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.what; }
@@ -27,16 +36,15 @@ void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.what; }
 constexpr const char* SavedOne = "2024/05/06 09:05";
 constexpr const char* SavedTwo = "2024/05/06 09:06";
 
-SlotRow Row(std::string name, const char* saved, std::string comment)
+Shown Row(std::string name, const char* saved, std::string comment)
 {
-    return SlotRow{std::move(name), saved, std::move(comment)};
+    return {SlotRow{std::move(name), saved, std::move(comment)}, std::nullopt, std::nullopt};
 }
 
 // A row whose texts came from bytes that are not Shift-JIS: those bytes are kept.
-SlotRow Row(std::string name, const char* saved, std::string comment, std::string nameBytes,
-            std::string commentBytes)
+Shown Row(std::string name, const char* saved, std::string comment, std::string nameBytes, std::string commentBytes)
 {
-    return SlotRow{std::move(name), saved, std::move(comment), std::move(nameBytes), std::move(commentBytes)};
+    return {SlotRow{std::move(name), saved, std::move(comment)}, std::move(nameBytes), std::move(commentBytes)};
 }
 
 std::string Repeated(std::string_view piece, std::size_t bytes)
@@ -95,13 +103,22 @@ protected:
         SetLastWriteTime(folder + "/2/Vardsave.dat", At(2024, 5, 6, 9, 6));
     }
 
+    void ExpectShown(int slot, const Shown& shown)
+    {
+        EXPECT_EQ(keeper.Row(slot), shown.row) << "slot " << slot;
+        const OccupiedSlot* occupied = keeper.Slots()[slot].Occupied();
+        ASSERT_TRUE(occupied) << "slot " << slot;
+        EXPECT_EQ(occupied->name.asRead, shown.nameBytes) << "slot " << slot;
+        EXPECT_EQ(occupied->comment.asRead, shown.commentBytes) << "slot " << slot;
+    }
+
     void ExpectShown(const Damage& damage)
     {
-        EXPECT_EQ(keeper.Table()[1], damage.one);
-        EXPECT_EQ(keeper.Table()[2], damage.two);
+        ExpectShown(1, damage.one);
+        ExpectShown(2, damage.two);
         for (int slot = 3; slot <= 8; ++slot)
-            EXPECT_EQ(keeper.Table()[slot], (SlotRow{EmptyMark, "", ""})) << "slot " << slot;
-        EXPECT_TRUE(keeper.ExportEnabled());
+            EXPECT_EQ(keeper.Row(slot), (SlotRow{EmptyMark, "", ""})) << "slot " << slot;
+        EXPECT_TRUE(keeper.Slots().AnyOccupied());
     }
 };
 
@@ -125,7 +142,7 @@ TEST_P(DamagedSettings, ImportShowsWhatCanBeRead)
     WriteFile(setDir + "/QUILPIK.INI", GetParam().content);
     Start();
 
-    keeper.ImportSet(setDir);
+    keeper.Sets().Import(setDir);
 
     ExpectShown(GetParam());
     EXPECT_EQ(ReadFile(SettingsPath()), GetParam().content);
@@ -183,7 +200,7 @@ TEST_F(DamagedSettingsFile, OneThatCannotBeReadIsReportedAndNotReplaced)
     WriteFile(SettingsPath() + "/kept", "kept");
     Start();
 
-    EXPECT_EQ(keeper.Table()[1], (SlotRow{"", "2024/05/06 09:05", ""}));
+    EXPECT_EQ(keeper.Row(1), (SlotRow{"", "2024/05/06 09:05", ""}));
     keeper.Stop();
 
 #ifdef _WIN32
@@ -202,7 +219,7 @@ TEST_F(DamagedSettingsFile, AFifoIsNeitherWaitedOnNorReplaced)
     ASSERT_EQ(mkfifo(SettingsPath().c_str(), 0600), 0);
     Start();  // a read that waited for a writer would never come back
 
-    EXPECT_EQ(keeper.Table()[1], (SlotRow{"", "2024/05/06 09:05", ""}));
+    EXPECT_EQ(keeper.Row(1), (SlotRow{"", "2024/05/06 09:05", ""}));
     keeper.SetName(1, "typed");
     keeper.Stop();
 

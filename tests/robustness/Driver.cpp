@@ -66,19 +66,19 @@ int main(int argc, char** argv)
         return 1;
 
     if (operation == "launch") {
-        keeper.Launch(number(3));
+        keeper.Launches().Launch(number(3));
     } else if (operation == "delete") {
-        keeper.DeleteSlot(number(3));
+        keeper.Commands().Delete(number(3));
     } else if (operation == "paste") {
-        keeper.CopySlot(number(3));
-        keeper.PasteSlot(number(4));
+        keeper.Commands().Copy(number(3));
+        keeper.Commands().Paste(number(4));
     } else if (operation == "export") {
-        keeper.ExportSet(text(3));
+        keeper.Sets().Export(text(3));
     } else if (operation == "import") {
-        keeper.ImportSet(text(3));
+        keeper.Sets().Import(text(3));
     } else if (operation == "restore") {
-        const auto history = keeper.History(number(3));
-        if (history.empty() || !keeper.RestoreVersion(number(3), history.back().id))
+        const auto history = keeper.History().Versions(number(3));
+        if (history.empty() || keeper.History().Restore(number(3), history.back().id) != CommandOutcome::Done)
             Print("error: nothing restored");
     } else if (operation == "store") {
         for (int slot = 1; slot <= SlotCount; ++slot) {
@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     }
 
     for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (keeper.Table()[slot].Occupied())
+        if (keeper.Slots()[slot].Occupied())
             Print("occupied " + std::to_string(slot));
     }
     Print("done");

@@ -187,7 +187,7 @@ TEST_F(EntryTest, ALaunchIsRefusedWhileAGameStartedByHandRuns)
 
     Program game(gameDir + "JPvard.exe", {{"QT_QPA_PLATFORM", "xcb"}, {"VARDO_QUIL_SCRIPT", "wait=60000;quit"}});
     ASSERT_TRUE(WindowAppears(GameWindowTitle));
-    keeper.Launch(3);
+    keeper.Launches().Launch(3);
 
     EXPECT_EQ(windows.errors, std::vector<std::string>{"Vardo Quilを終了してから実行して下さい。"});
     EXPECT_EQ(ReadFile(gameSave), "the game's own");

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "core/SaveTime.h"
 #include "core/SlotKeeper.h"
 #include "platform/Encoding.h"
 #include "platform/Files.h"
@@ -591,7 +592,7 @@ private slots:
         for (int row = 1; row <= 8; ++row)
             QCOMPARE(grid_->Cell(0, row), QString(digits[row - 1]));
         QCOMPARE(grid_->Cell(1, 1), QStringLiteral("（空き）"));
-        QCOMPARE(grid_->Cell(2, 2), Q(keeper_->SaveTimeText(game_->SlotFile(2))));
+        QCOMPARE(grid_->Cell(2, 2), Q(SaveTimeText(game_->SlotFile(2), keeper_->TimeFormat())));
 
         // The cells' inside widths and height, each cell with its grid line, fill the inside of
         // the 497 x 148 grid, within its 2-pixel frame, exactly.
@@ -761,7 +762,7 @@ private slots:
         Type(QStringLiteral("ab"));
         QCOMPARE(grid_->Cell(cell.x(), cell.y()), edits ? QStringLiteral("ab") : before);
         if (edits) {
-            const SlotRow& row = keeper_->Table()[cell.y()];
+            const SlotRow& row = keeper_->Row(cell.y());
             QCOMPARE(Q(cell.x() == 1 ? row.name : row.comment), QStringLiteral("ab"));
         }
         KeyToFocus(Qt::Key(moveKey));
@@ -814,7 +815,7 @@ private slots:
             QTRY_VERIFY(!Editor());
         }
         QCOMPARE(grid_->Cell(1, 2), result);
-        QCOMPARE(Q(keeper_->Table()[2].name), result);
+        QCOMPARE(Q(keeper_->Row(2).name), result);
     }
 
     void editorEnds_data()
@@ -1226,7 +1227,7 @@ private slots:
         QCOMPARE(ReadFile(GameLog()), std::string("start old\nsaved new\nquit\n"));
         QCOMPARE(ReadFile(game_->SlotFile(3)), std::string("new"));
         QVERIFY(!platform::FileExists(game_->GameSave()));
-        QCOMPARE(grid_->Cell(2, 3), Q(keeper_->SaveTimeText(game_->SlotFile(3))));
+        QCOMPARE(grid_->Cell(2, 3), Q(SaveTimeText(game_->SlotFile(3), keeper_->TimeFormat())));
         QVERIFY(grid_->Cell(2, 3) != before);
         // The second press of the double-click selected the row.
         QVERIFY(grid_->WholeRowSelected());
@@ -1780,7 +1781,7 @@ private slots:
             KeyToFocus(Qt::Key_Escape);
         }));
         QCOMPARE(ReadFile(game_->SlotFile(1)), std::string("first play"));
-        QCOMPARE(grid_->Cell(2, 1), Q(keeper_->SaveTimeText(game_->SlotFile(1))));
+        QCOMPARE(grid_->Cell(2, 1), Q(SaveTimeText(game_->SlotFile(1), keeper_->TimeFormat())));
     }
 };
 
