@@ -36,11 +36,13 @@ CommandOutcome SlotCommands::Delete(int slot)
     if (!ui_.Confirm(messages::DeleteSlotQuestion(slot)))
         return CommandOutcome::Declined;
 
-    // The game folder's save goes too when it is this very save.
+    // The game folder's save goes too when it is this very save: the same stamp and the same
+    // bytes, as the rescue would find it stored. Another save with the slot's stamp stays
+    // for the rescue.
     const std::string gameSave = run_.places.GameSaveFile();
     const auto slotStamp = platform::LastWriteStamp(slotSave);
-    const bool gameHoldsIt =
-        platform::FileExists(gameSave) && slotStamp && platform::LastWriteStamp(gameSave) == slotStamp;
+    const bool gameHoldsIt = platform::FileExists(gameSave) && slotStamp &&
+                             platform::LastWriteStamp(gameSave) == slotStamp && platform::SameContent(gameSave, slotSave);
 
     const MoveResult removed = mover_.RemoveSlotSave(slot, LeavingFrom(run_.table[slot], LeaveReason::Deleted));
     if (!MovedAsAsked(removed))

@@ -59,6 +59,20 @@ TEST_F(SlotCommandsTest, TheGameFoldersCopyGoesOnlyWhenItIsTheSameSave)
     EXPECT_EQ(ReadFile(GameSave()), "four");
 }
 
+// With every slot taken the rescue cannot store the game's save; one with the deleted slot's
+// stamp but other bytes is another save, which the delete must not take with it.
+TEST_F(SlotCommandsTest, AGameSaveWithTheSlotsStampButOtherBytesStays)
+{
+    for (int slot : {1, 3, 5, 6, 7, 8})
+        PutSlot(slot, "slot " + std::to_string(slot), At(2024, 1, slot, 8, 0));
+    keeper.Reload();
+    PutGameSave("progress of its own", At(2024, 1, 2, 8, 0));
+    windows.answers = {true};
+    keeper.Commands().Delete(2);
+    EXPECT_EQ(ReadFile(GameSave()), "progress of its own");
+    EXPECT_FALSE(platform::FileExists(SlotFile(2)));
+}
+
 TEST_F(SlotCommandsTest, PasteCopiesTheSaveAndTheTextsOfTheMomentOfCopying)
 {
     keeper.Commands().Copy(2);
