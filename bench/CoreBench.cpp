@@ -124,7 +124,7 @@ void BenchLaunch(const std::string& work, std::size_t size, const std::string& l
     for (int run = 0; history.restore && run < runs; ++run) {
         const std::string oldest = keeper.History().Versions(1).back().id;
         const auto start = Clock::now();
-        if (!(keeper.History().Restore(1, oldest) == CommandOutcome::Done))
+        if (keeper.History().Restore(1, oldest) != CommandOutcome::Done)
             bench::Fail("the restore of a version failed");
         restores.push_back(bench::Seconds(Clock::now() - start));
     }

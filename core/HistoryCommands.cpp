@@ -53,7 +53,10 @@ CommandOutcome HistoryCommands::Restore(int slot, const std::string& id)
     const std::string slotSave = run_.places.SlotFile(slot);
     SlotHistory::Kept kept;
     if (platform::FileExists(slotSave)) {
-        auto keeping = history.Keep(slotSave, LeavingFrom(run_.table[slot], LeaveReason::Restored));
+        // A name or comment given since the newest version left is the slot's own: it stays in
+        // the history with the bytes, even where they are that version's.
+        auto keeping = history.Keep(slotSave, LeavingFrom(run_.table[slot], LeaveReason::Restored),
+                                    SlotHistory::SameBytes::KeepDifferentTexts);
         if (!keeping) {
             ui_.ShowError(messages::WithReason(messages::RestoreFailed(slot), ErrorReason(keeping.error())));
             return CommandOutcome::Failed;

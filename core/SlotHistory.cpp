@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "core/WholeNumber.h"
@@ -18,16 +20,21 @@ namespace {
 
 constexpr const char* RecordName = "record.txt";
 constexpr const char* FirstLine = "QuilPik history 1";
+// A record that could not be read, kept aside as "record-unreadable-<UTC moment>.txt".
+constexpr const char* SetAsidePrefix = "record-unreadable-";
 
 // A version file is named "<number>-<UTC moment>.dat", as in "00000012-20240506T090500Z.dat":
 // the number orders the versions by when they left and is never given twice, the moment
-// tells when a version left even without its record entry.
+// tells when a version left even without its record entry. The number has at least eight
+// digits, and as many more as it grows to.
 constexpr std::size_t NumberDigits = 8;
 constexpr std::size_t MomentLength = 16;  // "20240506T090500Z"
 constexpr const char* VersionExtension = ".dat";
+// A record's lines are short; a longer one is damage, passed over without being held whole.
+constexpr std::size_t MaxRecordLine = 64 * 1024;
 
 struct VersionName {
-    std::uint64_t number = 0;
+    VersionNumber number;
     std::int64_t leftAt = 0;
 };
 
@@ -38,40 +45,46 @@ std::string Padded(long long number, std::size_t width)
     return std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits;
 }
 
-std::string NameFor(std::uint64_t number, std::int64_t leftAt)
+std::string MomentOf(std::int64_t unixSeconds)
 {
     using namespace std::chrono;
-    const sys_seconds moment{seconds{leftAt}};
+    const sys_seconds moment{seconds{unixSeconds}};
     const auto day = floor<days>(moment);
     const year_month_day date{day};
     const hh_mm_ss time{moment - day};
-    return Padded(static_cast<long long>(number), NumberDigits) + "-" + Padded(int{date.year()}, 4) +
-           Padded(unsigned{date.month()}, 2) + Padded(unsigned{date.day()}, 2) + "T" + Padded(time.hours().count(), 2) +
-           Padded(time.minutes().count(), 2) + Padded(time.seconds().count(), 2) + "Z" + VersionExtension;
+    return Padded(int{date.year()}, 4) + Padded(unsigned{date.month()}, 2) + Padded(unsigned{date.day()}, 2) + "T" +
+           Padded(time.hours().count(), 2) + Padded(time.minutes().count(), 2) + Padded(time.seconds().count(), 2) +
+           "Z";
+}
+
+std::string NameFor(const VersionNumber& number, std::int64_t leftAt)
+{
+    return number.Padded(NumberDigits) + "-" + MomentOf(leftAt) + VersionExtension;
 }
 
 std::optional<VersionName> ParseName(std::string_view name)
 {
     const std::string_view extension = VersionExtension;
-    if (name.size() != NumberDigits + 1 + MomentLength + extension.size() || name[NumberDigits] != '-' ||
-        !name.ends_with(extension))
+    const auto dash = name.find('-');
+    if (!name.ends_with(extension) || dash == std::string_view::npos ||
+        name.size() != dash + 1 + MomentLength + extension.size())
         return std::nullopt;
-    const std::string_view moment = name.substr(NumberDigits + 1, MomentLength);
-    VersionName parsed;
+    const auto number = VersionNumber::Parse(name.substr(0, dash));
+    const std::string_view moment = name.substr(dash + 1, MomentLength);
     int year = 0;
     unsigned month = 0, day = 0;
     int hour = 0, minute = 0, second = 0;
-    if (!ParseWhole(name.substr(0, NumberDigits), parsed.number) || moment[8] != 'T' || moment[15] != 'Z' ||
-        !ParseWhole(moment.substr(0, 4), year) || !ParseWhole(moment.substr(4, 2), month) ||
-        !ParseWhole(moment.substr(6, 2), day) || !ParseWhole(moment.substr(9, 2), hour) ||
-        !ParseWhole(moment.substr(11, 2), minute) || !ParseWhole(moment.substr(13, 2), second))
+    if (!number || moment[8] != 'T' || moment[15] != 'Z' || !ParseWhole(moment.substr(0, 4), year) ||
+        !ParseWhole(moment.substr(4, 2), month) || !ParseWhole(moment.substr(6, 2), day) ||
+        !ParseWhole(moment.substr(9, 2), hour) || !ParseWhole(moment.substr(11, 2), minute) ||
+        !ParseWhole(moment.substr(13, 2), second))
         return std::nullopt;
     using namespace std::chrono;
     const year_month_day date{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
     if (!date.ok() || hour > 23 || minute > 59 || second > 60)
         return std::nullopt;
-    parsed.leftAt = (sys_days{date}.time_since_epoch() + hours{hour} + minutes{minute} + seconds{second}) / 1s;
-    return parsed;
+    return VersionName{*number,
+                       (sys_days{date}.time_since_epoch() + hours{hour} + minutes{minute} + seconds{second}) / 1s};
 }
 
 const char* ReasonWord(LeaveReason reason)
@@ -129,53 +142,84 @@ std::optional<std::string> FromHex(std::string_view hex)
     return bytes;
 }
 
-// What the record says, entry by entry; a line that does not read whole (a record cut
-// short, or damaged) tells nothing, and the others still count.
+// What the record says of the version files there are, entry by entry; a line that does
+// not read whole (a record cut short, or damaged) tells nothing, and the others still count.
 struct Record {
-    std::uint64_t next = 1;
+    bool unreadable = false;  // there, but not a record that can be read
+    VersionNumber next;
     std::map<std::string, SlotHistory::Version> entries;  // by file name
 };
 
-Record ReadRecord(const std::string& path)
+void ReadRecordLine(const std::string& line, const std::set<std::string>& files, Record& record)
+{
+    std::istringstream fields(line);
+    std::string word, id, leftAt, reason, kept, name, comment, rest;
+    if (!(fields >> word))
+        return;
+    if (word == "next") {
+        if (fields >> id && !(fields >> rest))
+            if (const auto next = VersionNumber::Parse(id))
+                record.next = std::max(record.next, *next);
+        return;
+    }
+    if (word != "version" || !(fields >> id >> leftAt >> reason >> kept >> name >> comment) || (fields >> rest) ||
+        !files.contains(id))
+        return;
+    std::int64_t moment = 0;
+    const auto nameBytes = FromHex(name);
+    const auto commentBytes = FromHex(comment);
+    if (!ParseWhole(leftAt, moment) || (kept != "kept" && kept != "-") || !nameBytes || !commentBytes)
+        return;
+    SlotHistory::Version version;
+    version.id = id;
+    version.leftAt = moment;
+    version.reason = ReasonOf(reason);
+    version.kept = kept == "kept";
+    version.name = *nameBytes;
+    version.comment = *commentBytes;
+    version.described = true;
+    record.entries[id] = std::move(version);
+}
+
+// Read in pieces, a line at a time, whatever the record's size; only the entries of the
+// version files there are are held.
+Record ReadRecord(const std::string& path, const std::set<std::string>& files)
 {
     Record record;
-    auto content = platform::ReadWholeFile(path, nullptr);
-    if (!content)
+    if (platform::KindOf(path) == platform::EntryKind::Missing)
         return record;
-    // A last line without its line end was cut short.
-    content->erase(content->rfind('\n') == std::string::npos ? 0 : content->rfind('\n') + 1);
-    std::istringstream lines(*content);
     std::string line;
-    if (!std::getline(lines, line) || line != FirstLine)
-        return record;
-    while (std::getline(lines, line)) {
-        std::istringstream fields(line);
-        std::string word, id, leftAt, reason, kept, name, comment, rest;
-        if (!(fields >> word))
-            continue;
-        if (word == "next") {
-            std::uint64_t next = 0;
-            if (fields >> id && !(fields >> rest) && ParseWhole(id, next))
-                record.next = std::max(record.next, next);
-            continue;
+    bool overlong = false;
+    bool first = true;
+    bool headed = false;
+    const auto endOfLine = [&] {
+        if (first)
+            headed = !overlong && line == FirstLine;
+        else if (headed && !overlong)
+            ReadRecordLine(line, files, record);
+        first = false;
+        overlong = false;
+        line.clear();
+    };
+    const auto take = [&](std::string_view piece) {
+        while (!piece.empty()) {
+            const auto end = piece.find('\n');
+            const std::string_view part = piece.substr(0, end);
+            if (!overlong && line.size() + part.size() > MaxRecordLine) {
+                overlong = true;
+                line.clear();
+            }
+            if (!overlong)
+                line.append(part);
+            if (end == std::string_view::npos)
+                return;
+            endOfLine();
+            piece.remove_prefix(end + 1);
         }
-        SlotHistory::Version version;
-        if (word != "version" || !(fields >> id >> leftAt >> reason >> kept >> name >> comment) || (fields >> rest) ||
-            !ParseName(id))
-            continue;
-        std::int64_t moment = 0;
-        const auto nameBytes = FromHex(name);
-        const auto commentBytes = FromHex(comment);
-        if (!ParseWhole(leftAt, moment) || (kept != "kept" && kept != "-") || !nameBytes || !commentBytes)
-            continue;
-        version.id = id;
-        version.leftAt = moment;
-        version.reason = ReasonOf(reason);
-        version.kept = kept == "kept";
-        version.name = *nameBytes;
-        version.comment = *commentBytes;
-        record.entries[id] = std::move(version);
-    }
+    };
+    // A last line without its line end was cut short: what is left in `line` tells nothing.
+    if (!platform::ReadInPieces(path, take, std::numeric_limits<std::uint64_t>::max(), nullptr) || !headed)
+        record.unreadable = true;
     return record;
 }
 
@@ -188,32 +232,43 @@ std::string SlotHistory::RecordFile() const
     return folder_ + platform::PathSeparator + RecordName;
 }
 
-// The folder's version files are the history; the record tells what it knows of them.
-std::vector<SlotHistory::Version> SlotHistory::Versions() const
+// The folder's version files are the history, whatever their numbers; the record tells what
+// it knows of them.
+SlotHistory::Contents SlotHistory::Read() const
 {
-    const Record record = ReadRecord(RecordFile());
-    std::vector<std::pair<std::uint64_t, Version>> found;
-    for (const std::string& name : platform::FileNamesIn(folder_)) {
-        const auto parsed = ParseName(name);
-        if (!parsed)
-            continue;
+    std::vector<std::pair<VersionName, std::string>> files;
+    std::set<std::string> names;
+    for (std::string& name : platform::FileNamesIn(folder_)) {
+        if (const auto parsed = ParseName(name)) {
+            names.insert(name);
+            files.emplace_back(*parsed, std::move(name));
+        }
+    }
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        return a.first.number != b.first.number ? a.first.number > b.first.number : a.second > b.second;
+    });
+    const Record record = ReadRecord(RecordFile(), names);
+    Contents contents;
+    contents.recordUnreadable = record.unreadable;
+    // Past every number the record has given and every version file's: none is given twice.
+    contents.next = files.empty() ? record.next : std::max(record.next, files.front().first.number.Next());
+    for (const auto& [parsed, name] : files) {
         Version version;
         if (const auto entry = record.entries.find(name); entry != record.entries.end())
             version = entry->second;
         else
-            version.leftAt = parsed->leftAt;
+            version.leftAt = parsed.leftAt;
         version.id = name;
         version.file = folder_ + platform::PathSeparator + name;
         version.size = platform::FileSize(version.file).value_or(0);
-        found.emplace_back(parsed->number, std::move(version));
+        contents.versions.push_back(std::move(version));
     }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second.id > b.second.id;
-    });
-    std::vector<Version> versions;
-    for (auto& [number, version] : found)
-        versions.push_back(std::move(version));
-    return versions;
+    return contents;
+}
+
+std::vector<SlotHistory::Version> SlotHistory::Versions() const
+{
+    return Read().versions;
 }
 
 std::optional<SlotHistory::Version> SlotHistory::Find(const std::string& id) const
@@ -225,74 +280,94 @@ std::optional<SlotHistory::Version> SlotHistory::Find(const std::string& id) con
     return std::nullopt;
 }
 
-// Past every number the record has given and every version file's: a number is never given twice.
-std::uint64_t SlotHistory::NextNumber(const std::vector<Version>& versions) const
+bool SlotHistory::HoldsRecordSetAside() const
 {
-    std::uint64_t next = ReadRecord(RecordFile()).next;
-    for (const Version& version : versions)
-        next = std::max(next, ParseName(version.id)->number + 1);
-    return next;
+    const auto names = platform::FileNamesIn(folder_);
+    return std::any_of(names.begin(), names.end(), [](const std::string& name) { return name.starts_with(SetAsidePrefix); });
 }
 
-// Every version that is there, and the number the next one gets; written whole or not at all.
-bool SlotHistory::WriteRecord(const std::vector<Version>& versions, std::uint64_t next, platform::Error* error) const
+// Every version that the record describes, and the number the next one gets; written whole or
+// not at all.
+platform::Result<void> SlotHistory::WriteRecord(const Contents& contents) const
 {
+    platform::Error error;
+    if (contents.recordUnreadable && platform::KindOf(RecordFile()) == platform::EntryKind::File) {
+        const std::string stem = folder_ + platform::PathSeparator + SetAsidePrefix +
+                                 MomentOf(static_cast<std::int64_t>(std::time(nullptr)));
+        std::string aside = stem + ".txt";
+        for (int more = 2; platform::KindOf(aside) != platform::EntryKind::Missing; ++more)
+            aside = stem + "-" + std::to_string(more) + ".txt";
+        if (!platform::MoveFileReplacing(RecordFile(), aside))
+            return platform::FoundError(Action::Replace, RecordFile(), ErrorCode::BadFormat);
+    }
     std::ostringstream text;
-    text << FirstLine << "\nnext " << next << "\n";
-    for (auto version = versions.rbegin(); version != versions.rend(); ++version) {
+    text << FirstLine << "\nnext " << contents.next.Digits() << "\n";
+    // A version the record does not describe stays undescribed: an entry made up for it would
+    // say it is unprotected.
+    for (auto version = contents.versions.rbegin(); version != contents.versions.rend(); ++version) {
+        if (!version->described)
+            continue;
         text << "version " << version->id << ' ' << version->leftAt.value_or(0) << ' ' << ReasonWord(version->reason)
              << ' ' << (version->kept ? "kept" : "-") << ' ' << Hex(version->name) << ' ' << Hex(version->comment)
              << "\n";
     }
-    return platform::WriteWholeFile(RecordFile(), text.str(), error);
+    if (!platform::WriteWholeFile(RecordFile(), text.str(), &error))
+        return error;
+    return platform::Done();
 }
 
 // The record first, then the file: a stop in between leaves an entry without its file,
 // which counts for nothing, and the save still in its slot.
-platform::Result<SlotHistory::Kept> SlotHistory::Keep(const std::string& save, const LeavingSave& leaving) const
+platform::Result<SlotHistory::Kept> SlotHistory::Keep(const std::string& save, const LeavingSave& leaving,
+                                                      SameBytes same) const
 {
-    std::vector<Version> versions = Versions();
-    if (!versions.empty() &&
-        (platform::SameEntry(save, versions.front().file) || platform::SameContent(save, versions.front().file)))
-        return Kept{};
+    Contents contents = Read();
+    if (!contents.versions.empty()) {
+        const Version& newest = contents.versions.front();
+        // The save may be the newest version's very file, when a stop came between keeping it
+        // and replacing it.
+        if (platform::SameEntry(save, newest.file))
+            return Kept{};
+        const bool sameTexts = newest.name == leaving.name && newest.comment == leaving.comment;
+        if ((same == SameBytes::MakeNone || sameTexts) && platform::SameContent(save, newest.file))
+            return Kept{};
+    }
     platform::Error error;
     if (!platform::CreateFolders(folder_, &error))
         return error;
 
-    const std::uint64_t number = NextNumber(versions);
     Version version;
     version.leftAt = static_cast<std::int64_t>(std::time(nullptr));
-    version.id = NameFor(number, *version.leftAt);
+    version.id = NameFor(contents.next, *version.leftAt);
     version.file = folder_ + platform::PathSeparator + version.id;
     version.reason = leaving.reason;
     version.name = leaving.name;
     version.comment = leaving.comment;
-    versions.insert(versions.begin(), version);
-    Kept keeping{version.file, platform::ReadWholeFile(RecordFile(), nullptr)};
-    static_cast<void>(WriteRecord(versions, number + 1, nullptr));
+    version.described = true;
+    contents.versions.insert(contents.versions.begin(), version);
+    contents.next = contents.next.Next();
+    platform::IgnoreFailure(WriteRecord(contents), "a version without its entry is listed all the same");
 
     // A second name costs no copy and keeps the save's bytes and last-write time as they are.
+    const Kept kept{version.file};
     if (platform::LinkFile(save, version.file, nullptr)) {
         platform::FlushFolder(folder_);
     } else if (!platform::CopyFileReplacing(save, version.file, &error)) {
-        Unkeep(keeping);
+        Unkeep(kept);
         return error;
     }
-    return keeping;
+    return kept;
 }
 
+// The record loses the entry with the file, and keeps the rest as it was.
 void SlotHistory::Unkeep(const Kept& kept) const
 {
     if (kept.file.empty())
         return;
     static_cast<void>(platform::RemoveFile(kept.file, nullptr));
-    if (kept.recordBefore)
-        static_cast<void>(platform::WriteWholeFile(RecordFile(), *kept.recordBefore, nullptr));
-    else
-        static_cast<void>(platform::RemoveFile(RecordFile(), nullptr));
+    platform::IgnoreFailure(WriteRecord(Read()), "an entry without its file counts for nothing");
 }
 
-// Its record entry is left behind: without its file it counts for nothing.
 platform::Result<void> SlotHistory::MoveOut(const std::string& id, const std::string& target) const
 {
     const std::string file = folder_ + platform::PathSeparator + id;
@@ -317,25 +392,26 @@ platform::Result<void> SlotHistory::MoveOut(const std::string& id, const std::st
 
 platform::Result<void> SlotHistory::SetKept(const std::string& id, bool kept) const
 {
-    std::vector<Version> versions = Versions();
-    const auto version =
-        std::find_if(versions.begin(), versions.end(), [&](const Version& each) { return each.id == id; });
-    if (version == versions.end())
+    Contents contents = Read();
+    const auto version = std::find_if(contents.versions.begin(), contents.versions.end(),
+                                      [&](const Version& each) { return each.id == id; });
+    if (version == contents.versions.end())
         return platform::FoundError(Action::Open, folder_ + platform::PathSeparator + id, ErrorCode::NotFound);
     if (version->kept == kept)
         return platform::Done();
     version->kept = kept;
-    platform::Error error;
-    if (!WriteRecord(versions, NextNumber(versions), &error))
-        return error;
-    return platform::Done();
+    version->described = true;
+    return WriteRecord(contents);
 }
 
 // Protected versions count towards the limits but never go; nor does the newest, which
 // the user has had no chance to protect. A version that cannot go is passed over.
 void SlotHistory::Prune(const HistoryLimits& limits) const
 {
-    const std::vector<Version> versions = Versions();
+    const Contents contents = Read();
+    const std::vector<Version>& versions = contents.versions;
+    // What a record that could not be read said of a version is not known: it may be protected.
+    const bool protectionsUnknown = contents.recordUnreadable || HoldsRecordSetAside();
     std::size_t count = versions.size();
     std::uint64_t bytes = 0;
     for (const Version& version : versions)
@@ -344,7 +420,7 @@ void SlotHistory::Prune(const HistoryLimits& limits) const
         if (count <= static_cast<std::size_t>(limits.versions) && bytes <= limits.bytes)
             break;
         const Version& version = versions[at];
-        if (version.kept)
+        if (version.kept || (protectionsUnknown && !version.described))
             continue;
         if (!platform::MoveToTrash(version.file, nullptr) && !platform::RemoveFile(version.file, nullptr))
             continue;

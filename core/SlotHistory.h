@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/VersionNumber.h"
 #include "platform/Error.h"
 #include "platform/Result.h"
 
@@ -66,12 +67,18 @@ public:
         std::string comment;
         bool kept = false;
         std::uint64_t size = 0;
+        bool described = false;  // the record has an entry for it
     };
 
     // A version just kept, for a replacement that may still fail.
     struct Kept {
         std::string file;  // empty when nothing new was kept
-        std::optional<std::string> recordBefore;  // the record as it was; none when there was none
+    };
+
+    // Whether Keep makes a version of a save that is byte for byte the newest version.
+    enum class SameBytes {
+        MakeNone,
+        KeepDifferentTexts,  // unless the slot's name or comment differ from that version's
     };
 
     explicit SlotHistory(std::string folder);
@@ -81,12 +88,13 @@ public:
     [[nodiscard]] std::optional<Version> Find(const std::string& id) const;
 
     // Keeps the slot's save, just before it is replaced or removed, as the newest version,
-    // unless it is byte for byte the newest version already. Fails, with nothing kept, when
-    // the version file could not be made; a record that cannot be written (a full disk)
-    // leaves the version without its entry.
-    [[nodiscard]] platform::Result<Kept> Keep(const std::string& save, const LeavingSave& leaving) const;
+    // unless it is byte for byte the newest version already (see SameBytes). Fails, with
+    // nothing kept, when the version file could not be made; a record that cannot be written
+    // (a full disk) leaves the version without its entry.
+    [[nodiscard]] platform::Result<Kept> Keep(const std::string& save, const LeavingSave& leaving,
+                                              SameBytes same = SameBytes::MakeNone) const;
     // Takes back what Keep kept for a replacement that then failed: the slot still holds
-    // the save, and the history is as it was.
+    // the save, and the history holds what it held.
     void Unkeep(const Kept& kept) const;
     // Makes the version the save at target, which it replaces, and takes it out of the
     // history: moved where it can be, copied (and then removed) elsewhere.
@@ -94,15 +102,24 @@ public:
     // Protects the version from Prune, or releases it.
     [[nodiscard]] platform::Result<void> SetKept(const std::string& id, bool kept) const;
     // Removes the oldest versions that are not protected until the history is within the
-    // limits, never the newest one: into the trash, or for good where there is none.
+    // limits, never the newest one: into the trash, or for good where there is none. While a
+    // record that could not be read is kept aside, no version it may have protected goes.
     void Prune(const HistoryLimits& limits) const;
 
 private:
-    [[nodiscard]] bool WriteRecord(const std::vector<Version>& versions, std::uint64_t next,
-                                   platform::Error* error) const;
+    // The versions there are, newest first, with what the record says of them.
+    struct Contents {
+        std::vector<Version> versions;
+        VersionNumber next;      // of the next version to keep
+        bool recordUnreadable = false;
+    };
+    [[nodiscard]] Contents Read() const;
+    // A record that is there but cannot be read is never written over: it goes aside, under
+    // a name of its own in the history's folder, before a new one is written.
+    [[nodiscard]] platform::Result<void> WriteRecord(const Contents& contents) const;
     [[nodiscard]] std::string RecordFile() const;
-    // The number of the next version to keep.
-    [[nodiscard]] std::uint64_t NextNumber(const std::vector<Version>& versions) const;
+    // Whether the folder keeps a record that could not be read aside.
+    [[nodiscard]] bool HoldsRecordSetAside() const;
 
     std::string folder_;
 };

@@ -64,7 +64,7 @@ TEST_F(InterruptedLaunchTest, YesAfterANewGameFillsTheEmptySlot)
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"confirm: " + messages::InterruptedLaunchQuestion(3)});
     EXPECT_EQ(ReadFile(SlotFile(3)), "fresh start");
     EXPECT_EQ(keeper.Row(3).name, "");
-    EXPECT_TRUE((keeper.Slots()[3].Occupied() != nullptr));
+    EXPECT_TRUE(keeper.Slots()[3].Occupied());
     EXPECT_FALSE(platform::FileExists(RecordFile()));
 }
 

@@ -39,7 +39,7 @@ TEST_F(LinkedSavesTest, ALinkedSaveIsOccupiedAndItsFileIsNeverWritten)
     Start();
 
     EXPECT_EQ(keeper.Row(2), (SlotRow{"synced", "2024/02/02 09:30", ""}));
-    EXPECT_TRUE((keeper.Slots()[2].Occupied() != nullptr));
+    EXPECT_TRUE(keeper.Slots()[2].Occupied());
 
     // Read through the link: copied into a slot and into a set as a file of its own.
     keeper.Commands().Copy(2);
@@ -137,7 +137,7 @@ TEST_F(LinkedSavesTest, OtherLinksAndFoldersStayDamaged)
     slot = 1;
     for (const Case& c : cases) {
         EXPECT_EQ(keeper.Row(slot).name, "（破損）") << c.what;
-        EXPECT_FALSE((keeper.Slots()[slot].Occupied() != nullptr)) << c.what;
+        EXPECT_FALSE(keeper.Slots()[slot].Occupied()) << c.what;
         windows.Clear();
         keeper.Launches().Launch(slot);
         EXPECT_EQ(windows.Messages(),
@@ -156,7 +156,7 @@ TEST_F(LinkedSavesTest, APasteReplacesALinkToItsOwnSource)
     fs::create_directories(FsPath(appDir + "7"));
     fs::create_symlink(FsPath(SlotFile(1)), FsPath(SlotFile(7)));
     Start();
-    ASSERT_TRUE((keeper.Slots()[7].Occupied() != nullptr));
+    ASSERT_TRUE(keeper.Slots()[7].Occupied());
 
     keeper.Commands().Copy(1);
     keeper.Commands().Paste(7);

@@ -129,7 +129,7 @@ TEST_F(RescueTest, DamagedSlotsAreShownAndSkipped)
 
     for (int slot : {1, 2, 3}) {
         EXPECT_EQ(keeper.Row(slot).name, "（破損）") << slot;
-        EXPECT_FALSE((keeper.Slots()[slot].Occupied() != nullptr)) << slot;
+        EXPECT_FALSE(keeper.Slots()[slot].Occupied()) << slot;
     }
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: 最新ファイルを 4番に保存しました。"});
     EXPECT_EQ(ReadFile(SlotFile(4)), "progress");

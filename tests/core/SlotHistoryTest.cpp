@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -88,7 +89,7 @@ TEST_F(SlotHistoryTest, EachWayOfLeavingMakesAVersionWithTheSlotsTextsAndTheSave
              keeper.Commands().Copy(4);
              keeper.Commands().Paste(2);
              windows.answers = {true};
-             ASSERT_TRUE((keeper.History().Restore(2, keeper.History().Versions(2).at(0).id) == CommandOutcome::Done));
+             ASSERT_EQ(keeper.History().Restore(2, keeper.History().Versions(2).at(0).id), CommandOutcome::Done);
              EXPECT_EQ(ReadFile(SlotFile(2)), "forty hours");
              EXPECT_EQ(keeper.Row(2), (SlotRow{"Quil", "2024/01/02 08:00", "at the well"}));
          },
@@ -200,7 +201,7 @@ TEST_F(SlotHistoryTest, TheOldestUnprotectedVersionsGoToTheTrashBeyondTheLimits)
             keeper.Commands().Copy(4);
             keeper.Commands().Paste(2);
             if (c.protectAfter == static_cast<int>(made) + 1) {
-                ASSERT_TRUE((keeper.History().SetKept(2, keeper.History().Versions(2).at(0).id, true) == CommandOutcome::Done));
+                ASSERT_EQ(keeper.History().SetKept(2, keeper.History().Versions(2).at(0).id, true), CommandOutcome::Done);
             }
         }
         EXPECT_EQ(Versions(2), c.kept);
@@ -233,7 +234,7 @@ TEST_F(SlotHistoryTest, AnImportIsUndoneSlotBySlot)
     windows.answers = {true};
     keeper.Sets().Import(SetWith({{2, "set two"}, {4, "set four"}}, "[P2]\r\nName=Theirs\r\n"));
     ASSERT_EQ(windows.Messages().back(), "information: " + std::string(messages::Imported));
-    EXPECT_FALSE((keeper.Slots()[3].Occupied() != nullptr));
+    EXPECT_FALSE(keeper.Slots()[3].Occupied());
     // The user's own section outlives the set's settings file.
     EXPECT_NE(ReadFile(SettingsPath()).find("[QuilPik]\r\nHistoryVersions=5\r\n"), std::string::npos);
 
@@ -243,7 +244,7 @@ TEST_F(SlotHistoryTest, AnImportIsUndoneSlotBySlot)
         ASSERT_EQ(history.size(), 1u);
         EXPECT_EQ(history[0].reason, LeaveReason::Imported);
         windows.answers = {true};
-        ASSERT_TRUE((keeper.History().Restore(slot, history[0].id) == CommandOutcome::Done));
+        ASSERT_EQ(keeper.History().Restore(slot, history[0].id), CommandOutcome::Done);
     }
     EXPECT_EQ(ReadFile(SlotFile(2)), "forty hours");
     EXPECT_EQ(ReadFile(SlotFile(3)), "three");
@@ -271,13 +272,13 @@ TEST_F(SlotHistoryTest, ADeleteIsUndoneOnTheEmptySlot)
 
     windows.Clear();
     windows.answers = {false};
-    EXPECT_FALSE((keeper.History().Restore(2, history[0].id) == CommandOutcome::Done));
+    EXPECT_NE(keeper.History().Restore(2, history[0].id), CommandOutcome::Done);
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{question});
-    EXPECT_FALSE((keeper.Slots()[2].Occupied() != nullptr));
+    EXPECT_FALSE(keeper.Slots()[2].Occupied());
 
     windows.Clear();
     windows.answers = {true};
-    EXPECT_TRUE((keeper.History().Restore(2, history[0].id) == CommandOutcome::Done));
+    EXPECT_EQ(keeper.History().Restore(2, history[0].id), CommandOutcome::Done);
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{question});
     EXPECT_EQ(windows.log.back(), "slots changed");
     EXPECT_EQ(ReadFile(SlotFile(2)), "forty hours");
@@ -285,7 +286,7 @@ TEST_F(SlotHistoryTest, ADeleteIsUndoneOnTheEmptySlot)
     EXPECT_EQ(keeper.Row(2), (SlotRow{"Quil", "2024/01/02 08:00", "at the well"}));
     EXPECT_TRUE(keeper.Slots().AnyOccupied());
     EXPECT_TRUE(keeper.History().Versions(2).empty());
-    EXPECT_FALSE((keeper.History().Restore(2, history[0].id) == CommandOutcome::Done));  // gone from the history
+    EXPECT_NE(keeper.History().Restore(2, history[0].id), CommandOutcome::Done);  // gone from the history
 }
 
 // Names and comments that are not valid Shift-JIS go into the history and back to the
@@ -301,7 +302,7 @@ TEST_F(SlotHistoryTest, TextsComeBackByteForByte)
     EXPECT_EQ(ReadFile(SettingsPath()).find(name), std::string::npos);
     EXPECT_EQ(keeper.History().Versions(2).at(0).comment, "表");
 
-    ASSERT_TRUE((keeper.History().Restore(2, keeper.History().Versions(2).at(0).id) == CommandOutcome::Done));
+    ASSERT_EQ(keeper.History().Restore(2, keeper.History().Versions(2).at(0).id), CommandOutcome::Done);
     EXPECT_NE(ReadFile(SettingsPath()).find("[P2]\r\nName=" + name + "\r\nComment=\x95\x5C\r\n"), std::string::npos);
 }
 
@@ -344,14 +345,14 @@ TEST_F(SlotHistoryTest, ARecordCutShortOrMissingHidesNoVersion)
         keeper.Commands().Copy(4);
         keeper.Commands().Paste(2);   // "second"
         windows.answers = {true};
-        ASSERT_TRUE((keeper.History().Restore(2, keeper.History().Versions(2).back().id) == CommandOutcome::Done));  // "four" leaves, "forty hours" comes back
+        ASSERT_EQ(keeper.History().Restore(2, keeper.History().Versions(2).back().id), CommandOutcome::Done);  // "four" leaves, "forty hours" comes back
         ASSERT_EQ(Versions(2), (std::vector<std::string>{"four", "second"}));
         PutSlot(2, "third", At(2024, 1, 6, 8, 0));
         keeper.Reload();
         keeper.Commands().Copy(4);
         keeper.Commands().Paste(2);   // "third"; the slot holds "four" again
         // Protect one, so that a protection lost with the record shows too.
-        ASSERT_TRUE((keeper.History().SetKept(2, keeper.History().Versions(2).back().id, true) == CommandOutcome::Done));
+        ASSERT_EQ(keeper.History().SetKept(2, keeper.History().Versions(2).back().id, true), CommandOutcome::Done);
 
         c.damage(HistoryFolder(2) + NativePath("/record.txt"));
 
@@ -369,6 +370,139 @@ TEST_F(SlotHistoryTest, ARecordCutShortOrMissingHidesNoVersion)
         EXPECT_EQ(Versions(2), (std::vector<std::string>{"four", "third", "four", "second"}));
         EXPECT_EQ(keeper.History().Versions(2).at(0).reason, c.next);
     }
+}
+
+// Whatever number the record or a stray file gives, every version file is listed, newest
+// first, and the next version's number is past it.
+TEST_F(SlotHistoryTest, EveryVersionIsListedWhateverItsNumber)
+{
+    struct Case {
+        const char* name;
+        std::string next;
+        std::string strayFile;  // a version file that was there before
+    };
+    const Case cases[] = {
+        {"past eight digits", "99999999", ""},
+        {"past the largest 64-bit number", "18446744073709551615", ""},
+        {"a stray file's number", "1", "99999999-20200101T000000Z.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(FsPath(temp / "app"));
+        SetUp();
+        WriteFile(HistoryFolder(2) + NativePath("/record.txt"), "QuilPik history 1\nnext " + c.next + "\n");
+        std::vector<std::string> expected;
+        if (!c.strayFile.empty()) {
+            WriteFile(HistoryFolder(2) + NativePath("/" + c.strayFile), "stray");
+            expected.push_back("stray");
+        }
+        for (int play = 1; play <= 3; ++play) {
+            PutSlot(2, "save " + std::to_string(play), At(2024, 2, 1, 8, play));
+            keeper.Reload();
+            keeper.Commands().Copy(4);
+            keeper.Commands().Paste(2);
+            expected.insert(expected.begin(), "save " + std::to_string(play));
+        }
+        EXPECT_EQ(Versions(2), expected);
+    }
+}
+
+// Lines of junk appended to the record, 100 MB of them, cost no version its protection,
+// name or comment, now or after the next version is kept.
+TEST_F(SlotHistoryTest, ARecordOfAnySizeKeepsWhatItSays)
+{
+    WriteFile(SettingsPath(), "[P2]\r\nName=Quil\r\nComment=at the well\r\n[QuilPik]\r\nHistoryVersions=1\r\n");
+    keeper.Reload();
+    keeper.Commands().Copy(4);
+    keeper.Commands().Paste(2);  // "forty hours", Quil
+    PutSlot(4, "fourth", At(2024, 1, 4, 9, 0));
+    keeper.Reload();
+    ASSERT_EQ(keeper.SetName(2, "Second"), TextRefusal::None);
+    keeper.Commands().Copy(4);
+    keeper.Commands().Paste(2);  // "four", Second
+    for (const SlotVersion& version : keeper.History().Versions(2))
+        ASSERT_EQ(keeper.History().SetKept(2, version.id, true), CommandOutcome::Done);
+    ASSERT_EQ(Versions(2), (std::vector<std::string>{"four", "forty hours"}));
+
+    {
+        std::ofstream record(FsPath(HistoryFolder(2) + NativePath("/record.txt")), std::ios::app | std::ios::binary);
+        const std::string junk(1023, 'x');
+        for (int line = 0; line < 100 * 1024; ++line)
+            record << junk << '\n';
+    }
+    const auto expectKept = [&] {
+        const std::vector<SlotVersion> history = keeper.History().Versions(2);
+        ASSERT_GE(history.size(), 2u);
+        const SlotVersion& second = history[history.size() - 2];
+        const SlotVersion& first = history.back();
+        EXPECT_EQ(second.name, "Second");
+        EXPECT_EQ(first.name, "Quil");
+        EXPECT_EQ(first.comment, "at the well");
+        EXPECT_TRUE(second.kept && first.kept);
+        EXPECT_EQ(first.reason, LeaveReason::Pasted);
+    };
+    expectKept();
+    // The next version, beyond the limit of one: the protected ones stay.
+    PutSlot(2, "third", At(2024, 1, 6, 8, 0));
+    keeper.Reload();
+    keeper.Commands().Copy(4);
+    keeper.Commands().Paste(2);
+    EXPECT_EQ(Versions(2), (std::vector<std::string>{"third", "four", "forty hours"}));
+    expectKept();
+}
+
+// A record that cannot be read is never written over: it is kept aside whole, and none of
+// the versions it may have protected is removed to make room.
+TEST_F(SlotHistoryTest, ARecordThatCannotBeReadIsKeptAside)
+{
+    WriteFile(SettingsPath(), "[P2]\r\nName=Quil\r\n[QuilPik]\r\nHistoryVersions=1\r\n");
+    keeper.Reload();
+    for (const char* save : {"one", "two"}) {
+        PutSlot(2, save, At(2024, 1, 5, 8, 0));
+        keeper.Reload();
+        keeper.Commands().Copy(4);
+        keeper.Commands().Paste(2);
+        ASSERT_EQ(keeper.History().SetKept(2, keeper.History().Versions(2).at(0).id, true), CommandOutcome::Done);
+    }
+    const std::string record = HistoryFolder(2) + NativePath("/record.txt");
+    const std::string damaged = "QuilPik history 7\n" + ReadFile(record).substr(18);
+    WriteFile(record, damaged);
+
+    PutSlot(2, "three", At(2024, 1, 6, 8, 0));
+    keeper.Reload();
+    keeper.Commands().Copy(4);
+    keeper.Commands().Paste(2);
+    EXPECT_EQ(Versions(2), (std::vector<std::string>{"three", "two", "one"}));
+    std::vector<std::string> aside;
+    for (const auto& entry : fs::directory_iterator(FsPath(HistoryFolder(2)))) {
+        if (entry.path().filename().string().starts_with("record-unreadable-"))
+            aside.push_back(ReadFile(entry.path().string()));
+    }
+    EXPECT_EQ(aside, std::vector<std::string>{damaged});
+}
+
+// Where the slot's save has the newest version's bytes but a name and comment given since,
+// a restore keeps those texts in the history with the bytes.
+TEST_F(SlotHistoryTest, ARestoreKeepsTheSlotsOwnTexts)
+{
+    keeper.Commands().Copy(4);
+    keeper.Commands().Paste(2);  // "forty hours" leaves; the slot holds "four", Four
+    windows.answers = {true};
+    keeper.Commands().Delete(2);  // "four", Four
+    keeper.Commands().Copy(4);
+    keeper.Commands().Paste(2);  // "four" again, into the empty slot
+    ASSERT_EQ(keeper.SetName(2, "NEW"), TextRefusal::None);
+    ASSERT_EQ(keeper.SetComment(2, "newcomment"), TextRefusal::None);
+
+    windows.answers = {true};
+    ASSERT_EQ(keeper.History().Restore(2, keeper.History().Versions(2).back().id), CommandOutcome::Done);
+    EXPECT_EQ(ReadFile(SlotFile(2)), "forty hours");
+    const std::vector<SlotVersion> history = keeper.History().Versions(2);
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(ReadFile(VersionFile(2, history[0].id)), "four");
+    EXPECT_EQ(history[0].name, "NEW");
+    EXPECT_EQ(history[0].comment, "newcomment");
+    EXPECT_EQ(history[0].reason, LeaveReason::Restored);
 }
 
 TEST_F(SlotHistoryTest, ADamagedSlotHasNoHistoryAndARunningGameNoRestore)
@@ -432,7 +566,7 @@ TEST_F(SlotHistoryTest, AnEmptySaveOrACrashedGameIsToldAndTheOldSaveComesBack)
         const std::vector<SlotVersion> history = keeper.History().Versions(2);
         ASSERT_EQ(history.size(), 1u);
         windows.answers = {true};
-        ASSERT_TRUE((keeper.History().Restore(2, history[0].id) == CommandOutcome::Done));
+        ASSERT_EQ(keeper.History().Restore(2, history[0].id), CommandOutcome::Done);
         EXPECT_EQ(ReadFile(SlotFile(2)), "forty hours");
         EXPECT_EQ(Versions(2), std::vector<std::string>{c.left});
     }

@@ -147,7 +147,7 @@ TEST_F(TrashedSavesTest, ASlotsSaveStaysInItsHistoryASetsGoesToTheTrash)
         }
     }
     keeper.Reload();
-    EXPECT_TRUE((keeper.Slots()[2].Occupied() != nullptr));
+    EXPECT_TRUE(keeper.Slots()[2].Occupied());
 }
 
 #ifndef _WIN32
