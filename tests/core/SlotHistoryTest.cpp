@@ -415,13 +415,13 @@ TEST_F(SlotHistoryTest, ARecordOfAnySizeKeepsWhatItSays)
     keeper.Reload();
     keeper.Commands().Copy(4);
     keeper.Commands().Paste(2);  // "forty hours", Quil
+    ASSERT_EQ(keeper.History().SetKept(2, keeper.History().Versions(2).at(0).id, true), CommandOutcome::Done);
     PutSlot(4, "fourth", At(2024, 1, 4, 9, 0));
     keeper.Reload();
     ASSERT_EQ(keeper.SetName(2, "Second"), TextRefusal::None);
     keeper.Commands().Copy(4);
     keeper.Commands().Paste(2);  // "four", Second
-    for (const SlotVersion& version : keeper.History().Versions(2))
-        ASSERT_EQ(keeper.History().SetKept(2, version.id, true), CommandOutcome::Done);
+    ASSERT_EQ(keeper.History().SetKept(2, keeper.History().Versions(2).at(0).id, true), CommandOutcome::Done);
     ASSERT_EQ(Versions(2), (std::vector<std::string>{"four", "forty hours"}));
 
     {
