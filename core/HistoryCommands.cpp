@@ -9,6 +9,22 @@
 #include "core/UserInterface.h"
 #include "platform/Files.h"
 
+bool HistoryCommands::MayShow(int slot)
+{
+    if (!SlotTable::Holds(slot))
+        return false;
+    if (DamagedNow(run_.table, run_.places, slot)) {
+        ui_.SlotsChanged();
+        ui_.ShowError(messages::DamagedSlot(slot));
+        return false;
+    }
+    if (const auto sound = run_.HistoryOf(slot).Sound(); !sound) {
+        ui_.ShowError(messages::WithReason(messages::HistoryDamaged(slot), ErrorReason(sound.error())));
+        return false;
+    }
+    return true;
+}
+
 std::vector<SlotVersion> HistoryCommands::Versions(int slot) const
 {
     std::vector<SlotVersion> shown;
@@ -43,6 +59,11 @@ CommandOutcome HistoryCommands::Restore(int slot, const std::string& id)
 {
     if (!CanRestore(slot))
         return CommandOutcome::Refused;
+    if (DamagedNow(run_.table, run_.places, slot)) {
+        ui_.SlotsChanged();
+        ui_.ShowError(messages::DamagedSlot(slot));
+        return CommandOutcome::Refused;
+    }
     const SlotHistory history = run_.HistoryOf(slot);
     const auto version = history.Find(id);
     if (!version)

@@ -2,6 +2,7 @@
 
 #include "core/LaunchRecord.h"
 #include "core/Messages.h"
+#include "core/SlotOnDisk.h"
 #include "core/UserInterface.h"
 #include "core/WayBack.h"
 #include "platform/Files.h"
@@ -18,7 +19,9 @@ void InterruptedLaunch::Finish()
     const std::string gameSave = run_.places.GameSaveFile();
     // The game did not save since, or its save already reached the slot (the run ended
     // between the way back and the record's removal): nothing to ask.
-    const bool pending = record && platform::FileExists(gameSave) && !StillAsPlaced(*record, gameSave) &&
+    // A damaged slot gets no question: its save is rescued like any save no slot holds.
+    const bool pending = record && !DamagedNow(run_.table, run_.places, record->slot) &&
+                         platform::FileExists(gameSave) && !StillAsPlaced(*record, gameSave) &&
                          !platform::SameContent(gameSave, run_.places.SlotFile(record->slot));
     if (pending && ui_.Confirm(messages::InterruptedLaunchQuestion(record->slot)))
         // A save that cannot be brought back stays in the game folder, where the rescue finds it.

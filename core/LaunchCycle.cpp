@@ -5,6 +5,7 @@
 #include "core/GameFolder.h"
 #include "core/LaunchRecord.h"
 #include "core/Messages.h"
+#include "core/SlotOnDisk.h"
 #include "core/Startup.h"
 #include "core/UserInterface.h"
 #include "platform/Files.h"
@@ -24,7 +25,8 @@ bool LaunchCycle::MayLaunch(int slot)
         ui_.ShowError(messages::GameFolderIsASlot(clash));
         return false;
     }
-    if (run_.table[slot].Damaged()) {
+    if (DamagedNow(run_.table, run_.places, slot)) {
+        ui_.SlotsChanged();
         ui_.ShowError(messages::DamagedSlot(slot));
         return false;
     }

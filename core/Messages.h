@@ -109,6 +109,10 @@ inline constexpr const char* GameFolderIsTheDataFolder = "ゲームのフォル�
     return "セーブファイル " + Slot(slot) + "番を " + saveTime + " の版に戻しますか？";
 }
 [[nodiscard]] inline std::string RestoreFailed(int slot) { return "セーブファイル " + Slot(slot) + "番を履歴から戻せませんでした。"; }
+[[nodiscard]] inline std::string HistoryDamaged(int slot)
+{
+    return "セーブファイル " + Slot(slot) + "番の履歴のフォルダが壊れているため使えません。";
+}
 [[nodiscard]] inline std::string HistoryWriteFailed(int slot)
 {
     return "セーブファイル " + Slot(slot) + "番の履歴に書き込めませんでした。";

@@ -46,6 +46,10 @@ RescueOutcome Rescue::Run(std::optional<int> launchSlot)
     // first one's failure is shown.
     std::optional<platform::Error> firstFailure;
     for (const int number : freeSlots) {
+        if (DamagedNow(run_.table, run_.places, number)) {
+            ui_.SlotsChanged();
+            continue;
+        }
         platform::Error error;
         if (!platform::CopyFileReplacing(gameSave, run_.places.SlotFile(number), &error)) {
             if (!firstFailure)
@@ -60,6 +64,7 @@ RescueOutcome Rescue::Run(std::optional<int> launchSlot)
         ui_.ShowPlain(message);
         return {What::Rescued, number};
     }
-    ui_.ShowError(messages::WithReason(messages::RescueFailed(freeSlots.front()), ErrorReason(*firstFailure)));
+    ui_.ShowError(messages::WithReason(messages::RescueFailed(freeSlots.front()),
+                                       firstFailure ? ErrorReason(*firstFailure) : messages::DamagedSlot(freeSlots.front())));
     return {What::Failed};
 }

@@ -26,7 +26,8 @@ CommandOutcome SlotCommands::Delete(int slot)
 {
     if (!SlotTable::Holds(slot) || run_.busy)
         return CommandOutcome::Refused;
-    if (run_.table[slot].Damaged()) {
+    if (DamagedNow(run_.table, run_.places, slot)) {
+        ui_.SlotsChanged();
         ui_.ShowError(messages::DamagedSlot(slot));
         return CommandOutcome::Refused;
     }
@@ -79,8 +80,10 @@ CommandOutcome SlotCommands::Paste(int slot)
     const CopiedSlot copied = *run_.clipboard;
     if (!platform::FileExists(run_.places.SlotFile(copied.slot)))
         return CommandOutcome::NothingToDo;
-    if (run_.table[slot].Damaged() || run_.table[copied.slot].Damaged()) {
-        ui_.ShowError(messages::DamagedSlot(run_.table[slot].Damaged() ? slot : copied.slot));
+    const bool targetDamaged = DamagedNow(run_.table, run_.places, slot);
+    if (targetDamaged || DamagedNow(run_.table, run_.places, copied.slot)) {
+        ui_.SlotsChanged();
+        ui_.ShowError(messages::DamagedSlot(targetDamaged ? slot : copied.slot));
         return CommandOutcome::Refused;
     }
 

@@ -227,6 +227,22 @@ Record ReadRecord(const std::string& path, const std::set<std::string>& files)
 
 SlotHistory::SlotHistory(std::string folder) : folder_(std::move(folder)) {}
 
+platform::Result<void> SlotHistory::Sound() const
+{
+    for (const std::string& folder : {platform::FolderOf(folder_), folder_}) {
+        switch (platform::KindOf(folder)) {
+        case platform::EntryKind::Missing:
+        case platform::EntryKind::Folder:
+            break;
+        case platform::EntryKind::Link:
+            return platform::FoundError(Action::Open, folder, ErrorCode::IsLink);
+        default:
+            return platform::FoundError(Action::Open, folder, ErrorCode::NotAFolder);
+        }
+    }
+    return platform::Done();
+}
+
 std::string SlotHistory::RecordFile() const
 {
     return folder_ + platform::PathSeparator + RecordName;
@@ -236,6 +252,8 @@ std::string SlotHistory::RecordFile() const
 // it knows of them.
 SlotHistory::Contents SlotHistory::Read() const
 {
+    if (!Sound())
+        return {};
     std::vector<std::pair<VersionName, std::string>> files;
     std::set<std::string> names;
     for (std::string& name : platform::FileNamesIn(folder_)) {
@@ -321,6 +339,8 @@ platform::Result<void> SlotHistory::WriteRecord(const Contents& contents) const
 platform::Result<SlotHistory::Kept> SlotHistory::Keep(const std::string& save, const LeavingSave& leaving,
                                                       SameBytes same) const
 {
+    if (auto sound = Sound(); !sound)
+        return sound.error();
     Contents contents = Read();
     if (!contents.versions.empty()) {
         const Version& newest = contents.versions.front();
@@ -346,10 +366,11 @@ platform::Result<SlotHistory::Kept> SlotHistory::Keep(const std::string& save, c
     version.described = true;
     contents.versions.insert(contents.versions.begin(), version);
     contents.next = contents.next.Next();
+    const Kept kept{version.file, platform::KindOf(RecordFile()) != platform::EntryKind::Missing,
+                    platform::ReadWholeFile(RecordFile(), nullptr)};
     platform::IgnoreFailure(WriteRecord(contents), "a version without its entry is listed all the same");
 
     // A second name costs no copy and keeps the save's bytes and last-write time as they are.
-    const Kept kept{version.file};
     if (platform::LinkFile(save, version.file, nullptr)) {
         platform::FlushFolder(folder_);
     } else if (!platform::CopyFileReplacing(save, version.file, &error)) {
@@ -359,17 +380,24 @@ platform::Result<SlotHistory::Kept> SlotHistory::Keep(const std::string& save, c
     return kept;
 }
 
-// The record loses the entry with the file, and keeps the rest as it was.
+// The record as it was; one too large to hold loses the entry, and keeps the rest.
 void SlotHistory::Unkeep(const Kept& kept) const
 {
     if (kept.file.empty())
         return;
     static_cast<void>(platform::RemoveFile(kept.file, nullptr));
-    platform::IgnoreFailure(WriteRecord(Read()), "an entry without its file counts for nothing");
+    if (kept.recordBefore)
+        static_cast<void>(platform::WriteWholeFile(RecordFile(), *kept.recordBefore, nullptr));
+    else if (!kept.recordExisted)
+        static_cast<void>(platform::RemoveFile(RecordFile(), nullptr));
+    else
+        platform::IgnoreFailure(WriteRecord(Read()), "an entry without its file counts for nothing");
 }
 
 platform::Result<void> SlotHistory::MoveOut(const std::string& id, const std::string& target) const
 {
+    if (auto sound = Sound(); !sound)
+        return sound;
     const std::string file = folder_ + platform::PathSeparator + id;
     if (!ParseName(id) || !platform::FileExists(file))
         return platform::FoundError(Action::Open, file, ErrorCode::NotFound);
@@ -392,6 +420,8 @@ platform::Result<void> SlotHistory::MoveOut(const std::string& id, const std::st
 
 platform::Result<void> SlotHistory::SetKept(const std::string& id, bool kept) const
 {
+    if (auto sound = Sound(); !sound)
+        return sound;
     Contents contents = Read();
     const auto version = std::find_if(contents.versions.begin(), contents.versions.end(),
                                       [&](const Version& each) { return each.id == id; });

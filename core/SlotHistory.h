@@ -73,6 +73,8 @@ public:
     // A version just kept, for a replacement that may still fail.
     struct Kept {
         std::string file;  // empty when nothing new was kept
+        bool recordExisted = false;
+        std::optional<std::string> recordBefore;  // the record as it was, where it could be held
     };
 
     // Whether Keep makes a version of a save that is byte for byte the newest version.
@@ -82,6 +84,11 @@ public:
     };
 
     explicit SlotHistory(std::string folder);
+
+    // The history's folders are the program's own: where the folder of the histories or this
+    // one is a link or anything but a folder, the history is damaged, nothing is read or
+    // written through it, and every change fails with this.
+    [[nodiscard]] platform::Result<void> Sound() const;
 
     // Newest first.
     [[nodiscard]] std::vector<Version> Versions() const;

@@ -1,5 +1,6 @@
 #include "core/SlotOnDisk.h"
 
+#include "core/SettingsFile.h"
 #include "platform/Files.h"
 
 using platform::EntryKind;
@@ -34,6 +35,26 @@ std::optional<SlotDamage> SlotDamageOf(const Places& places, int slot)
     if (platform::SameEntry(folder, places.gameFolder))
         return SlotDamage::FolderIsTheGameFolder;
     return std::nullopt;
+}
+
+bool DamagedNow(SlotTable& table, const Places& places, int slot)
+{
+    if (table[slot].Damaged())
+        return true;
+    const std::string folder = places.SlotFolder(slot);
+    DamagedSlot damaged;
+    if (platform::KindOf(folder) == EntryKind::Link)
+        damaged.why = SlotDamage::FolderIsLink;
+    else if (platform::SameEntry(folder, places.gameFolder))
+        damaged.why = SlotDamage::FolderIsTheGameFolder;
+    else
+        return false;
+    if (const OccupiedSlot* occupied = table[slot].Occupied()) {
+        damaged.nameBytes = StoredBytes(occupied->name);
+        damaged.commentBytes = StoredBytes(occupied->comment);
+    }
+    table[slot] = std::move(damaged);
+    return true;
 }
 
 std::optional<SlotSave> SaveAt(const std::string& file)

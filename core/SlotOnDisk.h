@@ -12,6 +12,13 @@
 // game's own folder as a slot folder would have the way back copy the save onto itself.
 [[nodiscard]] std::optional<SlotDamage> SlotDamageOf(const Places& places, int slot);
 
+// Whether the slot cannot be used: damaged when the slots were loaded, or since. Its folder
+// is looked at again just before it is used, as a copy through a folder replaced by a link
+// while the program runs (to the game's folder, another slot's, anywhere) would land there:
+// such a slot is marked damaged in the table, its name and comment kept to be stored as they
+// were. Whatever else took the folder's place makes the copy itself fail.
+[[nodiscard]] bool DamagedNow(SlotTable& table, const Places& places, int slot);
+
 // The save at the file: none when there is no regular file (or link to one) to read.
 [[nodiscard]] std::optional<SlotSave> SaveAt(const std::string& file);
 

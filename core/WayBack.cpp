@@ -14,6 +14,12 @@ SaveBack WayBack::Run(int slot, const std::optional<LaunchRecord>& placed, bool 
     if (!platform::FileExists(gameSave))
         return SaveBack::NothingSaved;
 
+    // A slot folder replaced by a link during the game would take the save elsewhere.
+    if (DamagedNow(run_.table, run_.places, slot)) {
+        ui_.SlotsChanged();
+        ui_.ShowError(messages::WithReason(messages::BringBackFailed(slot), messages::DamagedSlot(slot)));
+        return SaveBack::LeftInGameFolder;
+    }
     const bool replacesASave =
         platform::FileExists(slotSave) && (!placed || placed->newGame || !StillAsPlaced(*placed, gameSave));
     // On one file system the save moves into the slot: nothing to copy, and no second copy

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "SlotsFixture.h"
+#include "core/Messages.h"
 #include "platform/Files.h"
 
 #ifndef _WIN32
@@ -146,6 +147,30 @@ TEST_F(LaunchCycleTest, ASaveThatCannotComeBackStaysInTheGameFolder)
     EXPECT_EQ(ReadFile(GameSave()), "chapter three");
     EXPECT_EQ(keeper.Row(3).saveTime, "2024/01/01 10:00");
 }
+
+#ifndef _WIN32
+// The slot's folder replaced by a link while the game runs: the way back would write there.
+TEST_F(LaunchCycleTest, ASlotFolderLinkedAwayDuringTheGameKeepsTheSaveInTheGameFolder)
+{
+    PutSlot(3, "chapter two", At(2024, 1, 1, 10, 0));
+    const std::string elsewhere = temp / "elsewhere";
+    WriteFile(elsewhere + "/Vardsave.dat", "the user's own file");
+    Start();
+    PlayerWill("save=chapter three;wait=200;quit");
+    windows.whileGameRuns = [&] {
+        fs::rename(FsPath(appDir + "3"), FsPath(temp / "three before"));
+        fs::create_directory_symlink(FsPath(elsewhere), FsPath(appDir + "3"));
+    };
+
+    keeper.Launches().Launch(3);
+
+    EXPECT_EQ(windows.Messages(),
+              std::vector<std::string>{"error: " + messages::WithReason(messages::BringBackFailed(3), messages::DamagedSlot(3))});
+    EXPECT_EQ(ReadFile(GameSave()), "chapter three");
+    EXPECT_EQ(ReadFile(elsewhere + "/Vardsave.dat"), "the user's own file");
+    EXPECT_EQ(keeper.Row(3).name, "（破損）");
+}
+#endif
 
 TEST_F(LaunchCycleTest, ASaveThatCannotBePutInPlaceStopsTheCycle)
 {
