@@ -1,6 +1,7 @@
 #include "core/GameRun.h"
 
 #include <chrono>
+#include <optional>
 
 #include "core/ErrorReason.h"
 #include "core/Messages.h"
@@ -17,6 +18,9 @@ namespace {
 // after it ended, and how long the window may take to appear after its end.
 constexpr int WindowLookInterval = 500;
 constexpr auto WindowGrace = std::chrono::seconds(10);
+// How long the game's window may be gone while what started it still runs before the user is
+// asked whether to stop waiting for it.
+constexpr auto StarterPatience = std::chrono::seconds(30);
 
 std::string WineTroubleText(platform::StartTrouble trouble)
 {
@@ -32,7 +36,7 @@ std::string WineTroubleText(platform::StartTrouble trouble)
 
 }  // namespace
 
-GameEnd GameRun::Play()
+GameEnd GameRun::Play(int slot)
 {
     platform::Error error;
     auto trouble = platform::StartTrouble::None;
@@ -47,12 +51,15 @@ GameEnd GameRun::Play()
         ui_.ShowError(messages::WithReason(failure, reason));
         return GameEnd::NotStarted;
     }
-    const bool windowSeen = AwaitEndOfGame(*game);
+    const Awaited awaited = AwaitEndOfGame(*game, slot);
+    if (awaited.leftRunning)
+        return GameEnd::Ended;
     const bool crashed = game->EndedByCrash();
     // Wine that gave up at once wrote no save: the user learns why instead of seeing nothing.
     // A game whose window was up did start, whatever became of the Wine that started it.
     trouble = game->TroubleAtStart();
-    if (!windowSeen && trouble != platform::StartTrouble::None && platform::LastWriteStamp(gameSave) == saveBefore)
+    if (!awaited.windowSeen && trouble != platform::StartTrouble::None &&
+        platform::LastWriteStamp(gameSave) == saveBefore)
         ui_.ShowError(messages::WithReason(messages::GameDidNotStart, WineTroubleText(trouble)));
     return crashed ? GameEnd::Crashed : GameEnd::Ended;
 }
@@ -60,29 +67,47 @@ GameEnd GameRun::Play()
 // The game itself ends with its process. What starts it (Wine, Proton, a launcher's command)
 // may end before the game does, or after it, or start it and end at once: the game then ends
 // when its window has gone, given some time to appear first. Without a display no window can
-// be seen, and the process's end is the game's.
-bool GameRun::AwaitEndOfGame(platform::ChildProcess& game)
+// be seen, and the process's end is the game's. A command that runs on long after the game's
+// window has gone (a Proton that sleeps, a wrapper that waits on something else) would keep
+// the save from its slot: the user is asked whether to take it back now, once, and again
+// each time they ask the run to end.
+GameRun::Awaited GameRun::AwaitEndOfGame(platform::ChildProcess& game, int slot)
 {
     if (!game.StartsTheGame() || !platform::TopLevelWindowsCanBeSeen()) {
         ui_.WaitForExit(game);
-        return false;
+        return {};
     }
-    bool seen = false;
+    using Clock = std::chrono::steady_clock;
+    Awaited awaited;
+    std::optional<Clock::time_point> goneSince;
+    bool declined = false;
     while (!ui_.WaitAwhile(game, WindowLookInterval)) {
         if (platform::TopLevelWindowExists(GameWindowTitle)) {
-            seen = true;
-            ui_.WaitForExit(game);
-            break;
+            awaited.windowSeen = true;
+            goneSince.reset();
+            continue;
         }
+        if (!awaited.windowSeen)
+            continue;
+        if (!goneSince)
+            goneSince = Clock::now();
+        const bool endAsked = ui_.TakeEndRequest();
+        if (Clock::now() - *goneSince < StarterPatience || (declined && !endAsked))
+            continue;
+        if (ui_.Confirm(messages::StarterStillRuns(slot))) {
+            awaited.leftRunning = true;
+            return awaited;
+        }
+        declined = true;
     }
-    const auto ended = std::chrono::steady_clock::now();
+    const auto ended = Clock::now();
     // A Wine that failed at once with no window up has not started the game.
     const bool failedAtOnce = game.TroubleAtStart() != platform::StartTrouble::None;
     for (;;) {
         if (platform::TopLevelWindowExists(GameWindowTitle))
-            seen = true;
-        else if (seen || failedAtOnce || std::chrono::steady_clock::now() - ended >= WindowGrace)
-            return seen;
+            awaited.windowSeen = true;
+        else if (awaited.windowSeen || failedAtOnce || Clock::now() - ended >= WindowGrace)
+            return awaited;
         static_cast<void>(ui_.WaitAwhile(game, WindowLookInterval));
     }
 }

@@ -20,12 +20,19 @@ class GameRun {
 public:
     GameRun(RunState& run, UserInterface& ui) : run_(run), ui_(ui) {}
 
-    GameEnd Play();
+    // The slot is the one whose save the game plays.
+    GameEnd Play(int slot);
 
 private:
+    struct Awaited {
+        bool windowSeen = false;
+        // The user took the save back while what started the game still ran; it is left to
+        // itself.
+        bool leftRunning = false;
+    };
     // Returns at the end of the game: the started process has ended and no window of the game
-    // remains. True when the game's window was seen.
-    bool AwaitEndOfGame(platform::ChildProcess& game);
+    // remains, or the user chose not to wait for a command that outlives the game's window.
+    Awaited AwaitEndOfGame(platform::ChildProcess& game, int slot);
 
     RunState& run_;
     UserInterface& ui_;

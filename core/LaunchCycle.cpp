@@ -77,7 +77,7 @@ LaunchOutcome LaunchCycle::Launch(int slot)
         static_cast<void>(WriteLaunchRecord(record, *placed, nullptr));
 
     LaunchOutcome outcome;
-    outcome.game = game_.Play();
+    outcome.game = game_.Play(slot);
     outcome.save = wayBack_.Run(slot, placed, outcome.game == GameEnd::Crashed);
     // A save left in the game folder keeps its record: the next start-up offers it to the
     // slot. A record that stays behind is dealt with silently at the next start: the save it

@@ -126,6 +126,16 @@ inline constexpr const char* GameFolderIsTheDataFolder = "ゲームのフォル�
 {
     return "ゲームが異常終了しました。前のセーブはセーブファイル " + Slot(slot) + "番の履歴にあります。";
 }
+[[nodiscard]] inline std::string CommandCrashed(const std::string& command, int slot)
+{
+    return "コマンド「" + command + "」が異常終了しました。前のセーブはセーブファイル " + Slot(slot) + "番の履歴にあります。";
+}
+// The game's window has gone, and what started it runs on.
+[[nodiscard]] inline std::string StarterStillRuns(int slot)
+{
+    return "ゲームのウィンドウは閉じましたが、ゲームを起動したコマンドがまだ終了していません。\n"
+           "今すぐゲームのセーブをセーブファイル " + Slot(slot) + "番に戻しますか？";
+}
 // Why a version left its slot, as the history window names it.
 [[nodiscard]] inline const char* LeaveReasonText(LeaveReason reason)
 {

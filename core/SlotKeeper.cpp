@@ -60,8 +60,16 @@ void SlotKeeper::Reload()
 
 void SlotKeeper::Stop()
 {
-    texts_.StoreAtEnd();
+    if (const auto stored = texts_.StoreAtEnd(); !stored)
+        texts_.ShowFailure(run_.settings, stored.error());
     run_.settings.Close();
+}
+
+platform::Result<void> SlotKeeper::StopUnseen()
+{
+    auto stored = texts_.StoreAtEnd();
+    run_.settings.Close();
+    return stored;
 }
 
 TextRefusal SlotKeeper::SetText(int slot, const std::string& text, StoredText OccupiedSlot::*field)

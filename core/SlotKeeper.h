@@ -30,6 +30,8 @@ public:
     [[nodiscard]] bool Start(const std::string& executablePath);
     // The run's end: stores names and comments, closes the settings file.
     void Stop();
+    // The same where nothing can be shown any more: the failure is the caller's to report.
+    [[nodiscard]] platform::Result<void> StopUnseen();
 
     // A launcher's command that starts the game in place of its executable (the program as
     // the launcher's wrapper): the launch cycle runs it.
@@ -52,6 +54,7 @@ public:
     HistoryCommands& History() { return history_; }
     const HistoryCommands& History() const { return history_; }
     TextStore& Texts() { return texts_; }
+    const TextStore& Texts() const { return texts_; }
 
     [[nodiscard]] bool Busy() const { return run_.busy; }
     [[nodiscard]] const Places& Where() const { return run_.places; }

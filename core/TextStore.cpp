@@ -36,12 +36,11 @@ platform::Result<void> TextStore::StoreChangesUnseen()
     return platform::Done();
 }
 
-void TextStore::StoreAtEnd()
+platform::Result<void> TextStore::StoreAtEnd()
 {
     if (!run_.settings.IsOpen() || (!readWhole_ && Entries() == stored_))
-        return;
-    if (const auto stored = StoreInto(run_.settings); !stored)
-        ShowFailure(run_.settings, stored.error());
+        return platform::Done();
+    return StoreInto(run_.settings);
 }
 
 platform::Result<void> TextStore::StoreInto(const SettingsFile& file) const
@@ -51,7 +50,12 @@ platform::Result<void> TextStore::StoreInto(const SettingsFile& file) const
 
 void TextStore::ShowFailure(const SettingsFile& file, const platform::Error& error)
 {
-    ui_.ShowPlain(messages::WithReason(messages::CannotWrite(file.Path()), ErrorReason(error)));
+    ui_.ShowPlain(FailureText(file, error));
+}
+
+std::string TextStore::FailureText(const SettingsFile& file, const platform::Error& error) const
+{
+    return messages::WithReason(messages::CannotWrite(file.Path()), ErrorReason(error));
 }
 
 std::vector<SettingsFile::Entry> TextStore::Entries() const

@@ -30,12 +30,13 @@ public:
     // The same where nothing can be shown any more: the failure is the caller's to report.
     [[nodiscard]] platform::Result<void> StoreChangesUnseen();
     // The run's end: stores into a file not read whole only what changed.
-    void StoreAtEnd();
+    [[nodiscard]] platform::Result<void> StoreAtEnd();
     // All eight slots' names and comments into the file.
     [[nodiscard]] platform::Result<void> StoreInto(const SettingsFile& file) const;
 
-    // "<file> に書き込めません", with the system's reason below it.
+    // "<file> に書き込めません", with the system's reason below it, in a box or as a text.
     void ShowFailure(const SettingsFile& file, const platform::Error& error);
+    [[nodiscard]] std::string FailureText(const SettingsFile& file, const platform::Error& error) const;
 
 private:
     [[nodiscard]] std::vector<SettingsFile::Entry> Entries() const;

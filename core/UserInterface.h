@@ -26,6 +26,9 @@ public:
     // Waits for the time while the windows stay alive, cut short when the process, still
     // running, ends meanwhile. True when it has ended.
     virtual bool WaitAwhile(platform::ChildProcess& process, int milliseconds) = 0;
+    // Whether the user asked the run to end (the exit button, a signal from outside) while
+    // the game ran, since the last call.
+    virtual bool TakeEndRequest() = 0;
 
     // The slot table or the Export command state changed: show it at once.
     virtual void SlotsChanged() = 0;

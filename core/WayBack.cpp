@@ -42,6 +42,7 @@ SaveBack WayBack::Run(int slot, const std::optional<LaunchRecord>& placed, bool 
     if (replacesASave && platform::FileSize(slotSave) == std::uint64_t{0})
         ui_.ShowPlain(messages::GameSaveWasEmpty(slot));
     else if (replacesASave && crashed)
-        ui_.ShowPlain(messages::GameCrashed(slot));
+        ui_.ShowPlain(run_.launchCommand.empty() ? messages::GameCrashed(slot)
+                                                 : messages::CommandCrashed(run_.launchCommand[0], slot));
     return SaveBack::IntoSlot;
 }

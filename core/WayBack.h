@@ -23,7 +23,8 @@ public:
     WayBack(RunState& run, SaveMover& mover, UserInterface& ui) : run_(run), mover_(mover), ui_(ui) {}
 
     // `placed` is what the launch put in the game folder, when known; `crashed` whether the
-    // game ended by a crash, which the user is told of when a save was replaced.
+    // game (or the launcher's command) ended by a crash, which the user is told of, naming
+    // what ended, when a save was replaced.
     SaveBack Run(int slot, const std::optional<LaunchRecord>& placed, bool crashed);
 
 private:

@@ -34,5 +34,6 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         return true;
     }
+    bool TakeEndRequest() override { return false; }
     void SlotsChanged() override {}
 };

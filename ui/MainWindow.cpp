@@ -1,7 +1,5 @@
 #include "ui/MainWindow.h"
 
-#include <cstdlib>
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -28,6 +26,7 @@
 #include "ui/QtUserInterface.h"
 #include "ui/RowMenu.h"
 #include "ui/SlotGrid.h"
+#include "ui/UnseenStores.h"
 #include "ui/WidgetNames.h"
 #include "ui/WorkView.h"
 
@@ -42,16 +41,6 @@ QFont Bold(QFont font)
 QString Text(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
-}
-
-// Qt ends the program with exit() when its connection to the X server breaks: what was
-// typed since the last store is stored on the way out, with no window left to say more.
-SlotKeeper* keeperAtExit = nullptr;
-
-void StoreAtExit()
-{
-    if (keeperAtExit)
-        platform::IgnoreFailure(keeperAtExit->Texts().StoreChangesUnseen(), "no window is left to say it");
 }
 
 }  // namespace
@@ -172,12 +161,9 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     storeTimer_->setSingleShot(true);
     storeTimer_->setInterval(1000);
     connect(storeTimer_, &QTimer::timeout, this, [this] { keeper_.Texts().StoreChanges(); });
-    // A logout may end the program without closing its window.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { keeper_.Texts().StoreChanges(); });
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { keeper_.Texts().StoreChanges(); });
-    static const int storesAtExit = std::atexit(StoreAtExit);
-    static_cast<void>(storesAtExit);
-    keeperAtExit = &keeper_;
+    // A logout may end the program without closing its window, and can wait on no box.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { StoreChangesUnseen(keeper_); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { StoreChangesUnseen(keeper_); });
     slotGrid_->OnMouseMove = [this](const QMouseEvent& event) { GridMouseMove(event); };
     slotGrid_->OnMouseDown = [this](const QMouseEvent& event) { GridMouseDown(event); };
     slotGrid_->OnDblClick = [this] { GridDoubleClick(); };
@@ -200,8 +186,6 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
 // handlers of a window that is gone.
 MainWindow::~MainWindow()
 {
-    if (keeperAtExit == &keeper_)
-        keeperAtExit = nullptr;
     disconnect(slotGrid_, nullptr, this, nullptr);
 }
 
@@ -232,10 +216,14 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (keeper_.Busy()) {
         closePending_ = true;
+        ui_.RequestEnd();
         event->ignore();
         return;
     }
-    keeper_.Stop();
+    if (endingUnseen_)
+        StopUnseen(keeper_);
+    else
+        keeper_.Stop();
     event->accept();
 }
 
@@ -359,7 +347,8 @@ void MainWindow::LaunchSelectedRow()
 
 void MainWindow::EndRun()
 {
-    keeper_.Texts().StoreChanges();
+    endingUnseen_ = true;
+    StoreChangesUnseen(keeper_);
     close();
 }
 
@@ -501,14 +490,13 @@ void MainWindow::OpenRowMenu(int row, const QPoint& globalPos)
     rowMenu_->Open(row, globalPos);
 }
 
-// A damaged slot has no history to show: the user learns why, as a double-click on it does.
+// A damaged slot or history has nothing to show: the user learns why, as a double-click on a
+// damaged slot does.
 void MainWindow::ShowHistory(int row)
 {
     slotGrid_->CloseEditor();
-    if (keeper_.Slots()[row].Damaged()) {
-        ui_.ShowError(messages::DamagedSlot(row));
+    if (!keeper_.History().MayShow(row))
         return;
-    }
     HistoryWindow history(keeper_, row, this);
     history.exec();
 }

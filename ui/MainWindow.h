@@ -43,8 +43,9 @@ public:
     // grid's fixed texts, then the keeper's start-up. False when the program must end.
     bool Start(const std::string& executablePath);
 
-    // The run is cut short from outside: what was typed is stored at once, and the window
-    // closes as the exit button closes it.
+    // The run is cut short from outside (a signal): what was typed is stored at once, and the
+    // window closes as the exit button closes it. No store failure waits on a box from then
+    // on; it goes to standard error.
     void EndRun();
 
 protected:
@@ -94,6 +95,7 @@ private:
     OnFirstUse<ImportChooser>& importChooser_;
     OnFirstUse<AboutBox>& aboutBox_;
     bool closePending_ = false;
+    bool endingUnseen_ = false;
     // While typing goes on, what was typed is stored once a second at most.
     QTimer* storeTimer_;
     QPointer<QWidget> focusBeforeWork_;

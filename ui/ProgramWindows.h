@@ -12,6 +12,7 @@
 #include "ui/OnFirstUse.h"
 #include "ui/ProgressWindow.h"
 #include "ui/QtUserInterface.h"
+#include "ui/StoreAtExit.h"
 #include "ui/WorkView.h"
 
 // The program's windows and the keeper they show, wired once for main() and the tests alike.
@@ -28,6 +29,7 @@ struct ProgramWindows {
         }
 
         SlotKeeper keeper;
+        StoreAtExit storeAtExit{keeper};
         OnFirstUse<NewFolderDialog> newFolderDialog;
         OnFirstUse<ExportChooser> exportChooser{keeper, newFolderDialog};
         OnFirstUse<ImportChooser> importChooser{keeper};

@@ -1,5 +1,7 @@
 #include "ui/QtUserInterface.h"
 
+#include <utility>
+
 #include <QString>
 
 #include "ui/MessageBoxes.h"
@@ -43,6 +45,11 @@ void QtUserInterface::WaitForExit(platform::ChildProcess& process)
 bool QtUserInterface::WaitAwhile(platform::ChildProcess& process, int milliseconds)
 {
     return RunEventsAwhile(process, milliseconds);
+}
+
+bool QtUserInterface::TakeEndRequest()
+{
+    return std::exchange(endRequested_, false);
 }
 
 void QtUserInterface::SlotsChanged()

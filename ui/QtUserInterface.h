@@ -17,9 +17,13 @@ public:
 
     void WaitForExit(platform::ChildProcess& process) override;
     bool WaitAwhile(platform::ChildProcess& process, int milliseconds) override;
+    bool TakeEndRequest() override;
+    // The user asked the run to end while long work went on.
+    void RequestEnd() { endRequested_ = true; }
 
     void SlotsChanged() override;
 
 private:
     std::function<void()> slotsChanged_;
+    bool endRequested_ = false;
 };

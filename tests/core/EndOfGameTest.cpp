@@ -1,6 +1,8 @@
 // The end of the game when what starts it is not the game: a launcher's command (the program
 // as a launcher's wrapper) or a Wine that ends before the game does. The game's window is
 // looked for on the X server, so the stand-in game draws there.
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@ class EndOfGame : public SlotsTest {
 protected:
     void SetUp() override
     {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs an X server and DISPLAY is not set; scripts/test runs the tests on a virtual one";
         if (!StandInGameBuilt())
             GTEST_SKIP() << "the stand-in game is not built";
         InstallStandInGame();
@@ -99,6 +103,45 @@ TEST_F(EndOfGame, AWineThatEndsWhileTheGamesWindowIsUpDidStartIt)
     EXPECT_EQ(ReadFile(SlotFile(3)), "later progress");
     ExpectOnlySlot3Changed();
     EXPECT_EQ(ReadFile(log), "start chapter two\nsaved later progress\nquit\n");
+}
+
+// A command that starts the game and then waits on something else: once the game's window has
+// been gone a while, the user may take the save back; after a No, the question comes again
+// only when they ask the run to end. The command is left running.
+TEST_F(EndOfGame, ACommandThatOutlivesTheGamesWindowIsAskedAbout)
+{
+    const std::string pid = temp / "command.pid";
+    variables.Set("VARDO_QUIL_SCRIPT", "wait=1500;save=chapter three;quit");
+    keeper.SetLaunchCommand(Command("\"$1\"\necho $$ > " + ShellQuoted(pid) + "\nexec sleep 600\n"));
+    windows.answers = {false, true};
+    int asked = 0;
+    windows.whileAsking = [&] {
+        // No to the first question, then the exit button.
+        if (++asked == 1)
+            windows.endRequested = true;
+    };
+
+    EXPECT_TRUE(keeper.Launches().Launch(3).Ran());
+
+    const std::string question = "confirm: " + messages::StarterStillRuns(3);
+    EXPECT_EQ(windows.Messages(), (std::vector<std::string>{question, question}));
+    EXPECT_EQ(ReadFile(SlotFile(3)), "chapter three");
+    ExpectOnlySlot3Changed();
+    const int command = std::stoi(ReadFile(pid));
+    EXPECT_EQ(::kill(command, 0), 0) << "the command was stopped";
+    ::kill(command, SIGKILL);
+}
+
+// The launcher's command saved through the game and then crashed: the box names the command.
+TEST_F(EndOfGame, ACrashOfTheCommandIsNamedAsTheCommands)
+{
+    variables.Set("VARDO_QUIL_SCRIPT", "wait=1500;save=chapter three;quit");
+    keeper.SetLaunchCommand(Command("\"$1\"\nkill -SEGV $$\n"));
+
+    EXPECT_TRUE(keeper.Launches().Launch(3).Ran());
+
+    EXPECT_EQ(windows.Messages(), std::vector<std::string>{"plain: " + messages::CommandCrashed(temp / "launch", 3)});
+    EXPECT_EQ(ReadFile(SlotFile(3)), "chapter three");
 }
 
 TEST_F(EndOfGame, ACommandThatCannotStartChangesNothing)

@@ -132,8 +132,9 @@ TEST_F(LinkedFoldersTest, AHistoryFolderThatIsALinkIsRefused)
         EXPECT_EQ(ReadFile(elsewhere + NativePath("/1/record.txt")), "the user's own record");
         EXPECT_TRUE(keeper.History().Versions(1).empty());
         EXPECT_FALSE(keeper.History().MayShow(1));
-        if (intoSlotTwo)
+        if (intoSlotTwo) {
             EXPECT_EQ(ReadFile(appDir + NativePath("history/2/00000001-20240101T000000Z.dat")), "slot two's version");
+        }
     }
 }
 

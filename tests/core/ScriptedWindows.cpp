@@ -1,5 +1,7 @@
 #include "ScriptedWindows.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -78,6 +80,11 @@ bool ScriptedWindows::WaitAwhile(platform::ChildProcess& process, int millisecon
         return process.WaitUntilEnded(milliseconds);
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     return true;
+}
+
+bool ScriptedWindows::TakeEndRequest()
+{
+    return std::exchange(endRequested, false);
 }
 
 void ScriptedWindows::SlotsChanged() { log.push_back("slots changed"); }

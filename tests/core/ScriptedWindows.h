@@ -23,6 +23,8 @@ public:
     std::function<void()> onDispatch;
     // Runs while a confirmation box is up, before its answer goes back.
     std::function<void()> whileAsking;
+    // The user asks the run to end: taken by the next TakeEndRequest.
+    bool endRequested = false;
 
     std::vector<std::string> log;
     // Every change of the keeper's busy state, in order; kept apart from the log.
@@ -48,6 +50,7 @@ public:
     void WaitForExit(platform::ChildProcess& process) override;
     // Waits for real: the time is the game's, not the windows'.
     bool WaitAwhile(platform::ChildProcess& process, int milliseconds) override;
+    bool TakeEndRequest() override;
     void SlotsChanged() override;
 
 private:

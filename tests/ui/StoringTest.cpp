@@ -5,10 +5,13 @@
 #include <memory>
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 
 #include "core/SlotKeeper.h"
+#include "ModalAnswers.h"
 #include "support/GameAndSlots.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempFolder.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ProgramWindows.h"
@@ -104,6 +107,22 @@ private slots:
         std::raise(signal);
         QTRY_VERIFY2(Stored("[P1]\r\nName=Quil\r\n"), Settings().c_str());
         QTRY_VERIFY(!form_->isVisible());
+    }
+
+    // A store that fails as the run is ended from outside shows no box that would keep it
+    // from ending (the failure goes to standard error).
+    void aSignalEndsTheRunAlsoWhenTheStoreFails()
+    {
+        QVERIFY(Open());
+        Type(QStringLiteral("Quil"));
+        const ReadOnlyFolder readOnly(game_->appDir);
+        if (!readOnly.Ok())
+            QSKIP(readOnly.Why().c_str());
+        ModalAnswers<QDialog> boxes([](QDialog& box) { box.reject(); });
+        std::raise(SIGTERM);
+        QTRY_VERIFY(!form_->isVisible());
+        QCOMPARE(boxes.Answered(), 0);
+        QVERIFY(!Stored("Name=Quil"));
     }
 #endif
 };
