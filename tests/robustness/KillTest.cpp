@@ -22,7 +22,11 @@
 namespace {
 
 constexpr std::size_t Big = 2 << 20;
+// Kills drawn for each operation at the least; LandedKills of them must land before the
+// operation's end, and more are drawn, up to MaxKillsPerOperation, until they have.
 constexpr int KillsPerOperation = 45;
+constexpr int LandedKills = KillsPerOperation / 4 + 1;
+constexpr int MaxKillsPerOperation = 4 * KillsPerOperation;
 
 // The seed of the kill moments: QUILPIK_KILL_SEED when set, to replay a run; a new one
 // otherwise.
@@ -200,9 +204,14 @@ TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
     // that came after the end moves the late bound halfway to its own.
     double early = 0;
     double late = static_cast<double>(duration.count());
+    // Each kill's files are checked, and the kills go on until enough of them landed before
+    // the operation's end: a machine that slows down partway needs more attempts for them,
+    // not a luckier draw.
     int beforeTheEnd = 0;
     int inside = 0;
-    for (int attempt = 0; attempt < KillsPerOperation; ++attempt) {
+    int attempts = 0;
+    for (; attempts < KillsPerOperation || (beforeTheEnd < LandedKills && attempts < MaxKillsPerOperation);
+         ++attempts) {
         TempFolder folder;
         const Layout at(folder.Path());
         operation.setUp(at);
@@ -280,10 +289,10 @@ TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
         if (HasFailure())
             break;
     }
-    // Most kills must land before the operation ends, or the test proves little.
-    std::cout << beforeTheEnd << " of " << KillsPerOperation << " kills landed before the operation's end, "
-              << inside << " of them inside it\n";
-    EXPECT_GT(beforeTheEnd, KillsPerOperation / 4) << operation.name;
+    // Kills must land before the operation ends, or the test proves little.
+    std::cout << beforeTheEnd << " of " << attempts << " kills landed before the operation's end, " << inside
+              << " of them inside it\n";
+    EXPECT_GE(beforeTheEnd, LandedKills) << operation.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, KillTest, ::testing::ValuesIn(Cases),
