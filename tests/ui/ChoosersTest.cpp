@@ -17,6 +17,7 @@
 #include "BoxText.h"
 #include "Child.h"
 #include "ModalAnswers.h"
+#include "Typing.h"
 #include "WindowsOf.h"
 #include "support/GameInstall.h"
 #include "platform/Files.h"
@@ -55,13 +56,6 @@ QStringList Captions(const QAbstractItemModel& model, const QModelIndex& parent)
     for (int row = 0; row < model.rowCount(parent); ++row)
         captions << model.index(row, 0, parent).data().toString();
     return captions;
-}
-
-// Types the text one character at a time, as a keyboard or an input method delivers it.
-void Type(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 QString SelectedCaption(const FolderTree& tree)

@@ -36,6 +36,7 @@
 #include "BoxText.h"
 #include "Child.h"
 #include "ModalAnswers.h"
+#include "Typing.h"
 #include "WindowsOf.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SlotGrid.h"
@@ -157,13 +158,6 @@ bool ActiveAgain(QWidget& window)
 void KeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
-// Types text one character at a time, as a keyboard or an input method delivers it.
-void Type(const QString& text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // The windows of the program that exist now, shown or not, other than the main window and

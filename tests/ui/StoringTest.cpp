@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "Typing.h"
 #include "core/SlotKeeper.h"
 #include "support/GameAndSlots.h"
 #include "support/TempFolder.h"
@@ -15,17 +16,6 @@
 #include "ui/SlotGrid.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Types text one character at a time, as a keyboard or an input method delivers it.
-void Type(const QString& text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-}  // namespace
 
 class StoringTest : public QObject {
     Q_OBJECT
