@@ -16,6 +16,7 @@
 
 #include "BoxText.h"
 #include "Child.h"
+#include "LayoutRules.h"
 #include "ModalAnswers.h"
 #include "Typing.h"
 #include "WindowsOf.h"
@@ -686,26 +687,11 @@ private slots:
     // Every text is whole inside its control, every control inside the window, none on another.
     void TextsFitAndNothingOverlaps()
     {
-        for (QDialog* form : {static_cast<QDialog*>(exportChooser_), static_cast<QDialog*>(newFolderDialog_),
-                              static_cast<QDialog*>(importChooser_)}) {
-            const QList<QWidget*> controls = form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-            for (QWidget* control : controls) {
-                const QString name = form->windowTitle() + " " + control->objectName();
-                QVERIFY2(form->rect().contains(control->geometry()), qPrintable(name));
-                QString text;
-                int room = control->width();
-                if (auto* label = qobject_cast<QLabel*>(control))
-                    text = label->text();
-                if (auto* button = qobject_cast<QPushButton*>(control)) {
-                    text = button->text();
-                    room -= 8;  // the button's frame
-                }
-                QVERIFY2(control->fontMetrics().horizontalAdvance(text) <= room, qPrintable(name));
-                QVERIFY2(control->fontMetrics().height() <= control->height(), qPrintable(name));
-                for (QWidget* other : controls)
-                    QVERIFY2(other == control || !other->geometry().intersects(control->geometry()),
-                             qPrintable(name + " / " + other->objectName()));
-            }
+        for (const QDialog* form : {static_cast<QDialog*>(exportChooser_), static_cast<QDialog*>(newFolderDialog_),
+                                    static_cast<QDialog*>(importChooser_)}) {
+            CheckLayoutRules(*form);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 };

@@ -35,6 +35,7 @@
 #include "ui/MessageBoxes.h"
 #include "BoxText.h"
 #include "Child.h"
+#include "LayoutRules.h"
 #include "ModalAnswers.h"
 #include "Typing.h"
 #include "WindowsOf.h"
@@ -465,6 +466,9 @@ private slots:
         }
 
         // Every text fits where it stands.
+        CheckLayoutRules(*form_);
+        if (QTest::currentTestFailed())
+            return;
         auto* group = form_->findChild<QGroupBox*>(QStringLiteral("GroupBox1"));
         for (const char* name : {"Label1", "Label2"}) {
             auto* label = group->findChild<QLabel*>(name);
@@ -588,7 +592,7 @@ private slots:
         QCOMPARE(grid_->Cell(2, 2), Q(keeper_->SaveTimeText(game_->SlotFile(2))));
 
         // The cells' inside widths and height, each cell with its grid line, fill the inside of
-        // the 497 x 148 grid, within its 2-pixel frame, exactly.
+        // the grid, within its frame, exactly.
         const int widths[] = {14, 105, 95, 275};
         const int height = 15;
         const int line = 1;
@@ -600,7 +604,7 @@ private slots:
         for (int row = 0; row < 9; ++row)
             QCOMPARE(grid_->rowHeight(row), height + line);
         QCOMPARE(grid_->viewport()->size(), QSize(inside, 9 * (height + line)));
-        QCOMPARE(grid_->viewport()->size(), QSize(497 - 2 * 2, 148 - 2 * 2));
+        QCOMPARE(grid_->viewport()->size(), grid_->contentsRect().size());
         QVERIFY(!grid_->horizontalScrollBar()->isVisible());
         QVERIFY(!grid_->verticalScrollBar()->isVisible());
         QCOMPARE(Current(), QPoint(1, 1));
@@ -1476,6 +1480,7 @@ private slots:
                 QVERIFY(button->isEnabled());
             }
             QVERIFY(!HistoryButton(window, widget_names::KeepButton)->isChecked());
+            CheckLayoutRules(window);
             window.reject();
         }));
     }
