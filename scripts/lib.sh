@@ -19,6 +19,44 @@ install_missing() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
+# configure_windows_build FOLDER QT [CMAKE_ARGUMENT...]: configures the cross build for
+# Windows in FOLDER: mingw-w64 chain-loaded by the toolchain of Qt for Windows in QT (the
+# folder scripts/build-qt-windows prints), with Debian's Qt host tools.
+configure_windows_build() {
+    windows_build=$1
+    windows_qt=$2
+    shift 2
+    cmake -S . -B "$windows_build" -G Ninja "$@" \
+          -DCMAKE_TOOLCHAIN_FILE="$windows_qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+          -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+          -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+}
+
+# throwaway_wine_prefix: from here on Wine runs in a new prefix, $WINEPREFIX, made at once in
+# the folder $scratch: quiet, without the Mono and Gecko installers, and with what Wine keeps
+# of the desktop (its menu entries, the trash that is its Recycle Bin) in $scratch too, not
+# in the user's. The folder and the prefix's Wine server go at the script's exit.
+throwaway_wine_prefix() {
+    scratch=$(mktemp -d)
+    trap 'wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
+    export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all XDG_DATA_HOME="$scratch/data"
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    wineboot -i >/dev/null 2>&1
+}
+
+# one_wine_server: once the server that the set-up started has ended, starts one that stays
+# for the rest of the script, rather than one (seconds) for each program.
+one_wine_server() {
+    wineserver -w
+    wineserver -p
+}
+
+# japanese_font_for_wine: the windows' Japanese font, from Debian's package, in the prefix's
+# fonts, as a Japanese Windows has one.
+japanese_font_for_wine() {
+    ln -sf /usr/share/fonts/opentype/ipafont-gothic/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+}
+
 # The virtual screen: as large as the windows' tests expect, kept when its last client ends
 # (a test's program may be the first of several to connect).
 virtual_screen_args="-screen 0 1280x1024x24 -noreset"

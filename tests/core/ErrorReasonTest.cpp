@@ -3,6 +3,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,36 +27,72 @@ platform::Error ErrorOf(Action action, ErrorCode code, long systemCode = 28)
     return platform::Error{action, SlotSave, code, systemCode, "Some English text from the system"};
 }
 
-struct CauseCase {
-    ErrorCode code;
-    const char* name;
-};
+// Each cause's name. With no default, a cause added to platform::ErrorCode and not here
+// stops this file from compiling, so that none goes without its test.
+#pragma GCC diagnostic error "-Wswitch"
+const char* CauseName(ErrorCode code)
+{
+    switch (code) {
+    case ErrorCode::DiskFull: return "DiskFull";
+    case ErrorCode::AccessDenied: return "AccessDenied";
+    case ErrorCode::NotFound: return "NotFound";
+    case ErrorCode::NameTooLong: return "NameTooLong";
+    case ErrorCode::InUse: return "InUse";
+    case ErrorCode::ReadOnlyFileSystem: return "ReadOnlyFileSystem";
+    case ErrorCode::IsFolder: return "IsFolder";
+    case ErrorCode::NotAFolder: return "NotAFolder";
+    case ErrorCode::NotAProgram: return "NotAProgram";
+    case ErrorCode::SameFile: return "SameFile";
+    case ErrorCode::NotAFile: return "NotAFile";
+    case ErrorCode::IsLink: return "IsLink";
+    case ErrorCode::BadFormat: return "BadFormat";
+    case ErrorCode::TooLarge: return "TooLarge";
+    case ErrorCode::Other: return "Other";
+    }
+    return nullptr;
+}
 
-const CauseCase Causes[] = {
-    {ErrorCode::DiskFull, "DiskFull"},
-    {ErrorCode::AccessDenied, "AccessDenied"},
-    {ErrorCode::NotFound, "NotFound"},
-    {ErrorCode::NameTooLong, "NameTooLong"},
-    {ErrorCode::InUse, "InUse"},
-    {ErrorCode::ReadOnlyFileSystem, "ReadOnlyFileSystem"},
-    {ErrorCode::IsFolder, "IsFolder"},
-    {ErrorCode::NotAFolder, "NotAFolder"},
-    {ErrorCode::NotAProgram, "NotAProgram"},
-    {ErrorCode::Other, "Other"},
-};
+// The same for what was being done.
+const char* ActionName(Action action)
+{
+    switch (action) {
+    case Action::Open: return "Open";
+    case Action::Read: return "Read";
+    case Action::Write: return "Write";
+    case Action::CreateTemporary: return "CreateTemporary";
+    case Action::CreateFolder: return "CreateFolder";
+    case Action::Remove: return "Remove";
+    case Action::Replace: return "Replace";
+    case Action::Flush: return "Flush";
+    case Action::SetTime: return "SetTime";
+    case Action::Copy: return "Copy";
+    case Action::Start: return "Start";
+    }
+    return nullptr;
+}
 
-const Action Actions[] = {Action::Open,   Action::Read,    Action::Write, Action::CreateTemporary,
-                          Action::CreateFolder, Action::Remove, Action::Replace, Action::Flush,
-                          Action::SetTime, Action::Copy,   Action::Start};
+// Every enumerator, from the first: they are numbered from 0 without gaps, so the first
+// number without a name is past the last.
+template <class Enum>
+std::vector<Enum> Every(const char* (*name)(Enum))
+{
+    std::vector<Enum> every;
+    for (int value = 0; name(static_cast<Enum>(value)); ++value)
+        every.push_back(static_cast<Enum>(value));
+    return every;
+}
 
-class EachCause : public ::testing::TestWithParam<CauseCase> {};
+const std::vector<ErrorCode> Causes = Every(CauseName);
+const std::vector<Action> Actions = Every(ActionName);
+
+class EachCause : public ::testing::TestWithParam<ErrorCode> {};
 
 INSTANTIATE_TEST_SUITE_P(Causes, EachCause, ::testing::ValuesIn(Causes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(CauseName(info.param)); });
 
 TEST_P(EachCause, IsJapaneseAndNamesThePath)
 {
-    const std::string reason = ErrorReason(ErrorOf(Action::Write, GetParam().code));
+    const std::string reason = ErrorReason(ErrorOf(Action::Write, GetParam()));
     EXPECT_TRUE(reason.starts_with(SlotSave + " に書き込めませんでした。")) << reason;
     EXPECT_GT(reason.size(), (SlotSave + " に書き込めませんでした。").size()) << reason;
     EXPECT_TRUE(reason.ends_with("。")) << reason;
@@ -68,9 +105,9 @@ TEST_P(EachCause, IsJapaneseAndNamesThePath)
 TEST(ErrorReason, EachCauseSaysSomethingOfItsOwn)
 {
     std::set<std::string> reasons;
-    for (const CauseCase& cause : Causes)
-        reasons.insert(ErrorReason(ErrorOf(Action::Write, cause.code)));
-    EXPECT_EQ(reasons.size(), std::size(Causes));
+    for (const ErrorCode cause : Causes)
+        reasons.insert(ErrorReason(ErrorOf(Action::Write, cause)));
+    EXPECT_EQ(reasons.size(), Causes.size());
 }
 
 TEST(ErrorReason, EachActionSaysSomethingOfItsOwnAndNamesThePath)
@@ -83,7 +120,7 @@ TEST(ErrorReason, EachActionSaysSomethingOfItsOwnAndNamesThePath)
         EXPECT_FALSE(HasEnglish(reason, SlotSave)) << reason;
         reasons.insert(reason);
     }
-    EXPECT_EQ(reasons.size(), std::size(Actions));
+    EXPECT_EQ(reasons.size(), Actions.size());
 }
 
 TEST(ErrorReason, AnUnknownCauseNamesTheSystemsNumberNotItsText)

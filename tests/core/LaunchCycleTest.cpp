@@ -1,10 +1,10 @@
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "SlotsFixture.h"
 #include "core/Messages.h"
 #include "platform/Files.h"
+#include "support/Within.h"
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -28,12 +28,12 @@ protected:
     void PlayerWill(const std::string& script) { variables.Set("VARDO_QUIL_SCRIPT", script); }
     std::string GameLog() const { return ReadFile(gameLog); }
 
-    // Waits until the running game has logged a line, then returns the stamp of its save.
+    // Waits until the running game has logged its save, then returns the save's stamp (the
+    // test compares it with the slot's).
     std::optional<platform::FileStamp> StampOnceSaved()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (GameLog().find("saved ") == std::string::npos && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Within(std::chrono::seconds(30), [this] { return GameLog().find("saved ") != std::string::npos; },
+               std::chrono::milliseconds(20));
         return platform::LastWriteStamp(GameSave());
     }
 

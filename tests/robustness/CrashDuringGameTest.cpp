@@ -4,7 +4,6 @@
 #include <chrono>
 #include <filesystem>
 #include <set>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,7 @@
 #include "core/Messages.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
+#include "support/Within.h"
 
 namespace fs = std::filesystem;
 
@@ -77,9 +77,7 @@ TEST_P(CrashDuringGameTest, TheNextStartBringsTheSaveIntoItsSlot)
         RunDriverKilledWhen(at, {"launch", std::to_string(crash.slot)}, [&] { return Logged(at, "start "); });
     ASSERT_TRUE(killed.killed) << killed.output;
     WriteFile(go, "");
-    for (int waited = 0; waited < 30000 && !Logged(at, "quit"); waited += 10)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(Logged(at, "quit"));
+    ASSERT_TRUE(Within(std::chrono::seconds(30), [&] { return Logged(at, "quit"); }));
     ASSERT_EQ(ReadFile(at.GameSave()), Progress);
 
     const DriverRun restart = RunDriver(at, {"start"});

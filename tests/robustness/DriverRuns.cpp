@@ -20,6 +20,7 @@
 #include "support/GamePrefix.h"
 #include "support/ShellQuoted.h"
 #include "support/TempFolder.h"
+#include "support/Within.h"
 
 namespace fs = std::filesystem;
 
@@ -278,8 +279,8 @@ DriverRun RunDriverKilledWhen(const Layout& layout, const std::vector<std::strin
                               const std::function<bool()>& ready)
 {
     return Run(layout, arguments, [&] {
-        for (int waited = 0; waited < 30000 && !ready(); waited += 2)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (!Within(std::chrono::seconds(30), ready, std::chrono::milliseconds(2)))
+            ADD_FAILURE() << "the driver was not ready to be killed within 30 seconds";
     }, false);
 }
 

@@ -16,7 +16,9 @@
 
 #include "BoxText.h"
 #include "Child.h"
+#include "LayoutRules.h"
 #include "ModalAnswers.h"
+#include "Typing.h"
 #include "WindowsOf.h"
 #include "support/GameInstall.h"
 #include "platform/Files.h"
@@ -55,13 +57,6 @@ QStringList Captions(const QAbstractItemModel& model, const QModelIndex& parent)
     for (int row = 0; row < model.rowCount(parent); ++row)
         captions << model.index(row, 0, parent).data().toString();
     return captions;
-}
-
-// Types the text one character at a time, as a keyboard or an input method delivers it.
-void Type(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 QString SelectedCaption(const FolderTree& tree)
@@ -689,29 +684,72 @@ private slots:
         QVERIFY2(offset.manhattanLength() < 40, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
     }
 
+    // Each dialog's caption, client area, and its controls' places and texts. A label that
+    // shows a folder has a fixed width and is at least a line high.
+    void EachDialogsPlacesAndTexts()
+    {
+        struct Place {
+            const char* name;
+            QRect place;  // an empty size: the control is as large as its text
+            QString text;
+        };
+        struct DialogCase {
+            const QDialog* dialog;
+            QString caption;
+            QSize clientArea;
+            QList<Place> places;
+        };
+        const QString ok = QStringLiteral("ＯＫ");
+        const QString cancel = QStringLiteral("ｷｬﾝｾﾙ");
+        const QString currentFolder = QStringLiteral("ｶﾚﾝﾄﾌｫﾙﾀﾞ：");
+        const QString refreshHint = QStringLiteral("最新の情報に更新するにはF5キーを押して下さい。");
+        const QList<DialogCase> cases = {
+            {exportChooser_, QStringLiteral("ｾｰﾌﾞﾌｧｲﾙｾｯﾄ書き出しﾌｫﾙﾀﾞの選択"), {292, 393},
+             {{"Label3", {16, 8, 0, 0}, refreshHint}, {"Label1", {8, 29, 0, 0}, currentFolder},
+              {"Label2", {75, 29, 214, 0}, {}}, {"FTVEx1", {6, 48, 280, 300}, {}},
+              {"Button1", {16, 360, 75, 25}, QStringLiteral("ﾌｫﾙﾀﾞ作成")}, {"Button2", {109, 360, 75, 25}, ok},
+              {"Button3", {200, 360, 75, 25}, cancel}}},
+            {importChooser_, QStringLiteral("ｾｰﾌﾞﾌｧｲﾙｾｯﾄ取り込みﾌｫﾙﾀﾞの選択"), {292, 393},
+             {{"Label3", {16, 8, 0, 0}, refreshHint}, {"Label1", {8, 29, 0, 0}, currentFolder},
+              {"Label2", {75, 29, 214, 0}, {}}, {"FTVEx1", {6, 48, 280, 300}, {}},
+              {"Button1", {56, 360, 75, 25}, ok}, {"Button2", {160, 360, 75, 25}, cancel}}},
+            {newFolderDialog_, QStringLiteral("新規ﾌｫﾙﾀﾞ名の入力"), {292, 123},
+             {{"Label1", {16, 16, 0, 0}, currentFolder}, {"Label2", {82, 16, 185, 0}, {}},
+              {"Edit1", {49, 40, 193, 20}, {}}, {"Button1", {56, 80, 75, 25}, ok},
+              {"Button2", {160, 80, 75, 25}, cancel}}},
+        };
+        for (const DialogCase& each : cases) {
+            QCOMPARE(each.dialog->windowTitle(), each.caption);
+            QCOMPARE(each.dialog->size(), each.clientArea);
+            QCOMPARE(each.dialog->minimumSize(), each.dialog->maximumSize());
+            for (const Place& place : each.places) {
+                const QString name = each.caption + " " + place.name;
+                const QWidget* control = Child<QWidget>(*each.dialog, place.name);
+                QVERIFY2(control, qPrintable(name));
+                QCOMPARE(control->parentWidget(), each.dialog);
+                QCOMPARE(control->pos(), place.place.topLeft());
+                if (place.place.width() > 0)
+                    QCOMPARE(control->width(), place.place.width());
+                if (place.place.height() > 0)
+                    QCOMPARE(control->height(), place.place.height());
+                else
+                    QVERIFY2(control->height() >= 12, qPrintable(name));
+                if (auto* label = qobject_cast<const QLabel*>(control); label && !place.text.isEmpty())
+                    QCOMPARE(label->text(), place.text);
+                if (auto* button = qobject_cast<const QPushButton*>(control))
+                    QCOMPARE(button->text(), place.text);
+            }
+        }
+    }
+
     // Every text is whole inside its control, every control inside the window, none on another.
     void TextsFitAndNothingOverlaps()
     {
-        for (QDialog* form : {static_cast<QDialog*>(exportChooser_), static_cast<QDialog*>(newFolderDialog_),
-                              static_cast<QDialog*>(importChooser_)}) {
-            const QList<QWidget*> controls = form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-            for (QWidget* control : controls) {
-                const QString name = form->windowTitle() + " " + control->objectName();
-                QVERIFY2(form->rect().contains(control->geometry()), qPrintable(name));
-                QString text;
-                int room = control->width();
-                if (auto* label = qobject_cast<QLabel*>(control))
-                    text = label->text();
-                if (auto* button = qobject_cast<QPushButton*>(control)) {
-                    text = button->text();
-                    room -= 8;  // the button's frame
-                }
-                QVERIFY2(control->fontMetrics().horizontalAdvance(text) <= room, qPrintable(name));
-                QVERIFY2(control->fontMetrics().height() <= control->height(), qPrintable(name));
-                for (QWidget* other : controls)
-                    QVERIFY2(other == control || !other->geometry().intersects(control->geometry()),
-                             qPrintable(name + " / " + other->objectName()));
-            }
+        for (const QDialog* form : {static_cast<QDialog*>(exportChooser_), static_cast<QDialog*>(newFolderDialog_),
+                                    static_cast<QDialog*>(importChooser_)}) {
+            CheckLayoutRules(*form);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 };

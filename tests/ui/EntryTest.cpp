@@ -20,6 +20,7 @@
 #include "support/ReadOnlyFolder.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
+#include "support/Within.h"
 
 
 namespace fs = std::filesystem;
@@ -46,9 +47,7 @@ public:
     // True when the program ended by itself within the time, with exit code 0.
     bool EndsCleanlyWithin(std::chrono::milliseconds time)
     {
-        const auto deadline = std::chrono::steady_clock::now() + time;
-        while (Running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(20ms);
+        Within(time, [this] { return !Running(); }, 20ms);
         return EndedCleanly();
     }
     bool Running()
@@ -67,13 +66,7 @@ private:
 
 bool WindowAppears(const std::string& title, std::chrono::milliseconds time = 15s)
 {
-    const auto deadline = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (platform::TopLevelWindowExists(title))
-            return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return Within(time, [&] { return platform::TopLevelWindowExists(title); }, 50ms);
 }
 
 class EntryTest : public ::testing::Test {
@@ -156,9 +149,7 @@ TEST_F(EntryTest, TwoCopiesStartedTogetherLeaveOneRunning)
     for (int round = 1; round <= 5; ++round) {
         Program first(exe, Environment());
         Program second(exe, Environment());
-        const auto deadline = std::chrono::steady_clock::now() + 15s;
-        while (first.Running() && second.Running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(20ms);
+        Within(15s, [&] { return !first.Running() || !second.Running(); }, 20ms);
         ASSERT_TRUE(WindowAppears(MainWindowTitle)) << "round " << round;
         std::this_thread::sleep_for(300ms);
         EXPECT_NE(first.Running(), second.Running()) << "round " << round;

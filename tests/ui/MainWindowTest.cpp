@@ -36,7 +36,9 @@
 #include "ui/MessageBoxes.h"
 #include "BoxText.h"
 #include "Child.h"
+#include "LayoutRules.h"
 #include "ModalAnswers.h"
+#include "Typing.h"
 #include "WindowsOf.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SlotGrid.h"
@@ -158,13 +160,6 @@ bool ActiveAgain(QWidget& window)
 void KeyToFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
-// Types text one character at a time, as a keyboard or an input method delivers it.
-void Type(const QString& text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // The windows of the program that exist now, shown or not, other than the main window and
@@ -472,6 +467,9 @@ private slots:
         }
 
         // Every text fits where it stands.
+        CheckLayoutRules(*form_);
+        if (QTest::currentTestFailed())
+            return;
         auto* group = form_->findChild<QGroupBox*>(QStringLiteral("GroupBox1"));
         for (const char* name : {"Label1", "Label2"}) {
             auto* label = group->findChild<QLabel*>(name);
@@ -595,7 +593,7 @@ private slots:
         QCOMPARE(grid_->Cell(2, 2), Q(SaveTimeText(game_->SlotFile(2), keeper_->TimeFormat())));
 
         // The cells' inside widths and height, each cell with its grid line, fill the inside of
-        // the 497 x 148 grid, within its 2-pixel frame, exactly.
+        // the grid, within its frame, exactly.
         const int widths[] = {14, 105, 95, 275};
         const int height = 15;
         const int line = 1;
@@ -607,7 +605,7 @@ private slots:
         for (int row = 0; row < 9; ++row)
             QCOMPARE(grid_->rowHeight(row), height + line);
         QCOMPARE(grid_->viewport()->size(), QSize(inside, 9 * (height + line)));
-        QCOMPARE(grid_->viewport()->size(), QSize(497 - 2 * 2, 148 - 2 * 2));
+        QCOMPARE(grid_->viewport()->size(), grid_->contentsRect().size());
         QVERIFY(!grid_->horizontalScrollBar()->isVisible());
         QVERIFY(!grid_->verticalScrollBar()->isVisible());
         QCOMPARE(Current(), QPoint(1, 1));
@@ -1483,6 +1481,7 @@ private slots:
                 QVERIFY(button->isEnabled());
             }
             QVERIFY(!HistoryButton(window, widget_names::KeepButton)->isChecked());
+            CheckLayoutRules(window);
             window.reject();
         }));
     }

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "Child.h"
+#include "LayoutRules.h"
 #include "ModalAnswers.h"
 #include "support/ScopedVariable.h"
 #include "ui/MessageBoxes.h"
@@ -33,34 +34,6 @@ bool IsCentredOnScreen(const QWidget& window)
     const QPoint offset =
         window.geometry().center() - window.screen()->availableGeometry().center();
     return offset.manhattanLength() <= 2;
-}
-
-// Every label and button inside the window shows its whole text, and no two controls that
-// share a parent overlap or stick out of it.
-void CheckTextsFitAndNothingOverlaps(QWidget& window)
-{
-    const QList<QWidget*> controls = window.findChildren<QWidget*>();
-    for (QWidget* control : controls) {
-        const QString name = window.objectName() + "." + control->objectName();
-        QWidget* parent = control->parentWidget();
-        QVERIFY2(parent->rect().contains(control->geometry()), qPrintable(name));
-        const QFontMetrics metrics = control->fontMetrics();
-        if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
-            const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-            const QRect needed = metrics.boundingRect(label->contentsRect(), flags, label->text());
-            QVERIFY2(label->contentsRect().contains(needed),
-                     qPrintable(name + " needs " + QString::number(needed.width()) + "x" +
-                                QString::number(needed.height())));
-        }
-        if (auto* button = qobject_cast<QPushButton*>(control))
-            QVERIFY2(metrics.horizontalAdvance(button->text()) + 8 <= button->width(),
-                     qPrintable(name));  // 8: the button's frame
-        for (QWidget* other : controls) {
-            if (other != control && other->parentWidget() == parent)
-                QVERIFY2(!other->geometry().intersects(control->geometry()),
-                         qPrintable(name + " / " + other->objectName()));
-        }
-    }
 }
 
 }  // namespace
@@ -224,7 +197,7 @@ private slots:
         QCOMPARE(Child<QLabel>(form, "WinePrefix")->parentWidget(), Child<QFrame>(form, "Panel1"));
         QCOMPARE(Child<QLabel>(form, "WinePrefix")->text(), shown);
         QCOMPARE(Child<QLabel>(form, "WinePrefix")->toolTip(), prefix);
-        CheckTextsFitAndNothingOverlaps(form);
+        CheckLayoutRules(form);
         form.hide();
     }
 
@@ -273,10 +246,10 @@ private slots:
 
     void TextsFitAndNothingOverlaps()
     {
-        CheckTextsFitAndNothingOverlaps(*aboutBox_);
+        CheckLayoutRules(*aboutBox_);
         if (QTest::currentTestFailed())
             return;
-        CheckTextsFitAndNothingOverlaps(*progressWindow_);
+        CheckLayoutRules(*progressWindow_);
     }
 };
 

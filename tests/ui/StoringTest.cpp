@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QTest>
 
+#include "Typing.h"
 #include "core/SlotKeeper.h"
 #include "ModalAnswers.h"
 #include "support/GameAndSlots.h"
@@ -18,17 +19,6 @@
 #include "ui/SlotGrid.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Types text one character at a time, as a keyboard or an input method delivers it.
-void Type(const QString& text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-}  // namespace
 
 class StoringTest : public QObject {
     Q_OBJECT

@@ -28,6 +28,7 @@
 #include "support/ScopedVariable.h"
 #include "support/ShellScript.h"
 #include "support/TempFolder.h"
+#include "support/Within.h"
 
 namespace fs = std::filesystem;
 using platform::Action;
@@ -38,12 +39,7 @@ namespace {
 // Waits up to ten seconds for a file to appear.
 bool Appears(const std::string& path)
 {
-    for (int i = 0; i < 1000; ++i) {
-        if (platform::FileExists(path))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return Within(std::chrono::seconds(10), [&] { return platform::FileExists(path); });
 }
 
 // Is the wait handle readable within the time?
@@ -376,8 +372,7 @@ TEST_P(EndWatch, DestroyingItLeavesTheProgramRunning)
     if (!GetParam()) {
         // The waiting thread still reaps it and tells a pipe whose reader is gone: that
         // must not take this program down (SIGPIPE).
-        for (int i = 0; i < 1000 && OurChildren() != before; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Within(std::chrono::seconds(10), [&] { return OurChildren() == before; });
         EXPECT_EQ(OurChildren(), before);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }

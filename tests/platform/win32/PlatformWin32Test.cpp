@@ -4,7 +4,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -24,6 +23,7 @@
 #include "support/ErrorCheck.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
+#include "support/Within.h"
 
 namespace fs = std::filesystem;
 using platform::FileStamp;
@@ -190,9 +190,7 @@ TEST(TopLevelWindowsWin32, AMinimisedWindowIsBroughtForwardButNotRestored)
 
 bool WaitForFile(const std::string& path)
 {
-    for (int i = 0; i < 200 && !platform::FileExists(path); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return platform::FileExists(path);
+    return Within(std::chrono::seconds(10), [&] { return platform::FileExists(path); }, std::chrono::milliseconds(50));
 }
 
 TEST(ProcessWin32, StartsExactlyThePathGivenEvenWithADecoyAtTheFirstSpace)

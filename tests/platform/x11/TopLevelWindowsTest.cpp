@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ScopedVariable.h"
+#include "support/Within.h"
 
 // The POSIX backend looks windows up on X11; these tests make their windows with xcb on the
 // display in $DISPLAY.
@@ -16,7 +17,6 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include <signal.h>
@@ -140,18 +140,6 @@ int PlaceIn(const std::vector<xcb_window_t>& order, xcb_window_t window)
     return -1;
 }
 
-// Waits up to the time for the condition, looking every 10 ms.
-bool Eventually(const std::function<bool()>& condition, std::chrono::seconds time)
-{
-    const auto end = std::chrono::steady_clock::now() + time;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
 class TopLevelWindows : public ::testing::Test {
 protected:
     void SetUp() override
@@ -161,12 +149,10 @@ protected:
                             "tests under xvfb-run";
         // An X server that has just lost its last client resets and refuses connections
         // for a moment; the connection held here keeps it from resetting during the test.
-        ASSERT_TRUE(Eventually(
-            [this] {
-                display_ = std::make_unique<TestDisplay>();
-                return display_->IsOpen();
-            },
-            std::chrono::seconds(5)))
+        ASSERT_TRUE(Within(std::chrono::seconds(5), [this] {
+            display_ = std::make_unique<TestDisplay>();
+            return display_->IsOpen();
+        }))
             << "cannot connect to the display " << std::getenv("DISPLAY");
     }
 
@@ -472,10 +458,10 @@ TEST_F(TopLevelWindows, FindsTheStandInGameWhileItRuns)
     // The game would quit by itself only after a minute; the test ends it.
     StandInGame game("wait=60000;quit");
     ASSERT_TRUE(game.Started()) << STAND_IN_GAME;
-    EXPECT_TRUE(Eventually([] { return TopLevelWindowExists(kGame); }, std::chrono::seconds(20)));
+    EXPECT_TRUE(Within(std::chrono::seconds(20), [] { return TopLevelWindowExists(kGame); }));
 
     game.Kill();
-    EXPECT_TRUE(Eventually([] { return !TopLevelWindowExists(kGame); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(Within(std::chrono::seconds(10), [] { return !TopLevelWindowExists(kGame); }));
 }
 
 #endif  // STAND_IN_GAME
