@@ -56,14 +56,13 @@ bool SlotKeeper::Launch(int row)
     // From here on every save the game folder held is also in a slot.
     const std::string gameSave = places_.GameSaveFile();
     const std::string slotSave = places_.SlotFile(row);
-    platform::Error error;
     if (platform::FileExists(slotSave)) {
-        if (!platform::CopyFileReplacing(slotSave, gameSave, &error)) {
-            ui_.ShowError(messages::WithReason(messages::PutInPlaceFailed(row), ErrorReason(error)));
+        if (const auto copied = platform::CopyFileReplacing(slotSave, gameSave); !copied) {
+            ui_.ShowError(messages::WithReason(messages::PutInPlaceFailed(row), ErrorReason(copied.error())));
             return false;
         }
-    } else if (!platform::RemoveFile(gameSave, &error)) {
-        ui_.ShowError(messages::WithReason(messages::ClearGameSaveFailed, ErrorReason(error)));
+    } else if (const auto removed = platform::RemoveFile(gameSave); !removed) {
+        ui_.ShowError(messages::WithReason(messages::ClearGameSaveFailed, ErrorReason(removed.error())));
         return false;
     }
 
@@ -79,7 +78,7 @@ bool SlotKeeper::Launch(int row)
     // A record that stays behind is dealt with silently at the next start: the save it
     // describes is in its slot.
     if (BringSaveBack(row, placed))
-        static_cast<void>(platform::RemoveFile(record, nullptr));
+        platform::IgnoreFailure(platform::RemoveFile(record), "dealt with at the next start");
     return ran;
 }
 

@@ -37,13 +37,13 @@ bool SlotKeeper::RescueGameSave(int launchSlot)
     int freeSlot = 0;
     platform::Error firstError;
     for (const int slot : freeSlots) {
-        platform::Error error;
-        if (platform::CopyFileReplacing(gameSave, places_.SlotFile(slot), &error)) {
+        const auto copied = platform::CopyFileReplacing(gameSave, places_.SlotFile(slot));
+        if (copied) {
             freeSlot = slot;
             break;
         }
         if (slot == freeSlots.front())
-            firstError = error;
+            firstError = copied.error();
     }
     if (freeSlot == 0) {
         ui_.ShowError(messages::WithReason(messages::RescueFailed(freeSlots.front()), ErrorReason(firstError)));
@@ -80,5 +80,5 @@ void SlotKeeper::FinishInterruptedLaunch()
         // A save that cannot be brought back stays in the game folder, where the rescue finds it.
         static_cast<void>(BringSaveBack(record->slot, std::nullopt));
     // A record that stays is asked about again at the next start.
-    static_cast<void>(platform::RemoveFile(recordFile, nullptr));
+    platform::IgnoreFailure(platform::RemoveFile(recordFile), "asked about again");
 }

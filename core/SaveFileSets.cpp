@@ -86,10 +86,12 @@ void SlotKeeper::ImportSet(const std::string& chosenFolder)
     ShowSetCopyFailure(messages::ImportFailed, copy);
     bool imported = copy.result.Succeeded();
     // The settings go last, so a failed import keeps the program's names and comments.
-    platform::Error error;
-    if (imported && !platform::CopyFileReplacing(setSettings, places_.dataFolder + SetSettingsName, &error, &flushes)) {
-        ui_.ShowError(messages::WithReason(messages::ImportFailed, ErrorReason(error)));
-        imported = false;
+    if (imported) {
+        if (const auto copied = platform::CopyFileReplacing(setSettings, places_.dataFolder + SetSettingsName, &flushes);
+            !copied) {
+            ui_.ShowError(messages::WithReason(messages::ImportFailed, ErrorReason(copied.error())));
+            imported = false;
+        }
     }
     flushes.FlushAll();
     EndSetWork();
@@ -206,7 +208,9 @@ SlotKeeper::NewFolder SlotKeeper::MakeSetFolder(const std::string& parent, const
         folder.outcome = NewFolder::Outcome::ExistedAlready;
         return folder;
     }
-    const bool made = platform::CreateFolders(folder.path, &folder.error);
+    const auto made = platform::CreateFolders(folder.path);
+    if (!made)
+        folder.error = made.error();
     folder.outcome = made ? NewFolder::Outcome::Made : NewFolder::Outcome::Failed;
     return folder;
 }

@@ -19,14 +19,14 @@ MoveResult SaveMover::PutAside(const std::string& save, RemovalOutsideTheTrash r
 {
     // A folder never goes to the trash in a save's place: the removal refuses it with its reason.
     if (!platform::FolderExists(save)) {
-        if (!platform::FileExists(save) || platform::MoveToTrash(save, nullptr))
+        if (!platform::FileExists(save) || platform::MoveToTrash(save))
             return MoveResult::Done();
         if (removal == RemovalOutsideTheTrash::AskFirst &&
             !ui_.ConfirmDefaultNo(save + "\n\n" + messages::TrashRefused))
             return MoveResult::Declined();
     }
-    platform::Error error;
-    return platform::RemoveFile(save, &error) ? MoveResult::Done() : MoveResult::Failed(error);
+    const auto removed = platform::RemoveFile(save);
+    return removed ? MoveResult::Done() : MoveResult::Failed(removed.error());
 }
 
 // The old save leaves only once its replacement is whole beside it: a crash in between
@@ -35,16 +35,15 @@ MoveResult SaveMover::ReplaceSave(const std::string& source, const std::string& 
                                   platform::FolderFlushes* batch, RemovalOutsideTheTrash removal)
 {
     MoveResult putAside;
-    platform::Error error;
-    const bool replaced = platform::CopyFileReplacing(source, target, &error, batch, [&](platform::Error* failure) {
+    const auto replaced = platform::CopyFileReplacing(source, target, batch, [&]() -> platform::Result<void> {
         putAside = PutAside(target, removal);
-        if (failure)
-            *failure = putAside.error;
-        return putAside.Succeeded();
+        if (putAside.Succeeded())
+            return platform::Done();
+        return putAside.error;
     });
     if (replaced)
         return MoveResult::Done();
-    return putAside.outcome == MoveResult::Outcome::Declined ? putAside : MoveResult::Failed(error);
+    return putAside.outcome == MoveResult::Outcome::Declined ? putAside : MoveResult::Failed(replaced.error());
 }
 
 // The old save gets its second name in the history only once the copy is whole beside it,
@@ -55,14 +54,16 @@ MoveResult SaveMover::ReplaceSlotSave(const std::string& source, int slot, const
     const std::string target = places_.SlotFile(slot);
     const SlotHistory history = HistoryOf(slot);
     SlotHistory::Kept kept;
-    platform::Error error;
-    const bool replaced = platform::CopyFileReplacing(source, target, &error, batch, [&](platform::Error* failure) {
-        return !platform::FileExists(target) || history.Keep(target, leaving, &kept, failure);
+    const auto replaced = platform::CopyFileReplacing(source, target, batch, [&]() -> platform::Result<void> {
+        platform::Error error;
+        if (platform::FileExists(target) && !history.Keep(target, leaving, &kept, &error))
+            return error;
+        return platform::Done();
     });
     if (replaced)
         return MoveResult::Done();
     history.Unkeep(kept);
-    return MoveResult::Failed(error);
+    return MoveResult::Failed(replaced.error());
 }
 
 MoveResult SaveMover::MoveIntoSlot(const std::string& source, int slot, const LeavingSave* leaving)
@@ -75,31 +76,33 @@ MoveResult SaveMover::MoveIntoSlot(const std::string& source, int slot, const Le
         return MoveResult::Failed(error);
     if (platform::MoveFileReplacing(source, target))
         return MoveResult::Done();
-    if (!platform::CopyFileReplacing(source, target, &error)) {
+    if (const auto copied = platform::CopyFileReplacing(source, target); !copied) {
         history.Unkeep(kept);
-        return MoveResult::Failed(error);
+        return MoveResult::Failed(copied.error());
     }
     // A copy left behind holds the same bytes as the slot.
-    static_cast<void>(platform::RemoveFile(source, nullptr));
+    platform::IgnoreFailure(platform::RemoveFile(source), "same bytes as the slot");
     return MoveResult::Done();
 }
 
 MoveResult SaveMover::RemoveSlotSave(int slot, const LeavingSave& leaving)
 {
     const std::string save = places_.SlotFile(slot);
-    platform::Error error;
     // A folder is never taken for a save: the removal refuses it with its reason.
-    if (platform::FolderExists(save))
-        return platform::RemoveFile(save, &error) ? MoveResult::Done() : MoveResult::Failed(error);
+    if (platform::FolderExists(save)) {
+        const auto removed = platform::RemoveFile(save);
+        return removed ? MoveResult::Done() : MoveResult::Failed(removed.error());
+    }
     if (!platform::FileExists(save))
         return MoveResult::Done();
     const SlotHistory history = HistoryOf(slot);
     SlotHistory::Kept kept;
+    platform::Error error;
     if (!history.Keep(save, leaving, &kept, &error))
         return MoveResult::Failed(error);
-    if (!platform::RemoveFile(save, &error)) {
+    if (const auto removed = platform::RemoveFile(save); !removed) {
         history.Unkeep(kept);
-        return MoveResult::Failed(error);
+        return MoveResult::Failed(removed.error());
     }
     return MoveResult::Done();
 }
@@ -133,9 +136,8 @@ MoveResult SaveMover::MirrorSlot(const std::string& from, const std::string& to,
     // not an empty slot: taken for one, it would cost the other side its save.
     if (platform::FileExists(sourceFolder))
         return MoveResult::Failed(platform::FoundError(Action::Open, sourceFolder, ErrorCode::NotAFolder));
-    platform::Error error;
-    if (!platform::CreateFolders(targetFolder, &error))
-        return MoveResult::Failed(error);
+    if (const auto made = platform::CreateFolders(targetFolder); !made)
+        return MoveResult::Failed(made.error());
     if (platform::FolderExists(source))
         return MoveResult::Failed(platform::FoundError(Action::Read, source, ErrorCode::IsFolder));
     if (platform::FolderExists(target))

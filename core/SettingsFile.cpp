@@ -53,12 +53,11 @@ SettingsFile::Contents SettingsFile::Read() const
     Contents read;
     if (!IsOpen())
         return read;
-    platform::Error error;
-    auto content = platform::ReadWholeFile(path_, &error);
+    auto content = platform::ReadWholeFile(path_);
     if (!content) {
         if (platform::KindOf(platform::LinkedFile(path_)) != platform::EntryKind::Missing) {
             read.whole_ = false;
-            read.unreadable_ = std::move(error);
+            read.unreadable_ = content.error();
         }
         return read;
     }
@@ -108,17 +107,16 @@ std::optional<SettingsFile::WriteFailure> SettingsFile::WriteStrings(const std::
         return WriteFailure{path_, std::nullopt};
     // Resolved once, so that the file read is the file replaced.
     const std::string file = platform::LinkedFile(path_);
-    platform::Error cause;
-    auto content = platform::ReadWholeFile(file, &cause);
+    auto content = platform::ReadWholeFile(file);
     if (!content && platform::KindOf(file) != platform::EntryKind::Missing)
-        return WriteFailure{path_, cause};
+        return WriteFailure{path_, content.error()};
     const bool existed = content.has_value();
-    platform::Profile profile(std::move(content).value_or(std::string()));
+    platform::Profile profile(existed ? std::move(*content) : std::string());
     for (const Entry& entry : entries)
         profile.Set(entry.section, entry.key, platform::QuotedProfileValue(entry.bytes));
     if (existed && !profile.Changed())
         return std::nullopt;
-    if (!platform::WriteWholeFile(file, profile.Content(), &cause))
-        return WriteFailure{path_, cause};
+    if (const auto written = platform::WriteWholeFile(file, profile.Content()); !written)
+        return WriteFailure{path_, written.error()};
     return std::nullopt;
 }

@@ -36,7 +36,7 @@ void SlotKeeper::DeleteSlot(int row)
     KeepHistoryWithinLimits(row);
     // The same bytes are in the history already; a copy that stays is rescued at the next start.
     if (gameHoldsIt)
-        static_cast<void>(platform::RemoveFile(gameSave, nullptr));
+        platform::IgnoreFailure(platform::RemoveFile(gameSave), "rescued at the next start");
 
     table_.MarkEmpty(row);
     if (clipboard_.slot == row)

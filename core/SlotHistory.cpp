@@ -139,7 +139,7 @@ struct Record {
 Record ReadRecord(const std::string& path)
 {
     Record record;
-    auto content = platform::ReadWholeFile(path, nullptr);
+    auto content = platform::ReadWholeFile(path);
     if (!content)
         return record;
     // A last line without its line end was cut short.
@@ -179,6 +179,14 @@ Record ReadRecord(const std::string& path)
     return record;
 }
 
+// The history's steps tell their callers why they failed through an Error.
+bool Reported(const platform::Result<void>& result, platform::Error* error)
+{
+    if (!result && error)
+        *error = result.error();
+    return result.has_value();
+}
+
 }  // namespace
 
 SlotHistory::SlotHistory(std::string folder) : folder_(std::move(folder)) {}
@@ -193,7 +201,7 @@ std::vector<SlotHistory::Version> SlotHistory::Versions() const
 {
     const Record record = ReadRecord(RecordFile());
     std::vector<std::pair<std::uint64_t, Version>> found;
-    for (const std::string& name : platform::FileNamesIn(folder_)) {
+    for (const std::string& name : platform::FileNamesIn(folder_).value_or(std::vector<std::string>())) {
         const auto parsed = ParseName(name);
         if (!parsed)
             continue;
@@ -235,7 +243,7 @@ std::uint64_t SlotHistory::NextNumber(const std::vector<Version>& versions) cons
 }
 
 // Every version that is there, and the number the next one gets; written whole or not at all.
-bool SlotHistory::WriteRecord(const std::vector<Version>& versions, std::uint64_t next, platform::Error* error) const
+platform::Result<void> SlotHistory::WriteRecord(const std::vector<Version>& versions, std::uint64_t next) const
 {
     std::ostringstream text;
     text << FirstLine << "\nnext " << next << "\n";
@@ -244,7 +252,7 @@ bool SlotHistory::WriteRecord(const std::vector<Version>& versions, std::uint64_
              << ' ' << (version->kept ? "kept" : "-") << ' ' << Hex(version->name) << ' ' << Hex(version->comment)
              << "\n";
     }
-    return platform::WriteWholeFile(RecordFile(), text.str(), error);
+    return platform::WriteWholeFile(RecordFile(), text.str());
 }
 
 // The record first, then the file: a stop in between leaves an entry without its file,
@@ -257,7 +265,7 @@ bool SlotHistory::Keep(const std::string& save, const LeavingSave& leaving, Kept
     if (!versions.empty() &&
         (platform::SameEntry(save, versions.front().file) || platform::SameContent(save, versions.front().file)))
         return true;
-    if (!platform::CreateFolders(folder_, error))
+    if (!Reported(platform::CreateFolders(folder_), error))
         return false;
 
     const std::uint64_t number = NextNumber(versions);
@@ -269,13 +277,14 @@ bool SlotHistory::Keep(const std::string& save, const LeavingSave& leaving, Kept
     version.name = leaving.name;
     version.comment = leaving.comment;
     versions.insert(versions.begin(), version);
-    Kept keeping{version.file, platform::ReadWholeFile(RecordFile(), nullptr)};
-    static_cast<void>(WriteRecord(versions, number + 1, nullptr));
+    auto recordBefore = platform::ReadWholeFile(RecordFile());
+    Kept keeping{version.file, recordBefore ? std::optional(std::move(*recordBefore)) : std::nullopt};
+    platform::IgnoreFailure(WriteRecord(versions, number + 1), "the version goes without its entry");
 
     // A second name costs no copy and keeps the save's bytes and last-write time as they are.
-    if (platform::LinkFile(save, version.file, nullptr)) {
+    if (platform::LinkFile(save, version.file)) {
         platform::FlushFolder(folder_);
-    } else if (!platform::CopyFileReplacing(save, version.file, error)) {
+    } else if (!Reported(platform::CopyFileReplacing(save, version.file), error)) {
         Unkeep(keeping);
         return false;
     }
@@ -287,11 +296,11 @@ void SlotHistory::Unkeep(const Kept& kept) const
 {
     if (kept.file.empty())
         return;
-    static_cast<void>(platform::RemoveFile(kept.file, nullptr));
+    platform::IgnoreFailure(platform::RemoveFile(kept.file), "listed as a version of its own");
     if (kept.recordBefore)
-        static_cast<void>(platform::WriteWholeFile(RecordFile(), *kept.recordBefore, nullptr));
+        platform::IgnoreFailure(platform::WriteWholeFile(RecordFile(), *kept.recordBefore), "an entry without its file");
     else
-        static_cast<void>(platform::RemoveFile(RecordFile(), nullptr));
+        platform::IgnoreFailure(platform::RemoveFile(RecordFile()), "an entry without its file");
 }
 
 // Its record entry is left behind: without its file it counts for nothing.
@@ -306,13 +315,13 @@ bool SlotHistory::MoveOut(const std::string& id, const std::string& target, plat
     // The slot's save may be this very file, when a stop came between keeping it and
     // replacing it: the slot holds the version already.
     if (platform::SameEntry(file, target))
-        return platform::RemoveFile(file, error);
+        return Reported(platform::RemoveFile(file), error);
     if (platform::MoveFileReplacing(file, target))
         return true;
-    if (!platform::CopyFileReplacing(file, target, error))
+    if (!Reported(platform::CopyFileReplacing(file, target), error))
         return false;
     // A copy that cannot go stays a version beside the slot's save.
-    static_cast<void>(platform::RemoveFile(file, nullptr));
+    platform::IgnoreFailure(platform::RemoveFile(file), "stays a version");
     return true;
 }
 
@@ -329,7 +338,7 @@ bool SlotHistory::SetKept(const std::string& id, bool kept, platform::Error* err
     if (version->kept == kept)
         return true;
     version->kept = kept;
-    return WriteRecord(versions, NextNumber(versions), error);
+    return Reported(WriteRecord(versions, NextNumber(versions)), error);
 }
 
 // Protected versions count towards the limits but never go; nor does the newest, which
@@ -347,7 +356,7 @@ void SlotHistory::Prune(const HistoryLimits& limits) const
         const Version& version = versions[at];
         if (version.kept)
             continue;
-        if (!platform::MoveToTrash(version.file, nullptr) && !platform::RemoveFile(version.file, nullptr))
+        if (!platform::MoveToTrash(version.file) && !platform::RemoveFile(version.file))
             continue;
         --count;
         bytes -= version.size;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Error.h"
+#include "platform/Result.h"
 
 // Every save that leaves a slot (the game's save brought back over it, a paste, an import,
 // a delete, a restore) stays in that slot's history as a version, with the slot's name and
@@ -75,7 +75,6 @@ public:
 
     explicit SlotHistory(std::string folder);
 
-    [[nodiscard]] const std::string& Folder() const { return folder_; }
     // Newest first.
     [[nodiscard]] std::vector<Version> Versions() const;
     [[nodiscard]] std::optional<Version> Find(const std::string& id) const;
@@ -99,8 +98,7 @@ public:
     void Prune(const HistoryLimits& limits) const;
 
 private:
-    [[nodiscard]] bool WriteRecord(const std::vector<Version>& versions, std::uint64_t next,
-                                   platform::Error* error) const;
+    [[nodiscard]] platform::Result<void> WriteRecord(const std::vector<Version>& versions, std::uint64_t next) const;
     [[nodiscard]] std::string RecordFile() const;
     // The number of the next version to keep.
     [[nodiscard]] std::uint64_t NextNumber(const std::vector<Version>& versions) const;

@@ -50,7 +50,7 @@ bool SlotKeeper::Start(const std::string& executablePath)
 
     // A folder that cannot be made shows up later, when a copy into it fails.
     for (int slot = 1; slot <= SlotCount; ++slot)
-        static_cast<void>(platform::CreateFolders(places_.SlotFolder(slot), nullptr));
+        platform::IgnoreFailure(platform::CreateFolders(places_.SlotFolder(slot)), "shows up when a copy fails");
     // A copy that was cut off left its temporary file, as large as the save, behind.
     platform::RemoveLeftoverTemporaries(places_.gameFolder);
     platform::RemoveLeftoverTemporaries(places_.dataFolder);

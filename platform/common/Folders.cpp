@@ -13,17 +13,16 @@ namespace fs = std::filesystem;
 
 using detail::FsPath;
 
-bool CreateFolders(const std::string& path, Error* error)
+Result<void> CreateFolders(const std::string& path)
 {
     std::error_code failure;
     fs::create_directories(FsPath(path), failure);
     if (FolderExists(path))
-        return true;
+        return Done();
     // Without a failure of its own the library met a file of that name and stopped.
     if (!failure)
         failure = std::make_error_code(std::errc::file_exists);
-    detail::Report(error, detail::SystemError(Action::CreateFolder, path, failure));
-    return false;
+    return detail::SystemError(Action::CreateFolder, path, failure);
 }
 
 void FolderFlushes::Add(const std::string& folder)
@@ -61,7 +60,7 @@ std::string PathIgnoringCase(const std::string& folder, const std::string& name)
     return folder + first.value_or(name);
 }
 
-std::vector<std::string> FileNamesIn(const std::string& folder)
+Result<std::vector<std::string>> FileNamesIn(const std::string& folder)
 {
     std::vector<std::string> names;
     std::error_code failure;
@@ -71,6 +70,8 @@ std::vector<std::string> FileNamesIn(const std::string& folder)
         if (entry->is_regular_file(ignored) && !entry->is_symlink(ignored))
             names.push_back(detail::Utf8(entry->path().filename()));
     }
+    if (failure)
+        return detail::SystemError(Action::Read, folder, failure);
     return names;
 }
 

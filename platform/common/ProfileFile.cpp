@@ -88,17 +88,12 @@ std::string OnOneLine(std::string_view value)
 
 // A missing file is an empty profile. A file that is there but cannot be read is not,
 // so that a write never replaces content it could not see.
-std::optional<std::string> ProfileContent(const std::string& path, Error* error)
+Result<std::string> ProfileContent(const std::string& path)
 {
-    Error readError;
-    if (auto content = ReadWholeFile(path, &readError))
-        return content;
-    if (FileExists(path)) {
-        if (error)
-            *error = std::move(readError);
-        return std::nullopt;
-    }
-    return std::string();
+    auto content = ReadWholeFile(path);
+    if (!content && !FileExists(path))
+        return std::string();
+    return content;
 }
 
 }  // namespace
@@ -299,22 +294,22 @@ std::string QuotedProfileValue(std::string_view value)
     return std::string(value);
 }
 
-std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section,
-                                             std::string_view key)
+Result<std::optional<std::string>> ReadProfileValue(const std::string& path, std::string_view section,
+                                                    std::string_view key)
 {
-    const std::optional<std::string> content = ProfileContent(path, nullptr);
+    const Result<std::string> content = ProfileContent(path);
     if (!content)
-        return std::nullopt;
+        return content.error();
     return FindProfileValue(*content, section, key);
 }
 
-bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
-                        std::string_view value, Error* error)
+Result<void> WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
+                               std::string_view value)
 {
-    const std::optional<std::string> content = ProfileContent(path, error);
+    const Result<std::string> content = ProfileContent(path);
     if (!content)
-        return false;
-    return WriteWholeFile(path, SetProfileValue(*content, section, key, value), error);
+        return content.error();
+    return WriteWholeFile(path, SetProfileValue(*content, section, key, value));
 }
 
 }  // namespace platform

@@ -38,7 +38,7 @@ WinePrefixPlace WinePlace(const std::string& folder, std::string wine)
 // A Proton game's prefix is the pfx folder in its winePrefix, and its bin the proton script.
 void AddConfiguredGames(std::vector<WinePrefixPlace>& places, const std::string& file, const std::string& home)
 {
-    const auto text = ReadWholeFile(file, nullptr);
+    const auto text = ReadWholeFile(file);
     if (!text)
         return;
     for (const HeroicGame& game : ParseHeroicGamesConfig(*text)) {

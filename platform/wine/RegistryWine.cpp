@@ -85,12 +85,11 @@ RegistryString ReadLocalMachineString(const std::string& subkey, const std::stri
 
     const std::string path = ChooseWinePrefix(keys).folder + "/system.reg";
     RegistryString result;
-    Error readError;
-    const auto read = ReadWholeFile(path, &readError);
+    const auto read = ReadWholeFile(path);
     if (!read) {
         // A prefix without a registry file has no game; one that cannot be read may well.
         if (KindOf(path) != EntryKind::Missing)
-            result.unreadable = readError;
+            result.unreadable = read.error();
         return result;
     }
     const std::string& text = *read;

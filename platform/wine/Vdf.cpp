@@ -152,14 +152,15 @@ std::optional<VdfNode> ParseVdf(std::string_view text)
     return root;
 }
 
-std::optional<VdfNode> ReadVdfFile(const std::string& path)
+Result<VdfNode> ReadVdfFile(const std::string& path)
 {
-    if (!FileExists(path))
-        return std::nullopt;
-    const auto text = ReadWholeFile(path, nullptr);
+    const auto text = ReadWholeFile(path);
     if (!text)
-        return std::nullopt;
-    return ParseVdf(*text);
+        return text.error();
+    auto file = ParseVdf(*text);
+    if (!file)
+        return FoundError(Action::Read, path, ErrorCode::BadFormat);
+    return std::move(*file);
 }
 
 }  // namespace platform

@@ -202,7 +202,7 @@ const WinePrefixPlace* PrefixHoldingKey(const std::vector<WinePrefixPlace>& pref
     int filesRead = 0;
     const WinePrefixPlace* holding = nullptr;
     for (const Candidate& candidate : candidates) {
-        const auto text = ReadWholeFile(candidate.place->folder + "/system.reg", nullptr);
+        const auto text = ReadWholeFile(candidate.place->folder + "/system.reg");
         if (!text)
             continue;
         ++filesRead;

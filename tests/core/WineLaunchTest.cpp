@@ -147,7 +147,7 @@ TEST_F(ProtonLaunch, TheGameRunsThroughProtonAndItsSaveComesBack)
 TEST_F(ProtonLaunch, WithoutItsProtonTheUserLearnsWhatToSet)
 {
     // Steam's folders are there, no Proton in them.
-    ASSERT_TRUE(platform::CreateFolders(steam + "/steamapps/common", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(steam + "/steamapps/common"));
     if (!StartInProtonsPrefix())
         GTEST_SKIP() << "the prefix in use is not known to be Proton's";
     keeper.Launch(3);

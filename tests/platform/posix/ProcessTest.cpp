@@ -198,7 +198,7 @@ TEST(StartProgram, FailsForAFileThatIsNotExecutable)
     EXPECT_TRUE(IsError(error, Action::Start, folder / "game", ErrorCode::AccessDenied));
 
     // A folder is no program either.
-    ASSERT_TRUE(platform::CreateFolders(folder / "folder", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "folder"));
     error = {};
     EXPECT_EQ(platform::StartProgram(folder / "folder", &error), nullptr);
     EXPECT_TRUE(IsError(error, Action::Start, folder / "folder", ErrorCode::AccessDenied));
@@ -238,7 +238,7 @@ TEST(StartProgram, StartsAWindowsExecutableThroughWine)
 TEST(StartProgram, FailsForAWindowsExecutableWithoutWine)
 {
     TempFolder folder;
-    ASSERT_TRUE(platform::CreateFolders(folder / "empty bin", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "empty bin"));
     const std::string game = folder / "JPvard.exe";
     WriteFile(game, "MZ");
     ScopedVariable path("PATH", folder / "empty bin");

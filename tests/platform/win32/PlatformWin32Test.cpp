@@ -201,9 +201,9 @@ TEST(ProcessWin32, StartsExactlyThePathGivenEvenWithADecoyAtTheFirstSpace)
     // "C:\...\Game Dir\JPvard.exe" unquoted would start "C:\...\Game.exe" with arguments.
     const std::string decoy = folder / "ゲーム/Game.exe";
     const std::string game = folder / "ゲーム/Game Dir/JPvard.exe";
-    ASSERT_TRUE(platform::CreateFolders(folder / "ゲーム/Game Dir", nullptr));
-    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, decoy, nullptr));
-    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game, nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "ゲーム/Game Dir"));
+    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, decoy));
+    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game));
 
     platform::Error error;
     auto process = platform::StartProgram(game, &error);
@@ -222,7 +222,7 @@ TEST(ProcessWin32, TheHandleIsSignalledWhenTheProgramEnds)
 {
     TempFolder folder;
     const std::string game = folder / "JPvard.exe";
-    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game, nullptr));
+    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game));
     auto process = platform::StartProgram(game, nullptr);
     ASSERT_TRUE(process);
     const HANDLE handle = reinterpret_cast<HANDLE>(process->WaitHandle());
@@ -244,7 +244,7 @@ TEST(ProcessWin32, ACrashIsAnExitWithAnErrorStatus)
         SCOPED_TRACE(c.status);
         TempFolder folder;
         const std::string game = folder / ("status-" + std::string(c.status) + ".exe");
-        ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game, nullptr));
+        ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game));
         auto process = platform::StartProgram(game, nullptr);
         ASSERT_TRUE(process);
         process->WaitUntilEnded();
@@ -269,8 +269,8 @@ TEST(ProcessWin32, ALaunchersCommandIsFoundOnThePathAndGetsEveryArgumentAsItIs)
 {
     TempFolder folder;
     const std::string launcher = folder / "launcher bin/launch.exe";
-    ASSERT_TRUE(platform::CreateFolders(folder / "launcher bin", nullptr));
-    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, launcher, nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "launcher bin"));
+    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, launcher));
     ScopedVariable path("PATH", folder / "empty;" + folder / "launcher bin");
     const std::vector<std::string> arguments = {"plain", "two words", "", "back\\slash\\", "quote\"inside",
                                                 "ends with a backslash\\", "\\\\server\\share", "%command%",
@@ -303,8 +303,7 @@ TEST(FilesWin32, CopyReplacesTheTargetAndKeepsTheLastWriteTimeUnderJapaneseNames
     WriteFile(source, "セーブ");
     WriteFile(target, "an older and longer save");
     SetLastWriteTime(source, 1700000000, 123456700);
-    platform::Error error;
-    ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::CopyFileReplacing(source, target)));
     EXPECT_EQ(ReadFile(target), "セーブ");
     EXPECT_EQ(platform::LastWriteStamp(target), (FileStamp{1700000000, 123456700}));
     EXPECT_TRUE(platform::SameContent(source, target));
@@ -320,29 +319,30 @@ TEST(FilesWin32, ForwardSlashesWorkAsSeparators)
 {
     TempFolder folder;
     const std::string path = folder.Path() + "/セーブ/データ";
-    ASSERT_TRUE(platform::CreateFolders(path, nullptr));
-    ASSERT_TRUE(platform::WriteWholeFile(path + "/a.dat", "x", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(path));
+    ASSERT_TRUE(platform::WriteWholeFile(path + "/a.dat", "x"));
     EXPECT_TRUE(platform::FileExists(folder / "セーブ/データ/a.dat"));
-    EXPECT_TRUE(platform::RemoveFile(path + "/a.dat", nullptr));
+    EXPECT_TRUE(platform::RemoveFile(path + "/a.dat"));
 }
 
 TEST(FilesWin32, ErrorsCarryTheCauseAndTheSystemsNumberAndMessage)
 {
     TempFolder folder;
-    platform::Error error;
-    EXPECT_FALSE(platform::ReadWholeFile(folder / "ない.dat", &error).has_value());
-    EXPECT_TRUE(IsError(error, platform::Action::Open, folder / "ない.dat", platform::ErrorCode::NotFound));
-    EXPECT_EQ(error.systemCode, ERROR_FILE_NOT_FOUND);
+    const auto missing = platform::ReadWholeFile(folder / "ない.dat");
+    EXPECT_FALSE(missing.has_value());
+    EXPECT_TRUE(IsError(missing, platform::Action::Open, folder / "ない.dat", platform::ErrorCode::NotFound));
+    EXPECT_EQ(missing.error().systemCode, ERROR_FILE_NOT_FOUND);
 
     // Another program holds the file open without sharing it.
     WriteFile(folder / "使用中.dat", "x");
     const HANDLE held = CreateFileW(platform::WideFromUtf8(folder / "使用中.dat").c_str(), GENERIC_READ, 0,
                                     nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(platform::ReadWholeFile(folder / "使用中.dat", &error).has_value());
+    const auto inUse = platform::ReadWholeFile(folder / "使用中.dat");
+    EXPECT_FALSE(inUse.has_value());
     CloseHandle(held);
-    EXPECT_TRUE(IsError(error, platform::Action::Open, folder / "使用中.dat", platform::ErrorCode::InUse));
-    EXPECT_EQ(error.systemCode, ERROR_SHARING_VIOLATION);
+    EXPECT_TRUE(IsError(inUse, platform::Action::Open, folder / "使用中.dat", platform::ErrorCode::InUse));
+    EXPECT_EQ(inUse.error().systemCode, ERROR_SHARING_VIOLATION);
 }
 
 TEST(FilesWin32, ExecutablePathIsThisProgram)
@@ -359,7 +359,7 @@ TEST(FilesWin32, ExecutablePathIsThisProgram)
 TEST(InstanceLockWin32, AFolderNamedInOtherCapitalsIsTheSameFolder)
 {
     TempFolder temp;
-    ASSERT_TRUE(platform::CreateFolders(temp / "QP", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(temp / "QP"));
     std::string upper = temp / "QP";
     std::string lower = upper;
     for (char& c : upper)
@@ -374,7 +374,7 @@ TEST(InstanceLockWin32, AFolderNamedInOtherCapitalsIsTheSameFolder)
     platform::InstanceLock roundabout(temp / "QP/../qp");
     EXPECT_EQ(roundabout.Take(), platform::InstanceLock::State::TakenByAnother);
 
-    ASSERT_TRUE(platform::CreateFolders(temp / "QP2", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(temp / "QP2"));
     platform::InstanceLock elsewhere(temp / "QP2");
     EXPECT_EQ(elsewhere.Take(), platform::InstanceLock::State::Held);
 }
@@ -384,14 +384,13 @@ TEST(InstanceLockWin32, AFolderNamedInOtherCapitalsIsTheSameFolder)
 TEST(SettingsFileWin32, IsReadAndWrittenInCodePage932UnderAJapaneseFolder)
 {
     TempFolder folder;
-    ASSERT_TRUE(platform::CreateFolders(folder / "クイル 表", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "クイル 表"));
     const std::string path = folder / "クイル 表/QUILPIK.INI";
     const auto name = platform::Cp932FromUtf8("表ソ能");
     ASSERT_TRUE(name.has_value());
-    platform::Error error;
-    ASSERT_TRUE(platform::WriteProfileValue(path, "P1", "Name", *name, &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::WriteProfileValue(path, "P1", "Name", *name)));
     EXPECT_EQ(ReadFile(path), "[P1]\r\nName=\x95\x5C\x83\x5C\x94\x5C\r\n");
-    const auto read = platform::ReadProfileValue(path, "p1", "NAME");
+    const auto read = platform::ReadProfileValue(path, "p1", "NAME").value();
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(platform::Utf8FromCp932(*read), "表ソ能");
 }

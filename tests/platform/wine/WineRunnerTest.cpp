@@ -165,7 +165,7 @@ TEST(LaunchersRunner, EachPrefixStartsTheWayItsLauncherWould)
         SCOPED_TRACE(c.name);
         std::filesystem::remove(FsPath(home / ".steam/steam"));
         if (c.steamLink) {
-            ASSERT_TRUE(platform::CreateFolders(home / ".steam", nullptr));
+            ASSERT_TRUE(platform::CreateFolders(home / ".steam"));
             std::filesystem::create_directory_symlink(FsPath(steam), FsPath(home / ".steam/steam"));
         }
         const std::string gamePath = c.place.folder + "/drive_c" + game;
@@ -251,7 +251,7 @@ TEST(WineTrouble, WineThatEndsAtOnceWithAFailureTellsWhy)
 TEST(WineTrouble, NoWineAtAllIsTold)
 {
     TempFolder folder;
-    ASSERT_TRUE(platform::CreateFolders(folder / "empty bin", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "empty bin"));
     const std::string game = folder / "JPvard.exe";
     WriteFile(game, "MZ");
     ScopedVariable wine("WINE", std::nullopt);
