@@ -9,7 +9,6 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/TopLevelWindows.h"
-#include "platform/WinePrefix.h"
 
 // How often the game's window is looked for while a command that starts the game runs and
 // after it ended, and how long the window may take to appear after its end.
@@ -44,9 +43,9 @@ bool SlotKeeper::Launch(int row)
     }
     // A launcher's command that cannot start would find the save put in place for nothing.
     if (!launchCommand_.empty()) {
-        platform::Error error;
-        if (platform::FindCommand(launchCommand_[0], &error).empty()) {
-            ui_.ShowError(messages::WithReason(messages::CommandDidNotStart(launchCommand_[0]), ErrorReason(error)));
+        if (const auto found = platform::FindCommand(launchCommand_[0]); !found) {
+            ui_.ShowError(
+                messages::WithReason(messages::CommandDidNotStart(launchCommand_[0]), ErrorReason(found.error())));
             return false;
         }
     }
@@ -82,41 +81,27 @@ bool SlotKeeper::Launch(int row)
     return ran;
 }
 
-static std::string WineTroubleText(platform::StartTrouble trouble)
-{
-    switch (trouble) {
-    case platform::StartTrouble::NoWine: return messages::NoWine;
-    case platform::StartTrouble::No32BitWine: return messages::No32BitWine;
-    case platform::StartTrouble::WineFailed: return messages::WineFailed;
-    case platform::StartTrouble::NoProton: return messages::NoProton(platform::WinePrefixInUse());
-    case platform::StartTrouble::None: break;
-    }
-    return "";
-}
-
 bool SlotKeeper::LaunchGame()
 {
-    platform::Error error;
-    auto trouble = platform::StartTrouble::None;
     gameCrashed_ = false;
     const std::string gameSave = places_.GameSaveFile();
     const auto saveBefore = platform::LastWriteStamp(gameSave);
-    const auto game = launchCommand_.empty() ? platform::StartProgram(places_.GameExe(), &error, &trouble)
-                                             : platform::StartCommand(launchCommand_, &error);
-    if (!game) {
-        const std::string reason = trouble == platform::StartTrouble::None ? ErrorReason(error) : WineTroubleText(trouble);
+    const auto started = launchCommand_.empty() ? platform::StartProgram(places_.GameExe())
+                                                : platform::StartCommand(launchCommand_);
+    if (!started) {
         const std::string failure =
             launchCommand_.empty() ? messages::GameDidNotStart : messages::CommandDidNotStart(launchCommand_[0]);
-        ui_.ShowError(messages::WithReason(failure, reason));
+        ui_.ShowError(messages::WithReason(failure, ErrorReason(started.error())));
         return false;
     }
-    const bool windowSeen = AwaitEndOfGame(*game);
-    gameCrashed_ = game->EndedByCrash();
+    platform::ChildProcess& game = **started;
+    const bool windowSeen = AwaitEndOfGame(game);
+    gameCrashed_ = game.EndedByCrash();
     // Wine that gave up at once wrote no save: the user learns why instead of seeing nothing.
     // A game whose window was up did start, whatever became of the Wine that started it.
-    trouble = game->TroubleAtStart();
-    if (!windowSeen && trouble != platform::StartTrouble::None && platform::LastWriteStamp(gameSave) == saveBefore)
-        ui_.ShowError(messages::WithReason(messages::GameDidNotStart, WineTroubleText(trouble)));
+    const auto failedStart = game.FailureAtStart();
+    if (!windowSeen && failedStart && platform::LastWriteStamp(gameSave) == saveBefore)
+        ui_.ShowError(messages::WithReason(messages::GameDidNotStart, ErrorReason(*failedStart)));
     return true;
 }
 
@@ -140,7 +125,7 @@ bool SlotKeeper::AwaitEndOfGame(platform::ChildProcess& game)
     }
     const auto ended = std::chrono::steady_clock::now();
     // A Wine that failed at once with no window up has not started the game.
-    const bool failedAtOnce = game.TroubleAtStart() != platform::StartTrouble::None;
+    const bool failedAtOnce = game.FailureAtStart().has_value();
     for (;;) {
         if (platform::TopLevelWindowExists(GameWindowTitle))
             seen = true;

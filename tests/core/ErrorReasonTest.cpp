@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Messages.h"
+
 using platform::Action;
 using platform::ErrorCode;
 
@@ -97,4 +99,23 @@ TEST(ErrorReason, TheExampleOfAFullDisk)
 {
     EXPECT_EQ(ErrorReason(ErrorOf(Action::Write, ErrorCode::DiskFull)),
               "/home/u/QuilPik/3/Vardsave.dat に書き込めませんでした。ディスクの空きが足りません。");
+}
+
+// Wine's failures to start the game say what the user can do about them, in the words the
+// launch shows, whatever file they name; a prefix without its Proton is named in the text.
+TEST(ErrorReason, WinesFailuresSayWhatToDo)
+{
+    const std::string prefix = "/home/u/.local/share/Steam/steamapps/compatdata/2471100/pfx";
+    const struct {
+        ErrorCode code;
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {ErrorCode::NoWine, "wine", messages::NoWine},
+        {ErrorCode::No32BitWine, SlotSave, messages::No32BitWine},
+        {ErrorCode::WineFailed, SlotSave, messages::WineFailed},
+        {ErrorCode::NoProton, prefix, messages::NoProton(prefix)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorReason(platform::FoundError(Action::Start, c.path, c.code)), c.reason);
 }

@@ -205,9 +205,9 @@ TEST(ProcessWin32, StartsExactlyThePathGivenEvenWithADecoyAtTheFirstSpace)
     ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, decoy));
     ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game));
 
-    platform::Error error;
-    auto process = platform::StartProgram(game, &error);
-    ASSERT_TRUE(process) << error.systemText;
+    auto started = platform::StartProgram(game);
+    ASSERT_TRUE(Succeeded(started));
+    auto& process = *started;
     EXPECT_NE(process->WaitHandle(), 0);
     process->WaitUntilEnded();
     EXPECT_TRUE(process->HasEnded());
@@ -223,8 +223,9 @@ TEST(ProcessWin32, TheHandleIsSignalledWhenTheProgramEnds)
     TempFolder folder;
     const std::string game = folder / "JPvard.exe";
     ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game));
-    auto process = platform::StartProgram(game, nullptr);
-    ASSERT_TRUE(process);
+    auto started = platform::StartProgram(game);
+    ASSERT_TRUE(Succeeded(started));
+    auto& process = *started;
     const HANDLE handle = reinterpret_cast<HANDLE>(process->WaitHandle());
     EXPECT_EQ(WaitForSingleObject(handle, 20000), WAIT_OBJECT_0);
     EXPECT_TRUE(process->HasEnded());
@@ -245,8 +246,9 @@ TEST(ProcessWin32, ACrashIsAnExitWithAnErrorStatus)
         TempFolder folder;
         const std::string game = folder / ("status-" + std::string(c.status) + ".exe");
         ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game));
-        auto process = platform::StartProgram(game, nullptr);
-        ASSERT_TRUE(process);
+        auto started = platform::StartProgram(game);
+        ASSERT_TRUE(Succeeded(started));
+        auto& process = *started;
         process->WaitUntilEnded();
         EXPECT_EQ(process->EndedByCrash(), c.crash);
     }
@@ -255,12 +257,13 @@ TEST(ProcessWin32, ACrashIsAnExitWithAnErrorStatus)
 TEST(ProcessWin32, AMissingProgramIsReported)
 {
     TempFolder folder;
-    platform::Error error;
-    EXPECT_FALSE(platform::StartProgram(folder / "Game Dir/JPvard.exe", &error));
-    EXPECT_TRUE(IsError(error, platform::Action::Start, folder / "Game Dir/JPvard.exe",
+    const auto missing = platform::StartProgram(folder / "Game Dir/JPvard.exe");
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(IsError(missing, platform::Action::Start, folder / "Game Dir/JPvard.exe",
                         platform::ErrorCode::NotFound));
-    EXPECT_FALSE(platform::StartProgram("", &error));
-    EXPECT_TRUE(IsError(error, platform::Action::Start, "", platform::ErrorCode::NotFound));
+    const auto empty = platform::StartProgram("");
+    EXPECT_FALSE(empty);
+    EXPECT_TRUE(IsError(empty, platform::Action::Start, "", platform::ErrorCode::NotFound));
 }
 
 // A launcher's command: found on the PATH with ".exe" added, as Windows finds a program, and
@@ -276,12 +279,12 @@ TEST(ProcessWin32, ALaunchersCommandIsFoundOnThePathAndGetsEveryArgumentAsItIs)
                                                 "ends with a backslash\\", "\\\\server\\share", "%command%",
                                                 "日本語"};
 
-    platform::Error error;
-    EXPECT_EQ(platform::NameOf(platform::FindCommand("launch", &error)), "launch.exe");
+    EXPECT_EQ(platform::NameOf(platform::FindCommand("launch").value_or("")), "launch.exe");
     std::vector<std::string> command = {"launch"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    auto process = platform::StartCommand(command, &error);
-    ASSERT_TRUE(process) << error.systemText;
+    auto started = platform::StartCommand(command);
+    ASSERT_TRUE(Succeeded(started));
+    auto& process = *started;
     EXPECT_TRUE(process->StartsTheGame());
     process->WaitUntilEnded();
     std::string expected;
@@ -289,8 +292,9 @@ TEST(ProcessWin32, ALaunchersCommandIsFoundOnThePathAndGetsEveryArgumentAsItIs)
         expected += argument + "\n";
     EXPECT_EQ(ReadFile(launcher + ".ran"), expected);
 
-    EXPECT_FALSE(platform::StartCommand({"no-such-launcher"}, &error));
-    EXPECT_TRUE(IsError(error, platform::Action::Start, "no-such-launcher", platform::ErrorCode::NotFound));
+    const auto noLauncher = platform::StartCommand({"no-such-launcher"});
+    EXPECT_FALSE(noLauncher);
+    EXPECT_TRUE(IsError(noLauncher, platform::Action::Start, "no-such-launcher", platform::ErrorCode::NotFound));
 }
 
 // --- Files ----------------------------------------------------------------------------------

@@ -9,8 +9,9 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
-#include "platform/posix/Runner.h"
 #include "platform/wine/WinePrefixes.h"
+#include "platform/wine/WineRunner.h"
+#include "support/ErrorCheck.h"
 #include "support/ScopedVariable.h"
 #include "support/ShellScript.h"
 #include "support/TempFolder.h"
@@ -47,13 +48,13 @@ protected:
 
     std::string Run()
     {
-        platform::Error error;
-        auto child = platform::StartProgram(game, &error);
-        EXPECT_NE(child, nullptr) << error.systemText;
-        if (!child)
+        auto started = platform::StartProgram(game);
+        EXPECT_TRUE(Succeeded(started));
+        if (!started)
             return {};
+        auto& child = *started;
         child->WaitUntilEnded();
-        EXPECT_EQ(child->TroubleAtStart(), platform::StartTrouble::None);
+        EXPECT_EQ(child->FailureAtStart(), std::nullopt);
         return ReadFile(record);
     }
 
@@ -173,13 +174,12 @@ TEST(LaunchersRunner, EachPrefixStartsTheWayItsLauncherWould)
         ScopedVariable wine("WINE", c.wine);
         ScopedVariable compat("STEAM_COMPAT_DATA_PATH", std::nullopt);
         ScopedVariable client("STEAM_COMPAT_CLIENT_INSTALL_PATH", std::nullopt);
-        platform::Error error;
-        auto trouble = platform::StartTrouble::None;
-        auto child = platform::detail::StartWindowsProgram(c.place, gamePath, &error, &trouble);
-        ASSERT_NE(child, nullptr) << error.systemText;
+        auto started = platform::StartWindowsProgram(c.place, gamePath);
+        ASSERT_TRUE(Succeeded(started));
+        auto& child = *started;
         EXPECT_TRUE(child->StartsTheGame());
         child->WaitUntilEnded();
-        EXPECT_EQ(child->TroubleAtStart(), platform::StartTrouble::None);
+        EXPECT_EQ(child->FailureAtStart(), std::nullopt);
         EXPECT_EQ(ReadFile(record), c.runner + gamePath + "\nSTEAM_COMPAT_DATA_PATH=" + c.compatData +
                                         "\nSTEAM_COMPAT_CLIENT_INSTALL_PATH=" + c.client + "\nWINEPREFIX=" + c.prefix +
                                         "\n");
@@ -200,17 +200,17 @@ TEST(LaunchersRunner, AProtonPrefixWithoutItsProtonIsNotStarted)
     const std::string game = place.folder + "/drive_c/JPvard.exe";
     WriteFile(game, "MZ");
     ScopedVariable wine("WINE", std::nullopt);
-    platform::Error error;
-    auto trouble = platform::StartTrouble::None;
-    EXPECT_EQ(platform::detail::StartWindowsProgram(place, game, &error, &trouble), nullptr);
-    EXPECT_EQ(trouble, platform::StartTrouble::NoProton);
+    const auto withoutProton = platform::StartWindowsProgram(place, game);
+    EXPECT_FALSE(withoutProton);
+    EXPECT_EQ(withoutProton.error().code, platform::ErrorCode::NoProton);
+    EXPECT_EQ(withoutProton.error().path, place.folder);
 
     // $WINE is what the user sets for it.
     WriteFakeWine(folder / "own wine", "own", folder / "record");
     ScopedVariable ownWine("WINE", folder / "own wine");
-    auto child = platform::detail::StartWindowsProgram(place, game, &error, &trouble);
-    ASSERT_NE(child, nullptr) << error.systemText;
-    child->WaitUntilEnded();
+    auto started = platform::StartWindowsProgram(place, game);
+    ASSERT_TRUE(Succeeded(started));
+    (*started)->WaitUntilEnded();
     EXPECT_EQ(ReadFile(folder / "record"), "own\n" + game + "\nWINEPREFIX=" + place.folder + "\n");
 }
 
@@ -220,17 +220,17 @@ TEST(WineTrouble, WineThatEndsAtOnceWithAFailureTellsWhy)
         const char* name;
         std::string message;
         int status;
-        platform::StartTrouble expected;
+        std::optional<platform::ErrorCode> expected;
     };
     const std::vector<Case> cases = {
         {"ran and ended", "fixme:ntdll:NtQuerySystemInformation info_class SYSTEM_PERFORMANCE_INFORMATION", 0,
-         platform::StartTrouble::None},
+         std::nullopt},
         {"Debian without wine32",
          "it looks like wine32 is missing, you should install it.\nmultiarch needs to be enabled first.", 1,
-         platform::StartTrouble::No32BitWine},
+         platform::ErrorCode::No32BitWine},
         {"another failure of Wine", "wine: could not load kernel32.dll, status c0000135", 1,
-         platform::StartTrouble::WineFailed},
-        {"a failure without a word", "", 53, platform::StartTrouble::WineFailed},
+         platform::ErrorCode::WineFailed},
+        {"a failure without a word", "", 53, platform::ErrorCode::WineFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,11 +240,15 @@ TEST(WineTrouble, WineThatEndsAtOnceWithAFailureTellsWhy)
         WriteFile(game, "MZ");
         ScopedVariable wine("WINE", std::nullopt);
         ScopedVariable path("PATH", folder / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
-        platform::Error error;
-        auto child = platform::StartProgram(game, &error);
-        ASSERT_NE(child, nullptr) << error.systemText;
+        auto started = platform::StartProgram(game);
+        ASSERT_TRUE(Succeeded(started));
+        auto& child = *started;
         child->WaitUntilEnded();
-        EXPECT_EQ(child->TroubleAtStart(), c.expected);
+        const auto failure = child->FailureAtStart();
+        EXPECT_EQ(failure ? std::optional(failure->code) : std::nullopt, c.expected);
+        if (failure) {
+            EXPECT_EQ(failure->path, game);
+        }
     }
 }
 
@@ -256,25 +260,26 @@ TEST(WineTrouble, NoWineAtAllIsTold)
     WriteFile(game, "MZ");
     ScopedVariable wine("WINE", std::nullopt);
     ScopedVariable path("PATH", folder / "empty bin");
-    platform::Error error;
-    auto trouble = platform::StartTrouble::None;
-    EXPECT_EQ(platform::StartProgram(game, &error, &trouble), nullptr);
-    EXPECT_EQ(trouble, platform::StartTrouble::NoWine);
+    const auto withoutWine = platform::StartProgram(game);
+    EXPECT_FALSE(withoutWine);
+    EXPECT_EQ(withoutWine.error().code, platform::ErrorCode::NoWine);
 
     // A program that is not Windows' fails for its own reasons, not for want of Wine.
     WriteFile(folder / "game", "not a program");
-    EXPECT_EQ(platform::StartProgram(folder / "game", &error, &trouble), nullptr);
-    EXPECT_EQ(trouble, platform::StartTrouble::None);
+    const auto notAProgram = platform::StartProgram(folder / "game");
+    EXPECT_FALSE(notAProgram);
+    EXPECT_NE(notAProgram.error().code, platform::ErrorCode::NoWine);
 }
 
 TEST(WineTrouble, AProgramNotStartedThroughWineHasNone)
 {
     TempFolder folder;
     WriteScript(folder / "game", "exit 3\n");
-    auto child = platform::StartProgram(folder / "game", nullptr);
-    ASSERT_NE(child, nullptr);
+    auto started = platform::StartProgram(folder / "game");
+    ASSERT_TRUE(Succeeded(started));
+    auto& child = *started;
     child->WaitUntilEnded();
-    EXPECT_EQ(child->TroubleAtStart(), platform::StartTrouble::None);
+    EXPECT_EQ(child->FailureAtStart(), std::nullopt);
 }
 
 }  // namespace
