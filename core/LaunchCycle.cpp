@@ -86,7 +86,7 @@ bool SlotKeeper::LaunchGame()
     gameCrashed_ = false;
     const std::string gameSave = places_.GameSaveFile();
     const auto saveBefore = platform::LastWriteStamp(gameSave);
-    const auto started = launchCommand_.empty() ? platform::StartProgram(places_.GameExe())
+    const auto started = launchCommand_.empty() ? platform::StartProgram(places_.winePrefix, places_.GameExe())
                                                 : platform::StartCommand(launchCommand_);
     if (!started) {
         const std::string failure =

@@ -29,12 +29,14 @@ bool SlotKeeper::Start(const std::string& executablePath)
     // Fixed for the whole run: later changes of the locale do not reach the save times.
     timeFormat_ = platform::UserShortTimeFormat();
 
-    const auto gameDir = InstalledGameDir();
+    const platform::PrefixChoice prefix = FindGamePrefix();
+    const auto gameDir = InstalledGameDir(prefix);
     if (!gameDir) {
-        ui_.ShowError(GameNotInstalledText());
+        ui_.ShowError(GameNotInstalledText(prefix));
         return false;
     }
     places_.gameFolder = *gameDir;
+    places_.winePrefix = prefix.prefix;
     const DataPlace data = DataPlaceFor(executablePath);
     places_.dataFolder = data.folder;
     if (const auto clash = GameFolderClash()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Result.h"
+#include "platform/WinePrefix.h"
 
 namespace platform {
 
@@ -52,12 +53,13 @@ private:
 
 // Starts the executable at path, exactly that file, with no arguments, no shell, the
 // program's environment and current folder. A Windows executable is started through Wine
-// on Linux, with WINEPREFIX set to the prefix in use: $WINE when set; else, in a prefix made
-// by Proton, that Proton (`proton waitforexitandrun`, with Steam's compatibility variables);
-// else the wine that the prefix's manager runs it with, else `wine` from the PATH. Fails when
-// it cannot be started, or when its end could not be watched (the program is then stopped
-// at once): with NoWine when Wine is missing, NoProton when the prefix's Proton is.
-[[nodiscard]] Result<std::unique_ptr<ChildProcess>> StartProgram(const std::string& path);
+// on Linux, with WINEPREFIX set to the prefix: $WINE when set; else, in a prefix made by
+// Proton, that Proton (`proton waitforexitandrun`, with Steam's compatibility variables);
+// else the wine that the prefix's manager runs it with, else `wine` from the PATH. Windows
+// runs it itself and has no prefix. Fails when it cannot be started, or when its end could
+// not be watched (the program is then stopped at once): with NoWine when Wine is missing,
+// NoProton when the prefix's Proton is.
+[[nodiscard]] Result<std::unique_ptr<ChildProcess>> StartProgram(const WinePrefix& prefix, const std::string& path);
 
 // Where the program that StartCommand starts for this name lies: the name itself when it
 // holds a folder separator, else the first executable file of that name in the PATH's

@@ -112,7 +112,7 @@ Result<std::unique_ptr<ChildProcess>> Start(const std::string& path, std::wstrin
 
 }  // namespace
 
-Result<std::unique_ptr<ChildProcess>> StartProgram(const std::string& path)
+Result<std::unique_ptr<ChildProcess>> StartProgram(const WinePrefix&, const std::string& path)
 {
     if (path.empty())
         return detail::SystemError(Action::Start, path, ERROR_FILE_NOT_FOUND);

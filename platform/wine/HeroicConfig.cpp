@@ -15,9 +15,9 @@ std::string StringMember(const nlohmann::json& object, const char* name)
     return member != object.end() && member->is_string() ? member->get<std::string>() : std::string();
 }
 
-WinePrefixPlace ProtonPlace(const std::string& compatData, std::string protonFolder)
+WinePrefix ProtonPlace(const std::string& compatData, std::string protonFolder)
 {
-    WinePrefixPlace place;
+    WinePrefix place;
     place.folder = compatData + "/pfx";
     place.launcher = PrefixLauncher::Heroic;
     place.proton = true;
@@ -26,9 +26,9 @@ WinePrefixPlace ProtonPlace(const std::string& compatData, std::string protonFol
     return place;
 }
 
-WinePrefixPlace WinePlace(const std::string& folder, std::string wine)
+WinePrefix WinePlace(const std::string& folder, std::string wine)
 {
-    WinePrefixPlace place;
+    WinePrefix place;
     place.folder = folder;
     place.managerWine = std::move(wine);
     place.launcher = PrefixLauncher::Heroic;
@@ -36,7 +36,7 @@ WinePrefixPlace WinePlace(const std::string& folder, std::string wine)
 }
 
 // A Proton game's prefix is the pfx folder in its winePrefix, and its bin the proton script.
-void AddConfiguredGames(std::vector<WinePrefixPlace>& places, const std::string& file, const std::string& home)
+void AddConfiguredGames(std::vector<WinePrefix>& places, const std::string& file, const std::string& home)
 {
     const auto text = ReadWholeFile(file);
     if (!text)
@@ -76,9 +76,9 @@ std::vector<HeroicGame> ParseHeroicGamesConfig(std::string_view text)
     return games;
 }
 
-std::vector<WinePrefixPlace> HeroicPrefixes(const std::string& home, const std::string& anyProton)
+std::vector<WinePrefix> HeroicPrefixes(const std::string& home, const std::string& anyProton)
 {
-    std::vector<WinePrefixPlace> places;
+    std::vector<WinePrefix> places;
     for (const std::string& config :
          {home + "/.config/heroic", home + "/.var/app/com.heroicgameslauncher.hgl/config/heroic"}) {
         for (const std::string& file : SortedEntries(config + "/GamesConfig")) {

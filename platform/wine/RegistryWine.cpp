@@ -11,7 +11,6 @@
 
 #include "platform/Files.h"
 #include "platform/common/TextAndPaths.h"
-#include "platform/wine/WinePrefixes.h"
 #include "platform/wine/WineRegistry.h"
 
 // The registry of the Wine prefix the game runs in: $WINEPREFIX, or the user's prefix that
@@ -23,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using detail::AsciiLower;
 using detail::FsPath;
-using detail::StartsWithNoCase;
 using detail::Utf8;
 
 // A file name as Windows compares it: every character upper-cased. Bytes that are not
@@ -74,27 +72,21 @@ bool IsWindowsSeparator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
 
-RegistryString ReadLocalMachineString(const std::string& subkey, const std::string& valueName)
+Result<RegistryString> ReadLocalMachineString(const WinePrefix& prefix, const std::string& subkey,
+                                              const std::string& valueName)
 {
-    // The game is a 32-bit program: in a 64-bit prefix its key lives in the 32-bit view.
-    std::vector<std::string> keys;
-    constexpr std::string_view software = "SOFTWARE\\";
-    if (subkey.size() > software.size() && StartsWithNoCase(subkey, software))
-        keys.push_back("Software\\Wow6432Node\\" + subkey.substr(software.size()));
-    keys.push_back(subkey);
-
-    const std::string path = ChooseWinePrefix(keys).folder + "/system.reg";
+    const std::string path = prefix.folder + "/system.reg";
     RegistryString result;
     const auto read = ReadWholeFile(path);
     if (!read) {
         // A prefix without a registry file has no game; one that cannot be read may well.
         if (KindOf(path) != EntryKind::Missing)
-            result.unreadable = read.error();
+            return read.error();
         return result;
     }
     const std::string& text = *read;
 
-    for (const std::string& key : keys) {
+    for (const std::string& key : RegistryKeysFor(subkey)) {
         if (!WineRegistryKeyExists(text, key))
             continue;
         result.keyExists = true;
@@ -107,27 +99,27 @@ RegistryString ReadLocalMachineString(const std::string& subkey, const std::stri
             result.state = RegistryString::State::Found;
             result.value = value->text;
         }
-        break;
+        return result;
     }
     // Wine writes its header first and ends every line: anything else is not its registry
     // file, or one cut short, where the key may have been lost.
-    if (!result.keyExists && (!text.starts_with("WINE REGISTRY Version 2") || !text.ends_with('\n')))
-        result.unreadable = FoundError(Action::Read, path, ErrorCode::BadFormat);
+    if (!text.starts_with("WINE REGISTRY Version 2") || !text.ends_with('\n'))
+        return FoundError(Action::Read, path, ErrorCode::BadFormat);
     return result;
 }
 
-std::string NativePathFromWindowsPath(const std::string& windowsPath)
+Result<std::string> NativePathFromWindowsPath(const WinePrefix& prefix, const std::string& windowsPath)
 {
     const bool hasDrive = windowsPath.size() >= 3 && windowsPath[1] == ':' &&
                           ((windowsPath[0] >= 'A' && windowsPath[0] <= 'Z') ||
                            (windowsPath[0] >= 'a' && windowsPath[0] <= 'z')) &&
                           IsWindowsSeparator(windowsPath[2]);
     if (!hasDrive)
-        return {};
-    std::string path = WinePrefixUsed().folder + "/dosdevices/" + AsciiLower(windowsPath[0]) + ':';
+        return FoundError(Action::Open, windowsPath, ErrorCode::NotFound);
+    std::string path = prefix.folder + "/dosdevices/" + AsciiLower(windowsPath[0]) + ':';
     std::error_code error;
     if (!fs::is_directory(FsPath(path), error))
-        return {};
+        return FoundError(Action::Open, path, ErrorCode::NotFound);
 
     std::vector<std::string> components;
     std::size_t at = 3;

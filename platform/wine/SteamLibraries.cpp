@@ -135,9 +135,9 @@ const std::string& SteamInstalls::FirstRoot() const
     return roots_.empty() ? none : roots_.front().folder;
 }
 
-WinePrefixPlace SteamInstalls::Place(const Root& root, const std::string& compatData, const std::string& id) const
+WinePrefix SteamInstalls::Place(const Root& root, const std::string& compatData, const std::string& id) const
 {
-    WinePrefixPlace place;
+    WinePrefix place;
     place.folder = compatData + "/pfx";
     place.launcher = PrefixLauncher::Steam;
     place.proton = true;
@@ -147,9 +147,9 @@ WinePrefixPlace SteamInstalls::Place(const Root& root, const std::string& compat
     return place;
 }
 
-std::vector<WinePrefixPlace> SteamInstalls::Prefixes() const
+std::vector<WinePrefix> SteamInstalls::Prefixes() const
 {
-    std::vector<WinePrefixPlace> places;
+    std::vector<WinePrefix> places;
     for (const Root& root : roots_) {
         for (const std::string& library : root.libraries) {
             for (const std::string& compatData : SortedEntries(library + "/steamapps/compatdata")) {
@@ -161,7 +161,7 @@ std::vector<WinePrefixPlace> SteamInstalls::Prefixes() const
     return places;
 }
 
-std::optional<WinePrefixPlace> SteamInstalls::Describe(const std::string& pfx) const
+std::optional<WinePrefix> SteamInstalls::Describe(const std::string& pfx) const
 {
     const fs::path path = FsPath(WithoutTrailingSlashes(pfx));
     const fs::path compatData = path.parent_path();

@@ -1,4 +1,4 @@
-#include "platform/wine/WineRunner.h"
+#include "platform/Process.h"
 
 #include <cerrno>
 #include <chrono>
@@ -51,7 +51,7 @@ Result<bool> IsWindowsExecutable(const std::string& path)
 }
 
 // The wine of the prefix's manager when it is there, else `wine` from the PATH.
-std::string WineProgram(const WinePrefixPlace& prefix)
+std::string WineProgram(const WinePrefix& prefix)
 {
     if (!prefix.managerWine.empty() && ::access(prefix.managerWine.c_str(), X_OK) == 0)
         return prefix.managerWine;
@@ -61,7 +61,7 @@ std::string WineProgram(const WinePrefixPlace& prefix)
 // Proton wants a Steam client's folder. A prefix of Steam's has its root; Heroic's Proton
 // runs without Steam, where Steam's own link to its root is taken when Steam is installed,
 // and else the prefix's compatdata folder, which Proton only looks into.
-std::string SteamClientFolder(const WinePrefixPlace& prefix)
+std::string SteamClientFolder(const WinePrefix& prefix)
 {
     if (!prefix.steamRoot.empty())
         return prefix.steamRoot;
@@ -74,7 +74,7 @@ struct RunnerCommand {
     std::vector<std::pair<std::string, std::string>> variables;  // set for it over ours
 };
 
-Result<RunnerCommand> RunnerCommandFor(const WinePrefixPlace& prefix, const std::string& path)
+Result<RunnerCommand> RunnerCommandFor(const WinePrefix& prefix, const std::string& path)
 {
     // A path beginning with "-" must not be taken for an option of wine.
     const std::string program = path[0] == '-' ? "./" + path : path;
@@ -101,9 +101,8 @@ std::optional<Error> FailureOfEndedWine(const ProcessEnd& end, const std::string
     return FoundError(Action::Start, path, no32Bit ? ErrorCode::No32BitWine : ErrorCode::WineFailed);
 }
 
-}  // namespace
-
-Result<std::unique_ptr<ChildProcess>> StartWindowsProgram(const WinePrefixPlace& prefix, const std::string& path)
+// Starts the Windows executable at path in the prefix, through its runner.
+Result<std::unique_ptr<ChildProcess>> StartWindowsProgram(const WinePrefix& prefix, const std::string& path)
 {
     const auto runner = RunnerCommandFor(prefix, path);
     if (!runner)
@@ -127,8 +126,10 @@ Result<std::unique_ptr<ChildProcess>> StartWindowsProgram(const WinePrefixPlace&
     return started;
 }
 
+}  // namespace
+
 // A Windows executable goes to Wine; any other program runs itself.
-Result<std::unique_ptr<ChildProcess>> StartProgram(const std::string& path)
+Result<std::unique_ptr<ChildProcess>> StartProgram(const WinePrefix& prefix, const std::string& path)
 {
     if (path.empty())
         return SystemError(Action::Start, path, ENOENT);
@@ -136,7 +137,7 @@ Result<std::unique_ptr<ChildProcess>> StartProgram(const std::string& path)
     if (!windows)
         return windows.error();
     if (*windows)
-        return StartWindowsProgram(WinePrefixUsed(), path);
+        return StartWindowsProgram(prefix, path);
     return StartProcess({.program = path, .arguments = {path}, .shownAs = path});
 }
 

@@ -5,7 +5,6 @@
 #include "SlotsFixture.h"
 #include "core/Messages.h"
 #include "platform/Files.h"
-#include "platform/wine/WinePrefixes.h"
 #include "support/GameInstall.h"
 #include "support/ShellScript.h"
 
@@ -121,7 +120,7 @@ protected:
     bool StartInProtonsPrefix()
     {
         Start();
-        return platform::WinePrefixUsed().proton;
+        return keeper.Where().winePrefix.proton;
     }
 
     std::string steam = temp / "home/.local/share/Steam";

@@ -35,6 +35,9 @@ using platform::ErrorCode;
 
 namespace {
 
+// The fake wine here runs in no prefix of its own.
+const platform::WinePrefix NoPrefix;
+
 // Waits up to ten seconds for a file to appear.
 bool Appears(const std::string& path)
 {
@@ -115,7 +118,7 @@ TEST(StartProgram, RunsTheFileWithNoArgumentsAndReportsItsEnd)
     const std::string record = folder / "record";
     WriteScript(folder / "game", "echo \"$#\" > " + ShellQuoted(record + ".tmp") + " && mv " +
                                      ShellQuoted(record + ".tmp") + " " + ShellQuoted(record) + "\n");
-    auto started = platform::StartProgram(folder / "game");
+    auto started = platform::StartProgram(NoPrefix, folder / "game");
     ASSERT_TRUE(Succeeded(started));
     auto& child = *started;
     child->WaitUntilEnded();
@@ -132,7 +135,7 @@ TEST(StartProgram, PassesEnvironmentAndCurrentFolder)
     const std::string record = folder / "record";
     WriteScript(folder / "game", "{ printf '%s\\n' \"$QUILPIK_PROCESS_TEST\"; pwd -P; } > " +
                                      ShellQuoted(record) + "\n");
-    auto started = platform::StartProgram(folder / "game");
+    auto started = platform::StartProgram(NoPrefix, folder / "game");
     ASSERT_TRUE(Succeeded(started));
     auto& child = *started;
     child->WaitUntilEnded();
@@ -150,13 +153,13 @@ TEST(StartProgram, RunsExactlyThePathEvenWithSpaces)
     WriteScript(folder / "Game", "echo decoy \"$#\" >> " + ShellQuoted(record) + "\n");
     WriteScript(folder / "ゲーム フォルダ/Vardo Quil", "echo japanese >> " + ShellQuoted(record) + "\n");
 
-    auto started = platform::StartProgram(folder / "Game Dir/JPvard");
+    auto started = platform::StartProgram(NoPrefix, folder / "Game Dir/JPvard");
     ASSERT_TRUE(Succeeded(started));
     auto& child = *started;
     child->WaitUntilEnded();
     EXPECT_EQ(ReadFile(record), "right 0\n");
 
-    auto japanese = platform::StartProgram(folder / "ゲーム フォルダ/Vardo Quil");
+    auto japanese = platform::StartProgram(NoPrefix, folder / "ゲーム フォルダ/Vardo Quil");
     ASSERT_TRUE(Succeeded(japanese));
     (*japanese)->WaitUntilEnded();
     EXPECT_EQ(ReadFile(record), "right 0\njapanese\n");
@@ -165,10 +168,10 @@ TEST(StartProgram, RunsExactlyThePathEvenWithSpaces)
 TEST(StartProgram, FailsForAMissingFile)
 {
     TempFolder folder;
-    const auto missing = platform::StartProgram(folder / "missing");
+    const auto missing = platform::StartProgram(NoPrefix, folder / "missing");
     EXPECT_FALSE(missing);
     EXPECT_TRUE(IsError(missing, Action::Start, folder / "missing", ErrorCode::NotFound));
-    const auto empty = platform::StartProgram("");
+    const auto empty = platform::StartProgram(NoPrefix, "");
     EXPECT_FALSE(empty);
     EXPECT_TRUE(IsError(empty, Action::Start, "", ErrorCode::NotFound));
 }
@@ -179,7 +182,7 @@ TEST(StartProgram, AProgramOpenForWritingIsInUse)
     WriteScript(folder / "game", "exit 0\n");
     const int writer = open((folder / "game").c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(writer, 0);
-    const auto started = platform::StartProgram(folder / "game");
+    const auto started = platform::StartProgram(NoPrefix, folder / "game");
     EXPECT_FALSE(started);
     close(writer);
     EXPECT_TRUE(IsError(started, Action::Start, folder / "game", ErrorCode::InUse));
@@ -193,20 +196,20 @@ TEST(StartProgram, FailsForAFileThatIsNotExecutable)
     const std::string record = folder / "record";
     WriteFile(folder / "game", "#!/bin/sh\n: > " + ShellQuoted(record) + "\n");
     fs::permissions(FsPath(folder / "game"), fs::perms(0644));
-    const auto notExecutable = platform::StartProgram(folder / "game");
+    const auto notExecutable = platform::StartProgram(NoPrefix, folder / "game");
     EXPECT_FALSE(notExecutable);
     EXPECT_TRUE(IsError(notExecutable, Action::Start, folder / "game", ErrorCode::AccessDenied));
 
     // A folder is no program either.
     ASSERT_TRUE(platform::CreateFolders(folder / "folder"));
-    const auto aFolder = platform::StartProgram(folder / "folder");
+    const auto aFolder = platform::StartProgram(NoPrefix, folder / "folder");
     EXPECT_FALSE(aFolder);
     EXPECT_TRUE(IsError(aFolder, Action::Start, folder / "folder", ErrorCode::AccessDenied));
 
     // Executable, but no format the system knows (no shebang, no shell behind our back).
     WriteFile(folder / "text", ": > " + ShellQuoted(record) + "\n");
     fs::permissions(FsPath(folder / "text"), fs::perms(0755));
-    const auto text = platform::StartProgram(folder / "text");
+    const auto text = platform::StartProgram(NoPrefix, folder / "text");
     EXPECT_FALSE(text);
     EXPECT_TRUE(IsError(text, Action::Start, folder / "text", ErrorCode::NotAProgram));
 
@@ -226,7 +229,7 @@ TEST(StartProgram, StartsAWindowsExecutableThroughWine)
     WriteFile(game, std::string("MZ\x90\0\x03\0\0\0", 8));  // not executable itself
     ScopedVariable path("PATH", folder / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
 
-    auto started = platform::StartProgram(game);
+    auto started = platform::StartProgram(NoPrefix, game);
     ASSERT_TRUE(Succeeded(started));
     auto& child = *started;
     EXPECT_TRUE(Readable(*child, 10000));
@@ -242,7 +245,7 @@ TEST(StartProgram, FailsForAWindowsExecutableWithoutWine)
     const std::string game = folder / "JPvard.exe";
     WriteFile(game, "MZ");
     ScopedVariable path("PATH", folder / "empty bin");
-    const auto started = platform::StartProgram(game);
+    const auto started = platform::StartProgram(NoPrefix, game);
     EXPECT_FALSE(started);
     EXPECT_TRUE(IsError(started, Action::Start, "wine", ErrorCode::NoWine));
 }
@@ -255,7 +258,7 @@ TEST(StartProgram, AnExecutableNotStartingWithMZRunsItself)
     WriteScript(folder / "bin/wine", ": > " + ShellQuoted(folder / "wine ran") + "\n");
     ScopedVariable path("PATH", folder / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
     WriteScript(folder / "game", "echo itself > " + ShellQuoted(record) + "\n");
-    auto started = platform::StartProgram(folder / "game");
+    auto started = platform::StartProgram(NoPrefix, folder / "game");
     ASSERT_TRUE(Succeeded(started));
     auto& child = *started;
     child->WaitUntilEnded();
@@ -281,7 +284,7 @@ TEST_P(EndWatch, TheHandleBecomesReadableWhenTheProgramEnds)
     const std::string started = folder / "started";
     WriteScript(folder / "game", ": > " + ShellQuoted(started) + "\nwhile [ ! -e " + ShellQuoted(go) +
                                      " ]; do sleep 0.02; done\n");
-    auto run = platform::StartProgram(folder / "game");
+    auto run = platform::StartProgram(NoPrefix, folder / "game");
     ASSERT_TRUE(Succeeded(run));
     auto& child = *run;
     ASSERT_GE(child->WaitHandle(), 0);
@@ -302,7 +305,7 @@ TEST_P(EndWatch, WaitUntilEndedBlocksUntilTheEnd)
     TempFolder folder;
     const std::string done = folder / "done";
     WriteScript(folder / "game", "sleep 0.3\n: > " + ShellQuoted(done) + "\n");
-    auto started = platform::StartProgram(folder / "game");
+    auto started = platform::StartProgram(NoPrefix, folder / "game");
     ASSERT_TRUE(Succeeded(started));
     auto& child = *started;
     child->WaitUntilEnded();
@@ -327,7 +330,7 @@ TEST_P(EndWatch, ACrashIsAnEndBySignal)
         SCOPED_TRACE(c.script);
         TempFolder folder;
         WriteScript(folder / "game", c.script);
-        auto started = platform::StartProgram(folder / "game");
+        auto started = platform::StartProgram(NoPrefix, folder / "game");
         ASSERT_TRUE(Succeeded(started));
         auto& child = *started;
         child->WaitUntilEnded();
@@ -338,7 +341,7 @@ TEST_P(EndWatch, ACrashIsAnEndBySignal)
     TempFolder folder;
     const std::string go = folder / "go";
     WriteScript(folder / "game", "while [ ! -e " + ShellQuoted(go) + " ]; do sleep 0.02; done\nkill -SEGV $$\n");
-    auto started = platform::StartProgram(folder / "game");
+    auto started = platform::StartProgram(NoPrefix, folder / "game");
     ASSERT_TRUE(Succeeded(started));
     auto& child = *started;
     EXPECT_FALSE(child->EndedByCrash());
@@ -352,7 +355,7 @@ TEST_P(EndWatch, AProgramThatEndedIsReaped)
     TempFolder folder;
     WriteScript(folder / "game", "exit 3\n");
     const std::set<int> before = OurChildren();
-    auto started = platform::StartProgram(folder / "game");
+    auto started = platform::StartProgram(NoPrefix, folder / "game");
     ASSERT_TRUE(Succeeded(started));
     auto& child = *started;
     ASSERT_TRUE(Readable(*child, 10000));
@@ -372,7 +375,7 @@ TEST_P(EndWatch, DestroyingItLeavesTheProgramRunning)
     WriteScript(folder / "game", ": > " + ShellQuoted(started) + "\nwhile [ ! -e " + ShellQuoted(go) +
                                      " ]; do sleep 0.02; done\n: > " + ShellQuoted(done) + "\n");
     const std::set<int> before = OurChildren();
-    auto run = platform::StartProgram(folder / "game");
+    auto run = platform::StartProgram(NoPrefix, folder / "game");
     ASSERT_TRUE(Succeeded(run));
     auto& child = *run;
     ASSERT_TRUE(Appears(started));
@@ -399,7 +402,7 @@ TEST(StartProgram, StopsTheProgramAndReportsWhenItsEndCannotBeWatched)
     auto started = [&] {
         WithoutPidfd noPidfd;
         OneFreeDescriptor oneFree;
-        return platform::StartProgram(folder / "game");
+        return platform::StartProgram(NoPrefix, folder / "game");
     }();
     EXPECT_FALSE(started);
     EXPECT_TRUE(IsError(started, Action::Start, folder / "game"));
@@ -410,7 +413,7 @@ TEST(StartProgram, StopsTheProgramAndReportsWhenItsEndCannotBeWatched)
     // With a pidfd the one descriptor is enough.
     started = [&] {
         OneFreeDescriptor oneFree;
-        return platform::StartProgram(folder / "game");
+        return platform::StartProgram(NoPrefix, folder / "game");
     }();
     ASSERT_TRUE(Succeeded(started));
     auto& child = *started;

@@ -36,6 +36,14 @@ namespace {
 constexpr const wchar_t* TestKey = L"Software\\quilpik test key";
 constexpr const char* TestKeyUtf8 = "Software\\quilpik test key";
 
+// Windows has no Wine prefix: its registry is the system's own, which is always there to read.
+const platform::WinePrefix NoPrefix;
+
+RegistryString ReadSystemRegistry(const std::string& subkey, const std::string& valueName)
+{
+    return platform::ReadLocalMachineString(NoPrefix, subkey, valueName).value();
+}
+
 // A key of its own under HKLM, in the view asked for, removed again at the end.
 class RegistryKey {
 public:
@@ -78,12 +86,12 @@ TEST(RegistryWin32, FindsAKeyWrittenOnlyInTheThirtyTwoBitView)
 {
     RegistryKey key(KEY_WOW64_32KEY);
     key.SetString(L"FilePathToHDD", L"C:\\ゲーム\\Vardo Quil");
-    const RegistryString read = platform::ReadLocalMachineString(TestKeyUtf8, "FilePathToHDD");
+    const RegistryString read = ReadSystemRegistry(TestKeyUtf8, "FilePathToHDD");
     EXPECT_TRUE(read.keyExists);
     EXPECT_EQ(read.state, RegistryString::State::Found);
     EXPECT_EQ(read.value, "C:\\ゲーム\\Vardo Quil");
     // Value names are case-insensitive in the registry.
-    EXPECT_EQ(platform::ReadLocalMachineString(TestKeyUtf8, "filepathtohdd").value,
+    EXPECT_EQ(ReadSystemRegistry(TestKeyUtf8, "filepathtohdd").value,
               "C:\\ゲーム\\Vardo Quil");
 }
 
@@ -91,13 +99,13 @@ TEST(RegistryWin32, DoesNotSeeAKeyOnlyInTheSixtyFourBitView)
 {
     RegistryKey key(KEY_WOW64_64KEY);
     key.SetString(L"FilePathToHDD", L"C:\\64");
-    EXPECT_FALSE(platform::ReadLocalMachineString(TestKeyUtf8, "FilePathToHDD").keyExists);
+    EXPECT_FALSE(ReadSystemRegistry(TestKeyUtf8, "FilePathToHDD").keyExists);
 }
 
 TEST(RegistryWin32, AMissingKeyIsNotThere)
 {
     const RegistryString read =
-        platform::ReadLocalMachineString("Software\\quilpik no such key", "FilePathToHDD");
+        ReadSystemRegistry("Software\\quilpik no such key", "FilePathToHDD");
     EXPECT_FALSE(read.keyExists);
     EXPECT_EQ(read.state, RegistryString::State::Missing);
 }
@@ -109,27 +117,27 @@ TEST(RegistryWin32, TellsMissingEmptyAndNonStringValuesApart)
     key.SetString(L"Expand", L"%ProgramFiles%\\Vardo Quil", REG_EXPAND_SZ);
     key.SetNumber(L"Number", 1);
 
-    const RegistryString missing = platform::ReadLocalMachineString(TestKeyUtf8, "FilePathToHDD");
+    const RegistryString missing = ReadSystemRegistry(TestKeyUtf8, "FilePathToHDD");
     EXPECT_TRUE(missing.keyExists);
     EXPECT_EQ(missing.state, RegistryString::State::Missing);
 
-    const RegistryString empty = platform::ReadLocalMachineString(TestKeyUtf8, "Empty");
+    const RegistryString empty = ReadSystemRegistry(TestKeyUtf8, "Empty");
     EXPECT_EQ(empty.state, RegistryString::State::Found);
     EXPECT_EQ(empty.value, "");
 
     // Not expanded: the value as it stands.
-    const RegistryString expand = platform::ReadLocalMachineString(TestKeyUtf8, "Expand");
+    const RegistryString expand = ReadSystemRegistry(TestKeyUtf8, "Expand");
     EXPECT_EQ(expand.state, RegistryString::State::Found);
     EXPECT_EQ(expand.value, "%ProgramFiles%\\Vardo Quil");
 
-    EXPECT_EQ(platform::ReadLocalMachineString(TestKeyUtf8, "Number").state,
+    EXPECT_EQ(ReadSystemRegistry(TestKeyUtf8, "Number").state,
               RegistryString::State::NotString);
 }
 
 TEST(RegistryWin32, WindowsPathsNeedNoMapping)
 {
-    EXPECT_EQ(platform::NativePathFromWindowsPath("C:\\Games\\Vardo Quil"), "C:\\Games\\Vardo Quil");
-    EXPECT_EQ(platform::NativePathFromWindowsPath("C:/Games/"), "C:/Games/");
+    EXPECT_EQ(platform::NativePathFromWindowsPath(NoPrefix, "C:\\Games\\Vardo Quil").value(), "C:\\Games\\Vardo Quil");
+    EXPECT_EQ(platform::NativePathFromWindowsPath(NoPrefix, "C:/Games/").value(), "C:/Games/");
 }
 
 // --- Top-level windows ----------------------------------------------------------------------
@@ -205,7 +213,7 @@ TEST(ProcessWin32, StartsExactlyThePathGivenEvenWithADecoyAtTheFirstSpace)
     ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, decoy));
     ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game));
 
-    auto started = platform::StartProgram(game);
+    auto started = platform::StartProgram(NoPrefix, game);
     ASSERT_TRUE(Succeeded(started));
     auto& process = *started;
     EXPECT_NE(process->WaitHandle(), 0);
@@ -223,7 +231,7 @@ TEST(ProcessWin32, TheHandleIsSignalledWhenTheProgramEnds)
     TempFolder folder;
     const std::string game = folder / "JPvard.exe";
     ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game));
-    auto started = platform::StartProgram(game);
+    auto started = platform::StartProgram(NoPrefix, game);
     ASSERT_TRUE(Succeeded(started));
     auto& process = *started;
     const HANDLE handle = reinterpret_cast<HANDLE>(process->WaitHandle());
@@ -246,7 +254,7 @@ TEST(ProcessWin32, ACrashIsAnExitWithAnErrorStatus)
         TempFolder folder;
         const std::string game = folder / ("status-" + std::string(c.status) + ".exe");
         ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game));
-        auto started = platform::StartProgram(game);
+        auto started = platform::StartProgram(NoPrefix, game);
         ASSERT_TRUE(Succeeded(started));
         auto& process = *started;
         process->WaitUntilEnded();
@@ -257,11 +265,11 @@ TEST(ProcessWin32, ACrashIsAnExitWithAnErrorStatus)
 TEST(ProcessWin32, AMissingProgramIsReported)
 {
     TempFolder folder;
-    const auto missing = platform::StartProgram(folder / "Game Dir/JPvard.exe");
+    const auto missing = platform::StartProgram(NoPrefix, folder / "Game Dir/JPvard.exe");
     EXPECT_FALSE(missing);
     EXPECT_TRUE(IsError(missing, platform::Action::Start, folder / "Game Dir/JPvard.exe",
                         platform::ErrorCode::NotFound));
-    const auto empty = platform::StartProgram("");
+    const auto empty = platform::StartProgram(NoPrefix, "");
     EXPECT_FALSE(empty);
     EXPECT_TRUE(IsError(empty, platform::Action::Start, "", platform::ErrorCode::NotFound));
 }

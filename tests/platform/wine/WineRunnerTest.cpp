@@ -10,13 +10,15 @@
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "platform/wine/WinePrefixes.h"
-#include "platform/wine/WineRunner.h"
 #include "support/ErrorCheck.h"
 #include "support/ScopedVariable.h"
 #include "support/ShellScript.h"
 #include "support/TempFolder.h"
 
 namespace {
+
+// The fake wines of the failures below run in no prefix of their own.
+const platform::WinePrefix NoPrefix;
 
 // A fake wine named `name` that records its name, its arguments and WINEPREFIX, writes
 // `message` to its error output and ends with `status`.
@@ -43,12 +45,13 @@ protected:
         WriteFile(home / ".config/lutris/games/vardo-quil-1.yml",
                   "game:\n  prefix: " + prefix + "\nrunner: wine\nwine:\n  version: lutris-8\n");
         WriteFile(game, std::string("MZ\x90\0\x03\0\0\0", 8));
-        ASSERT_TRUE(platform::ReadLocalMachineString("SOFTWARE\\vardo quil", "FilePathToHDD").keyExists);
+        chosen = platform::ChooseWinePrefix("SOFTWARE\\vardo quil").prefix;
+        ASSERT_TRUE(platform::ReadLocalMachineString(chosen, "SOFTWARE\\vardo quil", "FilePathToHDD")->keyExists);
     }
 
     std::string Run()
     {
-        auto started = platform::StartProgram(game);
+        auto started = platform::StartProgram(chosen, game);
         EXPECT_TRUE(Succeeded(started));
         if (!started)
             return {};
@@ -61,6 +64,7 @@ protected:
     TempFolder home;
     ScopedVariable homeVariable{"HOME", home.Path()};
     ScopedVariable prefixVariable{"WINEPREFIX", std::nullopt};
+    platform::WinePrefix chosen;  // as the discovery found it
     ScopedVariable wineVariable{"WINE", std::nullopt};
     ScopedVariable path{"PATH", home / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "")};
     std::string game = home / "Games/vardo-quil/drive_c/Games/Vardo Quil/JPvard.exe";
@@ -125,26 +129,26 @@ TEST(LaunchersRunner, EachPrefixStartsTheWayItsLauncherWould)
     fakeRunner(heroicWine, "heroic wine");
     fakeRunner(home / "own wine", "own wine");
 
-    platform::WinePrefixPlace steamPlace;
+    platform::WinePrefix steamPlace;
     steamPlace.folder = compatData + "/pfx";
     steamPlace.launcher = platform::PrefixLauncher::Steam;
     steamPlace.proton = true;
     steamPlace.protonFolder = protonFolder;
     steamPlace.compatData = compatData;
     steamPlace.steamRoot = steam;
-    platform::WinePrefixPlace heroicProton = steamPlace;
+    platform::WinePrefix heroicProton = steamPlace;
     heroicProton.folder = heroicCompat + "/pfx";
     heroicProton.launcher = platform::PrefixLauncher::Heroic;
     heroicProton.compatData = heroicCompat;
     heroicProton.steamRoot.clear();
-    platform::WinePrefixPlace heroicWinePlace;
+    platform::WinePrefix heroicWinePlace;
     heroicWinePlace.folder = heroicCompat;
     heroicWinePlace.launcher = platform::PrefixLauncher::Heroic;
     heroicWinePlace.managerWine = heroicWine;
 
     struct Case {
         const char* name;
-        platform::WinePrefixPlace place;
+        platform::WinePrefix place;
         bool steamLink;            // Steam's ~/.steam/steam link is there
         std::optional<std::string> wine;  // $WINE
         std::string runner;        // and its arguments, one a line
@@ -174,7 +178,7 @@ TEST(LaunchersRunner, EachPrefixStartsTheWayItsLauncherWould)
         ScopedVariable wine("WINE", c.wine);
         ScopedVariable compat("STEAM_COMPAT_DATA_PATH", std::nullopt);
         ScopedVariable client("STEAM_COMPAT_CLIENT_INSTALL_PATH", std::nullopt);
-        auto started = platform::StartWindowsProgram(c.place, gamePath);
+        auto started = platform::StartProgram(c.place, gamePath);
         ASSERT_TRUE(Succeeded(started));
         auto& child = *started;
         EXPECT_TRUE(child->StartsTheGame());
@@ -191,7 +195,7 @@ TEST(LaunchersRunner, EachPrefixStartsTheWayItsLauncherWould)
 TEST(LaunchersRunner, AProtonPrefixWithoutItsProtonIsNotStarted)
 {
     TempFolder folder;
-    platform::WinePrefixPlace place;
+    platform::WinePrefix place;
     place.folder = folder / "compatdata/2471100/pfx";
     place.launcher = platform::PrefixLauncher::Steam;
     place.proton = true;
@@ -200,7 +204,7 @@ TEST(LaunchersRunner, AProtonPrefixWithoutItsProtonIsNotStarted)
     const std::string game = place.folder + "/drive_c/JPvard.exe";
     WriteFile(game, "MZ");
     ScopedVariable wine("WINE", std::nullopt);
-    const auto withoutProton = platform::StartWindowsProgram(place, game);
+    const auto withoutProton = platform::StartProgram(place, game);
     EXPECT_FALSE(withoutProton);
     EXPECT_EQ(withoutProton.error().code, platform::ErrorCode::NoProton);
     EXPECT_EQ(withoutProton.error().path, place.folder);
@@ -208,7 +212,7 @@ TEST(LaunchersRunner, AProtonPrefixWithoutItsProtonIsNotStarted)
     // $WINE is what the user sets for it.
     WriteFakeWine(folder / "own wine", "own", folder / "record");
     ScopedVariable ownWine("WINE", folder / "own wine");
-    auto started = platform::StartWindowsProgram(place, game);
+    auto started = platform::StartProgram(place, game);
     ASSERT_TRUE(Succeeded(started));
     (*started)->WaitUntilEnded();
     EXPECT_EQ(ReadFile(folder / "record"), "own\n" + game + "\nWINEPREFIX=" + place.folder + "\n");
@@ -240,7 +244,7 @@ TEST(WineTrouble, WineThatEndsAtOnceWithAFailureTellsWhy)
         WriteFile(game, "MZ");
         ScopedVariable wine("WINE", std::nullopt);
         ScopedVariable path("PATH", folder / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
-        auto started = platform::StartProgram(game);
+        auto started = platform::StartProgram(NoPrefix, game);
         ASSERT_TRUE(Succeeded(started));
         auto& child = *started;
         child->WaitUntilEnded();
@@ -260,13 +264,13 @@ TEST(WineTrouble, NoWineAtAllIsTold)
     WriteFile(game, "MZ");
     ScopedVariable wine("WINE", std::nullopt);
     ScopedVariable path("PATH", folder / "empty bin");
-    const auto withoutWine = platform::StartProgram(game);
+    const auto withoutWine = platform::StartProgram(NoPrefix, game);
     EXPECT_FALSE(withoutWine);
     EXPECT_EQ(withoutWine.error().code, platform::ErrorCode::NoWine);
 
     // A program that is not Windows' fails for its own reasons, not for want of Wine.
     WriteFile(folder / "game", "not a program");
-    const auto notAProgram = platform::StartProgram(folder / "game");
+    const auto notAProgram = platform::StartProgram(NoPrefix, folder / "game");
     EXPECT_FALSE(notAProgram);
     EXPECT_NE(notAProgram.error().code, platform::ErrorCode::NoWine);
 }
@@ -275,7 +279,7 @@ TEST(WineTrouble, AProgramNotStartedThroughWineHasNone)
 {
     TempFolder folder;
     WriteScript(folder / "game", "exit 3\n");
-    auto started = platform::StartProgram(folder / "game");
+    auto started = platform::StartProgram(NoPrefix, folder / "game");
     ASSERT_TRUE(Succeeded(started));
     auto& child = *started;
     child->WaitUntilEnded();
