@@ -26,8 +26,7 @@ public:
     [[nodiscard]] std::optional<std::string> Find(std::string_view section, std::string_view key) const;
     void Set(std::string_view section, std::string_view key, std::string_view value);
 
-    // The content as it was read, and as the sets so far make it.
-    [[nodiscard]] const std::string& Original() const { return content_; }
+    // The content as the sets so far make it.
     [[nodiscard]] std::string Content() const;
     // Whether a set changed a byte of the content.
     [[nodiscard]] bool Changed() const { return changed_; }

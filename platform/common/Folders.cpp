@@ -3,8 +3,9 @@
 #include <fstream>
 
 #include "platform/Files.h"
+#include "platform/common/NameCase.h"
 #include "platform/common/SystemError.h"
-#include "platform/common/TextAndPaths.h"
+#include "platform/common/Utf8Paths.h"
 
 // Routines whose standard-library form behaves the same on every system.
 namespace platform {
@@ -40,24 +41,10 @@ void FolderFlushes::FlushAll()
 
 std::string PathIgnoringCase(const std::string& folder, const std::string& name)
 {
-    const auto folded = [](std::string text) {
-        for (char& c : text)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        return text;
-    };
     if (KindOf(folder + name) != EntryKind::Missing)
         return folder + name;
-    const std::string wanted = folded(name);
-    std::optional<std::string> first;
-    std::error_code failure;
-    for (fs::directory_iterator entry(FsPath(folder), failure), end; !failure && entry != end;
-         entry.increment(failure)) {
-        const std::string found = detail::Utf8(entry->path().filename());
-        if (folded(found) == wanted && (!first || found < *first))
-            first = found;
-    }
-    return folder + first.value_or(name);
+    const std::vector<std::string> like = detail::EntriesLike(folder, name);
+    return folder + (like.empty() ? name : like.front());
 }
 
 Result<std::vector<std::string>> FileNamesIn(const std::string& folder)

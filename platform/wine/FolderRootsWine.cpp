@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/posix/HomeFolder.h"
+#include "platform/HomeFolder.h"
 #include "platform/wine/PrefixFolders.h"
 
 namespace platform {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/wine/PrefixFolders.h"
 
 namespace platform {
@@ -42,9 +43,11 @@ void AddConfiguredGames(std::vector<WinePrefix>& places, const std::string& file
     if (!text)
         return;
     for (const HeroicGame& game : ParseHeroicGamesConfig(*text)) {
-        const std::string prefix = WithoutTrailingSlashes(ExpandHome(game.winePrefix, home));
+        const std::string prefix = WithoutSlash(ExpandHome(game.winePrefix, home));
+        // A bin that names no folder names no Proton.
+        const std::string bin = WithoutSlash(game.wineBin);
         if (game.wineType == "proton")
-            places.push_back(ProtonPlace(prefix, game.wineBin.empty() ? std::string() : ParentFolder(game.wineBin)));
+            places.push_back(ProtonPlace(prefix, bin.find('/') == std::string::npos ? std::string() : FolderOf(bin)));
         else
             places.push_back(WinePlace(prefix, game.wineType == "wine" ? game.wineBin : std::string()));
     }

@@ -1,7 +1,8 @@
 #include "platform/wine/Vdf.h"
 
 #include "platform/Files.h"
-#include "platform/common/TextAndPaths.h"
+#include "platform/common/NameCase.h"
+#include "platform/common/Utf8Paths.h"
 
 namespace platform {
 

@@ -8,12 +8,13 @@
 #include <yaml-cpp/yaml.h>
 
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/WinePrefix.h"
-#include "platform/posix/HomeFolder.h"
+#include "platform/HomeFolder.h"
 #include "platform/wine/HeroicConfig.h"
 #include "platform/wine/PrefixFolders.h"
-#include "platform/wine/SteamLibraries.h"
-#include "platform/wine/WineRegistry.h"
+#include "platform/wine/SteamInstalls.h"
+#include "platform/wine/RegistryFile.h"
 
 namespace platform {
 
@@ -59,7 +60,7 @@ class PrefixList {
 public:
     void Add(WinePrefix place)
     {
-        place.folder = WithoutTrailingSlashes(std::move(place.folder));
+        place.folder = WithoutSlash(place.folder);
         if (place.folder.empty() || !FolderExists(place.folder))
             return;
         const bool known = std::any_of(places_.begin(), places_.end(),
@@ -117,7 +118,7 @@ const std::vector<PrefixLauncher> KindsLookedIn = {PrefixLauncher::None,        
 WinePrefix DotWine(const std::string& home)
 {
     WinePrefix place;
-    place.folder = WithoutTrailingSlashes(home + "/.wine");
+    place.folder = WithoutSlash(home + "/.wine");
     return place;
 }
 
@@ -150,7 +151,7 @@ std::vector<WinePrefix> UserWinePrefixes(const std::string& home)
 
 WinePrefix DescribePrefix(const std::string& given)
 {
-    std::string folder = WithoutTrailingSlashes(given);
+    std::string folder = WithoutSlash(given);
     if (!FileExists(folder + "/system.reg") && FileExists(folder + "/pfx/system.reg"))
         folder += "/pfx";
     const std::string home = HomeFolder();
@@ -167,7 +168,7 @@ WinePrefix DescribePrefix(const std::string& given)
     }
     WinePrefix place;
     place.folder = folder;
-    const std::string parent = ParentFolder(folder);
+    const std::string parent = FolderOf(folder);
     if (folder.ends_with("/pfx") && (FileExists(parent + "/version") || FileExists(parent + "/config_info"))) {
         place.proton = true;
         place.compatData = parent;

@@ -14,7 +14,7 @@
 #include "platform/Files.h"
 #include "platform/ProcessStart.h"
 #include "platform/common/SystemError.h"
-#include "platform/posix/HomeFolder.h"
+#include "platform/HomeFolder.h"
 
 namespace platform {
 

@@ -385,6 +385,9 @@ TEST(PathIgnoringCase, FindsTheEntryThatWindowsWouldOpen)
     EXPECT_EQ(platform::PathIgnoringCase(dir, "Vardsave.dat"), dir + "VARDSAVE.DAT");
     WriteFile(dir + "Vardsave.dat", "three");
     EXPECT_EQ(platform::PathIgnoringCase(dir, "Vardsave.dat"), dir + "Vardsave.dat");
+    // Every letter counts, not ASCII alone, as in Wine.
+    WriteFile(dir + "ÉTÉ 表.DAT", "four");
+    EXPECT_EQ(platform::PathIgnoringCase(dir, "été 表.dat"), dir + "ÉTÉ 表.DAT");
 #else
     WriteFile(dir + "VARDSAVE.DAT", "two");
     EXPECT_EQ(ReadFile(platform::PathIgnoringCase(dir, "Vardsave.dat")), "two");

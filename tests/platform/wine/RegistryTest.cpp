@@ -41,7 +41,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/wine/WineRegistry.h"
+#include "platform/wine/RegistryFile.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 

@@ -33,7 +33,6 @@ public:
     // before Experimental and Hotfix). Empty when there is none.
     [[nodiscard]] const std::string& NewestProton() const { return newestProton_; }
 
-    [[nodiscard]] bool Empty() const { return roots_.empty(); }
     [[nodiscard]] const std::string& FirstRoot() const;
 
 private:

@@ -1,11 +1,11 @@
-#include "platform/wine/WineRegistry.h"
+#include "platform/wine/RegistryFile.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "platform/common/TextAndPaths.h"
+#include "platform/common/NameCase.h"
 
 namespace platform {
 
