@@ -45,10 +45,11 @@ struct PrefixChoice {
 };
 
 // The prefix whose registry holds the key under HKEY_LOCAL_MACHINE (as "SOFTWARE\\vardo quil";
-// for a 32-bit program its 32-bit view first): $WINEPREFIX alone when it is set, else the
-// user's prefix that holds the key (see wine/WinePrefixes.h), else ~/.wine. Reads the
-// launchers' records and the prefixes' registry files. Empty on Windows, whose registry is
-// the system's own.
+// for a 32-bit program its 32-bit view first): $WINEPREFIX alone when it is set; else, of
+// ~/.wine and the prefixes that Lutris, Bottles, PlayOnLinux, Steam and Heroic keep, the one
+// that holds the key (of several, the one whose registry was written last); else ~/.wine.
+// Reads the launchers' records and the prefixes' registry files. Empty on Windows, whose
+// registry is the system's own.
 [[nodiscard]] PrefixChoice ChooseWinePrefix(const std::string& subkey);
 
 }  // namespace platform
