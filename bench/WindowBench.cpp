@@ -24,6 +24,7 @@
 #include "core/SlotKeeper.h"
 #include "core/Startup.h"
 #include "headless/QuietWindows.h"
+#include "platform/Paths.h"
 
 namespace fs = std::filesystem;
 using bench::Clock;
@@ -285,7 +286,7 @@ std::string InstallProgram(const std::string& work, const std::string& program, 
 std::string InstallProgramWithHistory(const std::string& work, const std::string& program)
 {
     const std::string exe = InstallProgram(work, program, "history-app");
-    const std::string app = fs::path(exe).parent_path().string() + "/";
+    const std::string app = platform::WithSlash(platform::FolderOf(exe));
     QuietWindows windows;
     SlotKeeper keeper(windows, windows);
     if (!keeper.Start(exe))
@@ -395,7 +396,7 @@ int main(int argc, char* argv[])
     std::vector<double> blankStart, blankPeak;
     for (int run = 0; run < runs; ++run) {
         // Written anew each time: the names and comments stored at the end make it larger.
-        std::ofstream(fs::path(blankLines).parent_path() / "QUILPIK.INI", std::ios::binary)
+        std::ofstream(platform::WithSlash(platform::FolderOf(blankLines)) + "QUILPIK.INI", std::ios::binary)
             << std::string(blankSize, '\n');
         const Shown shown = screen.Show({blankLines}, xcb, MainWindowTitle);
         blankStart.push_back(shown.seconds);

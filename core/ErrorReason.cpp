@@ -1,5 +1,9 @@
 #include "core/ErrorReason.h"
 
+#include <optional>
+
+#include "core/Messages.h"
+
 using platform::Action;
 using platform::ErrorCode;
 
@@ -63,13 +67,36 @@ static std::string Why(const platform::Error& error)
         return "形式が正しくないか、途中で切れています。";
     case ErrorCode::TooLarge:
         return "ファイルが大きすぎます。";
+    case ErrorCode::NoWine:
+    case ErrorCode::No32BitWine:
+    case ErrorCode::WineFailed:
+    case ErrorCode::NoProton:
     case ErrorCode::Other:
         break;
     }
     return "システムのエラーです（エラー番号 " + std::to_string(error.systemCode) + "）。";
 }
 
+// Wine's failures say what the user can do about them rather than which file failed.
+static std::optional<std::string> WineTrouble(const platform::Error& error)
+{
+    switch (error.code) {
+    case ErrorCode::NoWine:
+        return messages::NoWine;
+    case ErrorCode::No32BitWine:
+        return messages::No32BitWine;
+    case ErrorCode::WineFailed:
+        return messages::WineFailed;
+    case ErrorCode::NoProton:
+        return messages::NoProton(error.path);
+    default:
+        return std::nullopt;
+    }
+}
+
 std::string ErrorReason(const platform::Error& error)
 {
+    if (auto trouble = WineTrouble(error))
+        return *trouble;
     return WhatFailed(error.action, error.path) + Why(error);
 }

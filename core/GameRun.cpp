@@ -10,7 +10,6 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/TopLevelWindows.h"
-#include "platform/WinePrefix.h"
 
 namespace {
 
@@ -22,46 +21,30 @@ constexpr auto WindowGrace = std::chrono::seconds(10);
 // asked whether to stop waiting for it.
 constexpr auto StarterPatience = std::chrono::seconds(30);
 
-std::string WineTroubleText(platform::StartTrouble trouble)
-{
-    switch (trouble) {
-    case platform::StartTrouble::NoWine: return messages::NoWine;
-    case platform::StartTrouble::No32BitWine: return messages::No32BitWine;
-    case platform::StartTrouble::WineFailed: return messages::WineFailed;
-    case platform::StartTrouble::NoProton: return messages::NoProton(platform::WinePrefixInUse());
-    case platform::StartTrouble::None: break;
-    }
-    return "";
-}
-
 }  // namespace
 
 GameEnd GameRun::Play(int slot)
 {
-    platform::Error error;
-    auto trouble = platform::StartTrouble::None;
     const std::vector<std::string>& command = run_.launchCommand;
     const std::string gameSave = run_.places.GameSaveFile();
     const auto saveBefore = platform::LastWriteStamp(gameSave);
-    const auto game = command.empty() ? platform::StartProgram(run_.places.GameExe(), &error, &trouble)
-                                      : platform::StartCommand(command, &error);
-    if (!game) {
-        const std::string reason = trouble == platform::StartTrouble::None ? ErrorReason(error) : WineTroubleText(trouble);
+    const auto started = command.empty() ? platform::StartProgram(run_.places.winePrefix, run_.places.GameExe())
+                                         : platform::StartCommand(command);
+    if (!started) {
         const std::string failure = command.empty() ? messages::GameDidNotStart : messages::CommandDidNotStart(command[0]);
-        ui_.ShowError(messages::WithReason(failure, reason));
+        ui_.ShowError(messages::WithReason(failure, ErrorReason(started.error())));
         return GameEnd::NotStarted;
     }
-    const Awaited awaited = AwaitEndOfGame(*game, slot);
+    platform::ChildProcess& game = **started;
+    const Awaited awaited = AwaitEndOfGame(game, slot);
     if (awaited.leftRunning)
         return GameEnd::Ended;
-    const bool crashed = game->EndedByCrash();
     // Wine that gave up at once wrote no save: the user learns why instead of seeing nothing.
     // A game whose window was up did start, whatever became of the Wine that started it.
-    trouble = game->TroubleAtStart();
-    if (!awaited.windowSeen && trouble != platform::StartTrouble::None &&
-        platform::LastWriteStamp(gameSave) == saveBefore)
-        ui_.ShowError(messages::WithReason(messages::GameDidNotStart, WineTroubleText(trouble)));
-    return crashed ? GameEnd::Crashed : GameEnd::Ended;
+    const auto failedStart = game.FailureAtStart();
+    if (!awaited.windowSeen && failedStart && platform::LastWriteStamp(gameSave) == saveBefore)
+        ui_.ShowError(messages::WithReason(messages::GameDidNotStart, ErrorReason(*failedStart)));
+    return game.EndedByCrash() ? GameEnd::Crashed : GameEnd::Ended;
 }
 
 // The game itself ends with its process. What starts it (Wine, Proton, a launcher's command)
@@ -102,7 +85,7 @@ GameRun::Awaited GameRun::AwaitEndOfGame(platform::ChildProcess& game, int slot)
     }
     const auto ended = Clock::now();
     // A Wine that failed at once with no window up has not started the game.
-    const bool failedAtOnce = game.TroubleAtStart() != platform::StartTrouble::None;
+    const bool failedAtOnce = game.FailureAtStart().has_value();
     for (;;) {
         if (platform::TopLevelWindowExists(GameWindowTitle))
             awaited.windowSeen = true;

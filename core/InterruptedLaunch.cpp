@@ -27,5 +27,5 @@ void InterruptedLaunch::Finish()
         // A save that cannot be brought back stays in the game folder, where the rescue finds it.
         wayBack_.Run(record->slot, std::nullopt, false);
     // A record that stays is asked about again at the next start.
-    static_cast<void>(platform::RemoveFile(recordFile, nullptr));
+    platform::IgnoreFailure(platform::RemoveFile(recordFile), "asked about again at the next start");
 }

@@ -38,9 +38,8 @@ bool LaunchCycle::MayLaunch(int slot)
     }
     // A launcher's command that cannot start would find the save put in place for nothing.
     if (const auto& command = run_.launchCommand; !command.empty()) {
-        platform::Error error;
-        if (platform::FindCommand(command[0], &error).empty()) {
-            ui_.ShowError(messages::WithReason(messages::CommandDidNotStart(command[0]), ErrorReason(error)));
+        if (const auto found = platform::FindCommand(command[0]); !found) {
+            ui_.ShowError(messages::WithReason(messages::CommandDidNotStart(command[0]), ErrorReason(found.error())));
             return false;
         }
     }
@@ -58,14 +57,13 @@ LaunchOutcome LaunchCycle::Launch(int slot)
     // From here on every save the game folder held is also in a slot.
     const std::string gameSave = run_.places.GameSaveFile();
     const std::string slotSave = run_.places.SlotFile(slot);
-    platform::Error error;
     if (platform::FileExists(slotSave)) {
-        if (!platform::CopyFileReplacing(slotSave, gameSave, &error)) {
-            ui_.ShowError(messages::WithReason(messages::PutInPlaceFailed(slot), ErrorReason(error)));
+        if (const auto copied = platform::CopyFileReplacing(slotSave, gameSave); !copied) {
+            ui_.ShowError(messages::WithReason(messages::PutInPlaceFailed(slot), ErrorReason(copied.error())));
             return {};
         }
-    } else if (!platform::RemoveFile(gameSave, &error)) {
-        ui_.ShowError(messages::WithReason(messages::ClearGameSaveFailed, ErrorReason(error)));
+    } else if (const auto removed = platform::RemoveFile(gameSave); !removed) {
+        ui_.ShowError(messages::WithReason(messages::ClearGameSaveFailed, ErrorReason(removed.error())));
         return {};
     }
 
@@ -83,6 +81,6 @@ LaunchOutcome LaunchCycle::Launch(int slot)
     // slot. A record that stays behind is dealt with silently at the next start: the save it
     // describes is in its slot.
     if (outcome.save != SaveBack::LeftInGameFolder)
-        static_cast<void>(platform::RemoveFile(record, nullptr));
+        platform::IgnoreFailure(platform::RemoveFile(record), "dealt with at the next start");
     return outcome;
 }

@@ -35,7 +35,7 @@ std::optional<LaunchRecord> DescribeGameSave(int slot, const std::string& gameSa
         XXH3_64bits_update(&hash, piece.data(), piece.size());
         record.size += piece.size();
     };
-    if (!stamp || !platform::ReadInPieces(gameSave, take, std::numeric_limits<std::uint64_t>::max(), nullptr))
+    if (!stamp || !platform::ReadInPieces(gameSave, take, std::numeric_limits<std::uint64_t>::max()))
         return std::nullopt;
     record.stamp = *stamp;
     record.hash = XXH3_64bits_digest(&hash);
@@ -61,12 +61,15 @@ bool WriteLaunchRecord(const std::string& path, const LaunchRecord& record, plat
     else
         text << "save " << record.size << ' ' << record.stamp.seconds << ' ' << record.stamp.nanoseconds << ' '
              << std::hex << record.hash << "\n";
-    return platform::WriteWholeFile(path, text.str(), error);
+    const auto written = platform::WriteWholeFile(path, text.str());
+    if (!written && error)
+        *error = written.error();
+    return written.has_value();
 }
 
 std::optional<LaunchRecord> ReadLaunchRecord(const std::string& path)
 {
-    const auto content = platform::ReadWholeFile(path, nullptr);
+    const auto content = platform::ReadWholeFile(path);
     if (!content)
         return std::nullopt;
     std::istringstream lines(*content);

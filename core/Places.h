@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Paths.h"
+#include "platform/WinePrefix.h"
 
 // Where the game and the slots live.
 
@@ -27,6 +28,7 @@ std::string SettingsPathFor(const std::string& executablePath);
 struct Places {
     std::string gameFolder;  // the game's folder, ending in a separator
     std::string dataFolder;  // holds the slot folders and the settings file; ends in a separator
+    platform::WinePrefix winePrefix{};  // the one the game is found and run in; empty on Windows
 
     // The game's save and program as Wine finds them: a game installed from old media has
     // upper-case names, and writes its save under the name that is there.

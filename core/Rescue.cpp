@@ -50,10 +50,9 @@ RescueOutcome Rescue::Run(std::optional<int> launchSlot)
             ui_.SlotsChanged();
             continue;
         }
-        platform::Error error;
-        if (!platform::CopyFileReplacing(gameSave, run_.places.SlotFile(number), &error)) {
+        if (const auto copied = platform::CopyFileReplacing(gameSave, run_.places.SlotFile(number)); !copied) {
             if (!firstFailure)
-                firstFailure = error;
+                firstFailure = copied.error();
             continue;
         }
         run_.table[number] = SlotHolding(run_.places, number, {}, {});

@@ -93,11 +93,13 @@ CommandOutcome SaveFileSets::Import(const std::string& chosenFolder)
     ShowSetCopyFailure(messages::ImportFailed, copy);
     bool imported = MovedAsAsked(copy.last);
     // The settings go last, so a failed import keeps the program's names and comments.
-    platform::Error error;
-    if (imported &&
-        !platform::CopyFileReplacing(setSettings, run_.places.dataFolder + SetSettingsName, &error, &flushes)) {
-        ui_.ShowError(messages::WithReason(messages::ImportFailed, ErrorReason(error)));
-        imported = false;
+    if (imported) {
+        if (const auto copied =
+                platform::CopyFileReplacing(setSettings, run_.places.dataFolder + SetSettingsName, &flushes);
+            !copied) {
+            ui_.ShowError(messages::WithReason(messages::ImportFailed, ErrorReason(copied.error())));
+            imported = false;
+        }
     }
     flushes.FlushAll();
     EndSetWork();
@@ -210,7 +212,9 @@ NewFolder SaveFileSets::MakeSetFolder(const std::string& parent, const std::stri
         folder.outcome = NewFolder::Outcome::ExistedAlready;
         return folder;
     }
-    const bool made = platform::CreateFolders(folder.path, &folder.error);
+    const auto made = platform::CreateFolders(folder.path);
     folder.outcome = made ? NewFolder::Outcome::Made : NewFolder::Outcome::Failed;
+    if (!made)
+        folder.error = made.error();
     return folder;
 }

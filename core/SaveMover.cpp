@@ -28,15 +28,14 @@ MoveResult SaveMover::PutAside(const std::string& save, RemovalOutsideTheTrash r
 {
     // A folder never goes to the trash in a save's place: the removal refuses it with its reason.
     if (!platform::FolderExists(save)) {
-        if (!platform::FileExists(save) || platform::MoveToTrash(save, nullptr))
+        if (!platform::FileExists(save) || platform::MoveToTrash(save))
             return Moved::Done;
         if (removal == RemovalOutsideTheTrash::AskFirst &&
             !ui_.ConfirmDefaultNo(save + "\n\n" + messages::TrashRefused))
             return Moved::KeptByUser;
     }
-    platform::Error error;
-    if (!platform::RemoveFile(save, &error))
-        return error;
+    if (auto removed = platform::RemoveFile(save); !removed)
+        return removed.error();
     return Moved::Done;
 }
 
@@ -46,18 +45,20 @@ MoveResult SaveMover::ReplaceSave(const std::string& source, const std::string& 
                                   platform::FolderFlushes* batch, RemovalOutsideTheTrash removal)
 {
     MoveResult putAside = Moved::Done;
-    platform::Error error;
-    const bool replaced = platform::CopyFileReplacing(source, target, &error, batch, [&](platform::Error* failure) {
+    const auto replaced = platform::CopyFileReplacing(source, target, batch, [&]() -> platform::Result<void> {
         putAside = PutAside(target, removal);
-        if (failure && !putAside)
-            *failure = putAside.error();
-        return MovedAsAsked(putAside);
+        if (!putAside)
+            return putAside.error();
+        // A save the user keeps stops the copy; the stop is never shown.
+        if (*putAside == Moved::KeptByUser)
+            return platform::FoundError(Action::Replace, target, ErrorCode::Other);
+        return platform::Done();
     });
     if (replaced)
         return Moved::Done;
     if (putAside && *putAside == Moved::KeptByUser)
         return putAside;
-    return error;
+    return replaced.error();
 }
 
 // The old save gets its second name in the history only once the copy is whole beside it,
@@ -68,23 +69,19 @@ MoveResult SaveMover::ReplaceSlotSave(const std::string& source, int slot, const
     const std::string target = places_.SlotFile(slot);
     const SlotHistory history = HistoryOf(slot);
     SlotHistory::Kept kept;
-    platform::Error error;
-    const bool replaced = platform::CopyFileReplacing(source, target, &error, batch, [&](platform::Error* failure) {
+    const auto replaced = platform::CopyFileReplacing(source, target, batch, [&]() -> platform::Result<void> {
         if (!platform::FileExists(target))
-            return true;
+            return platform::Done();
         auto keeping = history.Keep(target, leaving);
-        if (!keeping) {
-            if (failure)
-                *failure = keeping.error();
-            return false;
-        }
+        if (!keeping)
+            return keeping.error();
         kept = std::move(*keeping);
-        return true;
+        return platform::Done();
     });
     if (replaced)
         return Moved::Done;
     history.Unkeep(kept);
-    return error;
+    return replaced.error();
 }
 
 MoveResult SaveMover::MoveIntoSlot(const std::string& source, int slot, const LeavingSave* leaving)
@@ -100,24 +97,21 @@ MoveResult SaveMover::MoveIntoSlot(const std::string& source, int slot, const Le
     }
     if (platform::MoveFileReplacing(source, target))
         return Moved::Done;
-    platform::Error error;
-    if (!platform::CopyFileReplacing(source, target, &error)) {
+    if (const auto copied = platform::CopyFileReplacing(source, target); !copied) {
         history.Unkeep(kept);
-        return error;
+        return copied.error();
     }
-    // A copy left behind holds the same bytes as the slot.
-    static_cast<void>(platform::RemoveFile(source, nullptr));
+    platform::IgnoreFailure(platform::RemoveFile(source), "a copy left behind holds the same bytes as the slot");
     return Moved::Done;
 }
 
 MoveResult SaveMover::RemoveSlotSave(int slot, const LeavingSave& leaving)
 {
     const std::string save = places_.SlotFile(slot);
-    platform::Error error;
     // A folder is never taken for a save: the removal refuses it with its reason.
     if (platform::FolderExists(save)) {
-        if (!platform::RemoveFile(save, &error))
-            return error;
+        if (auto removed = platform::RemoveFile(save); !removed)
+            return removed.error();
         return Moved::Done;
     }
     if (!platform::FileExists(save))
@@ -126,9 +120,9 @@ MoveResult SaveMover::RemoveSlotSave(int slot, const LeavingSave& leaving)
     auto kept = history.Keep(save, leaving);
     if (!kept)
         return kept.error();
-    if (!platform::RemoveFile(save, &error)) {
+    if (auto removed = platform::RemoveFile(save); !removed) {
         history.Unkeep(*kept);
-        return error;
+        return removed.error();
     }
     return Moved::Done;
 }
@@ -162,9 +156,8 @@ MoveResult SaveMover::MirrorSlot(const std::string& from, const std::string& to,
     // not an empty slot: taken for one, it would cost the other side its save.
     if (platform::FileExists(sourceFolder))
         return platform::FoundError(Action::Open, sourceFolder, ErrorCode::NotAFolder);
-    platform::Error error;
-    if (!platform::CreateFolders(targetFolder, &error))
-        return error;
+    if (auto made = platform::CreateFolders(targetFolder); !made)
+        return made.error();
     if (platform::FolderExists(source))
         return platform::FoundError(Action::Read, source, ErrorCode::IsFolder);
     if (platform::FolderExists(target))

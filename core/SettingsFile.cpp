@@ -53,12 +53,11 @@ SettingsFile::Contents SettingsFile::Read() const
     Contents read;
     if (!IsOpen())
         return read;
-    platform::Error error;
-    auto content = platform::ReadWholeFile(path_, &error);
+    auto content = platform::ReadWholeFile(path_);
     if (!content) {
         if (platform::KindOf(platform::LinkedFile(path_)) != platform::EntryKind::Missing) {
             read.whole_ = false;
-            read.unreadable_ = std::move(error);
+            read.unreadable_ = content.error();
         }
         return read;
     }
@@ -113,17 +112,14 @@ platform::Result<void> SettingsFile::WriteStrings(const std::vector<Entry>& entr
         return platform::FoundError(platform::Action::Write, path_, platform::ErrorCode::NotFound);
     // Resolved once, so that the file read is the file replaced.
     const std::string file = platform::LinkedFile(path_);
-    platform::Error cause;
-    auto content = platform::ReadWholeFile(file, &cause);
+    auto content = platform::ReadWholeFile(file);
     if (!content && platform::KindOf(file) != platform::EntryKind::Missing)
-        return cause;
+        return content.error();
     const bool existed = content.has_value();
-    platform::Profile profile(std::move(content).value_or(std::string()));
+    platform::Profile profile(existed ? std::move(*content) : std::string());
     for (const Entry& entry : entries)
         profile.Set(entry.section, entry.key, platform::QuotedProfileValue(entry.bytes));
     if (existed && !profile.Changed())
         return platform::Done();
-    if (!platform::WriteWholeFile(file, profile.Content(), &cause))
-        return cause;
-    return platform::Done();
+    return platform::WriteWholeFile(file, profile.Content());
 }

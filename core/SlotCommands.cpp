@@ -51,7 +51,7 @@ CommandOutcome SlotCommands::Delete(int slot)
     run_.KeepHistoryWithinLimits(slot);
     // The same bytes are in the history already; a copy that stays is rescued at the next start.
     if (gameHoldsIt)
-        static_cast<void>(platform::RemoveFile(gameSave, nullptr));
+        platform::IgnoreFailure(platform::RemoveFile(gameSave), "rescued at the next start");
 
     run_.table[slot] = Slot();
     if (run_.clipboard && run_.clipboard->slot == slot)

@@ -218,7 +218,7 @@ Record ReadRecord(const std::string& path, const std::set<std::string>& files)
         }
     };
     // A last line without its line end was cut short: what is left in `line` tells nothing.
-    if (!platform::ReadInPieces(path, take, std::numeric_limits<std::uint64_t>::max(), nullptr) || !headed)
+    if (!platform::ReadInPieces(path, take, std::numeric_limits<std::uint64_t>::max()) || !headed)
         record.unreadable = true;
     return record;
 }
@@ -256,7 +256,7 @@ SlotHistory::Contents SlotHistory::Read() const
         return {};
     std::vector<std::pair<VersionName, std::string>> files;
     std::set<std::string> names;
-    for (std::string& name : platform::FileNamesIn(folder_)) {
+    for (std::string& name : platform::FileNamesIn(folder_).value_or(std::vector<std::string>())) {
         if (const auto parsed = ParseName(name)) {
             names.insert(name);
             files.emplace_back(*parsed, std::move(name));
@@ -300,7 +300,7 @@ std::optional<SlotHistory::Version> SlotHistory::Find(const std::string& id) con
 
 bool SlotHistory::HoldsRecordSetAside() const
 {
-    const auto names = platform::FileNamesIn(folder_);
+    const auto names = platform::FileNamesIn(folder_).value_or(std::vector<std::string>());
     return std::any_of(names.begin(), names.end(), [](const std::string& name) { return name.starts_with(SetAsidePrefix); });
 }
 
@@ -308,7 +308,6 @@ bool SlotHistory::HoldsRecordSetAside() const
 // not at all.
 platform::Result<void> SlotHistory::WriteRecord(const Contents& contents) const
 {
-    platform::Error error;
     if (contents.recordUnreadable && platform::KindOf(RecordFile()) == platform::EntryKind::File) {
         const std::string stem = folder_ + platform::PathSeparator + SetAsidePrefix +
                                  MomentOf(static_cast<std::int64_t>(std::time(nullptr)));
@@ -329,9 +328,7 @@ platform::Result<void> SlotHistory::WriteRecord(const Contents& contents) const
              << ' ' << (version->kept ? "kept" : "-") << ' ' << Hex(version->name) << ' ' << Hex(version->comment)
              << "\n";
     }
-    if (!platform::WriteWholeFile(RecordFile(), text.str(), &error))
-        return error;
-    return platform::Done();
+    return platform::WriteWholeFile(RecordFile(), text.str());
 }
 
 // The record first, then the file: a stop in between leaves an entry without its file,
@@ -352,9 +349,8 @@ platform::Result<SlotHistory::Kept> SlotHistory::Keep(const std::string& save, c
         if ((same == SameBytes::MakeNone || sameTexts) && platform::SameContent(save, newest.file))
             return Kept{};
     }
-    platform::Error error;
-    if (!platform::CreateFolders(folder_, &error))
-        return error;
+    if (auto made = platform::CreateFolders(folder_); !made)
+        return made.error();
 
     Version version;
     version.leftAt = static_cast<std::int64_t>(std::time(nullptr));
@@ -366,16 +362,17 @@ platform::Result<SlotHistory::Kept> SlotHistory::Keep(const std::string& save, c
     version.described = true;
     contents.versions.insert(contents.versions.begin(), version);
     contents.next = contents.next.Next();
+    auto recordBefore = platform::ReadWholeFile(RecordFile());
     const Kept kept{version.file, platform::KindOf(RecordFile()) != platform::EntryKind::Missing,
-                    platform::ReadWholeFile(RecordFile(), nullptr)};
+                    recordBefore ? std::optional<std::string>(std::move(*recordBefore)) : std::nullopt};
     platform::IgnoreFailure(WriteRecord(contents), "a version without its entry is listed all the same");
 
     // A second name costs no copy and keeps the save's bytes and last-write time as they are.
-    if (platform::LinkFile(save, version.file, nullptr)) {
+    if (platform::LinkFile(save, version.file)) {
         platform::FlushFolder(folder_);
-    } else if (!platform::CopyFileReplacing(save, version.file, &error)) {
+    } else if (auto copied = platform::CopyFileReplacing(save, version.file); !copied) {
         Unkeep(kept);
-        return error;
+        return copied.error();
     }
     return kept;
 }
@@ -385,11 +382,11 @@ void SlotHistory::Unkeep(const Kept& kept) const
 {
     if (kept.file.empty())
         return;
-    static_cast<void>(platform::RemoveFile(kept.file, nullptr));
+    platform::IgnoreFailure(platform::RemoveFile(kept.file), "a version left over is listed as it is");
     if (kept.recordBefore)
-        static_cast<void>(platform::WriteWholeFile(RecordFile(), *kept.recordBefore, nullptr));
+        platform::IgnoreFailure(platform::WriteWholeFile(RecordFile(), *kept.recordBefore), "an entry left over counts for nothing");
     else if (!kept.recordExisted)
-        static_cast<void>(platform::RemoveFile(RecordFile(), nullptr));
+        platform::IgnoreFailure(platform::RemoveFile(RecordFile()), "an entry left over counts for nothing");
     else
         platform::IgnoreFailure(WriteRecord(Read()), "an entry without its file counts for nothing");
 }
@@ -401,20 +398,15 @@ platform::Result<void> SlotHistory::MoveOut(const std::string& id, const std::st
     const std::string file = folder_ + platform::PathSeparator + id;
     if (!ParseName(id) || !platform::FileExists(file))
         return platform::FoundError(Action::Open, file, ErrorCode::NotFound);
-    platform::Error error;
     // The slot's save may be this very file, when a stop came between keeping it and
     // replacing it: the slot holds the version already.
-    if (platform::SameEntry(file, target)) {
-        if (!platform::RemoveFile(file, &error))
-            return error;
-        return platform::Done();
-    }
+    if (platform::SameEntry(file, target))
+        return platform::RemoveFile(file);
     if (platform::MoveFileReplacing(file, target))
         return platform::Done();
-    if (!platform::CopyFileReplacing(file, target, &error))
-        return error;
-    // A copy that cannot go stays a version beside the slot's save.
-    static_cast<void>(platform::RemoveFile(file, nullptr));
+    if (auto copied = platform::CopyFileReplacing(file, target); !copied)
+        return copied;
+    platform::IgnoreFailure(platform::RemoveFile(file), "a copy that cannot go stays a version beside the slot's save");
     return platform::Done();
 }
 
@@ -452,7 +444,7 @@ void SlotHistory::Prune(const HistoryLimits& limits) const
         const Version& version = versions[at];
         if (version.kept || (protectionsUnknown && !version.described))
             continue;
-        if (!platform::MoveToTrash(version.file, nullptr) && !platform::RemoveFile(version.file, nullptr))
+        if (!platform::MoveToTrash(version.file) && !platform::RemoveFile(version.file))
             continue;
         --count;
         bytes -= version.size;

@@ -16,12 +16,14 @@ bool SlotKeeper::Start(const std::string& executablePath)
 {
     run_.timeFormat = platform::UserShortTimeFormat();
 
-    const auto gameDir = InstalledGameDir();
+    const platform::PrefixChoice prefix = FindGamePrefix();
+    const auto gameDir = InstalledGameDir(prefix);
     if (!gameDir) {
-        ui_.ShowError(GameNotInstalledText());
+        ui_.ShowError(GameNotInstalledText(prefix));
         return false;
     }
     run_.places.gameFolder = *gameDir;
+    run_.places.winePrefix = prefix.prefix;
     const DataPlace data = DataPlaceFor(executablePath);
     run_.places.dataFolder = data.folder;
     if (const auto clash = GameFolderClash(run_.places)) {
@@ -37,7 +39,7 @@ bool SlotKeeper::Start(const std::string& executablePath)
 
     // A folder that cannot be made shows up later, when a copy into it fails.
     for (int slot = 1; slot <= SlotCount; ++slot)
-        static_cast<void>(platform::CreateFolders(run_.places.SlotFolder(slot), nullptr));
+        platform::IgnoreFailure(platform::CreateFolders(run_.places.SlotFolder(slot)), "shows up when a copy fails");
     // A copy that was cut off left its temporary file, as large as the save, behind.
     platform::RemoveLeftoverTemporaries(run_.places.gameFolder);
     platform::RemoveLeftoverTemporaries(run_.places.dataFolder);

@@ -3,22 +3,26 @@
 #include "core/ErrorReason.h"
 #include "core/Messages.h"
 #include "core/Places.h"
-#include "core/SystemPlaces.h"
 #include "core/UserInterface.h"
 #include "platform/InstanceLock.h"
 #include "platform/Registry.h"
 #include "platform/TopLevelWindows.h"
-#include "platform/WinePrefix.h"
 
-std::optional<std::string> InstalledGameDir()
+platform::PrefixChoice FindGamePrefix()
 {
-    const auto folder = platform::ReadLocalMachineString(GameRegistryKey, GameFolderValue);
-    if (!folder.keyExists || folder.state != platform::RegistryString::State::Found || folder.value.empty())
+    return platform::ChooseWinePrefix(GameRegistryKey);
+}
+
+std::optional<std::string> InstalledGameDir(const platform::PrefixChoice& prefix)
+{
+    const auto folder = platform::ReadLocalMachineString(prefix.prefix, GameRegistryKey, GameFolderValue);
+    if (!folder || !folder->keyExists || folder->state != platform::RegistryString::State::Found ||
+        folder->value.empty())
         return std::nullopt;
-    const std::string native = platform::NativePathFromWindowsPath(folder.value);
-    if (native.empty())
+    const auto native = platform::NativePathFromWindowsPath(prefix.prefix, folder->value);
+    if (!native)
         return std::nullopt;
-    return WithSlash(native);
+    return WithSlash(*native);
 }
 
 namespace {
@@ -53,29 +57,31 @@ std::string PrefixSearchText(const platform::PrefixSearch& search)
 
 }  // namespace
 
-std::string GameNotInstalledText()
+std::string GameNotInstalledText(const platform::PrefixChoice& prefix)
 {
-    const auto folder = platform::ReadLocalMachineString(GameRegistryKey, GameFolderValue);
-    if (folder.unreadable)
-        return messages::WithReason(messages::RegistryUnreadable, ErrorReason(*folder.unreadable));
-    const std::string search = PrefixSearchText(platform::LastPrefixSearch());
+    const auto folder = platform::ReadLocalMachineString(prefix.prefix, GameRegistryKey, GameFolderValue);
+    if (!folder)
+        return messages::WithReason(messages::RegistryUnreadable, ErrorReason(folder.error()));
+    const std::string search = PrefixSearchText(prefix.search);
     return search.empty() ? std::string(messages::GameNotInstalled) : messages::GameNotInstalled + ("\n" + search);
 }
 
 GamePlace WhereTheGameIs()
 {
-    const auto folder = InstalledGameDir();
+    const platform::PrefixChoice prefix = FindGamePrefix();
+    const auto folder = InstalledGameDir(prefix);
     if (!folder)
-        return {false, GameNotInstalledText()};
-    // The registry read above has chosen the prefix.
-    const std::string prefix = WinePrefixInUse();
-    return {true, (prefix.empty() ? "" : messages::WinePrefixIs(prefix) + "\n") + messages::GameFolderIs(*folder)};
+        return {false, GameNotInstalledText(prefix)};
+    const std::string& prefixFolder = prefix.prefix.folder;
+    return {true, (prefixFolder.empty() ? "" : messages::WinePrefixIs(prefixFolder) + "\n") +
+                      messages::GameFolderIs(*folder)};
 }
 
 bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock)
 {
-    if (!InstalledGameDir()) {
-        ui.ShowError(GameNotInstalledText());
+    const platform::PrefixChoice prefix = FindGamePrefix();
+    if (!InstalledGameDir(prefix)) {
+        ui.ShowError(GameNotInstalledText(prefix));
         return false;
     }
     if (platform::TopLevelWindowExists(GameWindowTitle)) {

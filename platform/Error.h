@@ -38,6 +38,11 @@ enum class ErrorCode {
     IsLink,              // a symbolic link where a real file or folder belongs
     BadFormat,           // not in the format the file should have, or cut short
     TooLarge,            // larger than any file the program reads whole
+    // Why Wine did not start a Windows program (Linux):
+    NoWine,       // there is no Wine to start it with
+    No32BitWine,  // Wine ended at once for want of its 32-bit part
+    WineFailed,   // Wine ended at once with a failure of its own
+    NoProton,     // the prefix (the error's path) is Proton's, and no Proton for it was found
     Other,
 };
 

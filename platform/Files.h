@@ -7,11 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Error.h"
+#include "platform/Result.h"
 
 // Files and folders. Every function takes UTF-8 paths. Functions that can fail for a
-// reason the user should read return false and say what failed, where and why in *error
-// (error may be null).
+// reason the user should read return a Result that says what failed, where and why.
 namespace platform {
 
 // A raw last-write stamp, compared exactly (never through its text).
@@ -66,8 +65,8 @@ enum class EntryKind {
 // True when both paths lead, through links or other names, to the very same file or folder.
 [[nodiscard]] bool SameEntry(const std::string& first, const std::string& second);
 
-// Creates the folder and its missing parents; true when the folder exists afterwards.
-[[nodiscard]] bool CreateFolders(const std::string& path, Error* error);
+// Creates the folder and its missing parents; done when the folder exists afterwards.
+[[nodiscard]] Result<void> CreateFolders(const std::string& path);
 
 // Makes the renames into a folder durable. Where the system makes them durable as they
 // happen, or refuses to flush a folder, it does nothing.
@@ -98,11 +97,11 @@ private:
 // is refused. On Linux a sparse source's holes stay holes in the copy.
 // The rename is flushed at once, or with the batch when one is given.
 // beforeRename, when given, runs once the copy is whole on disk, just before the rename
-// (to move the old target aside); when it returns false nothing is renamed, the temporary
-// file goes, and the copy fails with what it put into *error.
-using BeforeRename = std::function<bool(Error* error)>;
-[[nodiscard]] bool CopyFileReplacing(const std::string& source, const std::string& target, Error* error,
-                       FolderFlushes* batch = nullptr, const BeforeRename& beforeRename = {});
+// (to move the old target aside); when it fails nothing is renamed, the temporary file
+// goes, and the copy fails with its error.
+using BeforeRename = std::function<Result<void>()>;
+[[nodiscard]] Result<void> CopyFileReplacing(const std::string& source, const std::string& target,
+                                             FolderFlushes* batch = nullptr, const BeforeRename& beforeRename = {});
 
 // Moves a regular file over target without copying it, as durable as a copy: its data is
 // flushed before the rename, and the folders after it. Where it cannot be moved so (another
@@ -112,18 +111,18 @@ using BeforeRename = std::function<bool(Error* error)>;
 
 // Gives a regular file a second name in another folder of the same file system (a hard
 // link: link() on POSIX, CreateHardLinkW on Windows), so that it stays whole under newName
-// whatever becomes of its first name, without a copy. newName must not exist. False, with
+// whatever becomes of its first name, without a copy. newName must not exist. It fails, with
 // nothing changed, where that cannot be: another file system, one without hard links (FAT),
 // a link or anything but a regular file at existing; then copy instead. The new name is
 // not flushed: FlushFolder does that.
-[[nodiscard]] bool LinkFile(const std::string& existing, const std::string& newName, Error* error);
+[[nodiscard]] Result<void> LinkFile(const std::string& existing, const std::string& newName);
 
 // The names of the regular files in the folder (not links, folders or anything else), in
-// no order; none when it cannot be read.
-[[nodiscard]] std::vector<std::string> FileNamesIn(const std::string& folder);
+// no order.
+[[nodiscard]] Result<std::vector<std::string>> FileNamesIn(const std::string& folder);
 
-// True when the file is gone afterwards (also when there was none).
-[[nodiscard]] bool RemoveFile(const std::string& path, Error* error);
+// Done when the file is gone afterwards (also when there was none).
+[[nodiscard]] Result<void> RemoveFile(const std::string& path);
 
 [[nodiscard]] std::optional<FileStamp> LastWriteStamp(const std::string& path);
 [[nodiscard]] std::optional<LocalTime> LastWriteLocalTime(const std::string& path);
@@ -137,12 +136,12 @@ using BeforeRename = std::function<bool(Error* error)>;
 // Hands a regular file's bytes to `take` in pieces, in order, without holding the whole file.
 // Anything else (a FIFO, a device, a link to one) is refused at once, never waited on, and
 // a file of more than `limit` bytes is refused (TooLarge), before reading and as it grows.
-[[nodiscard]] bool ReadInPieces(const std::string& path, const std::function<void(std::string_view piece)>& take,
-                  std::uint64_t limit, Error* error);
+[[nodiscard]] Result<void> ReadInPieces(const std::string& path,
+                                        const std::function<void(std::string_view piece)>& take, std::uint64_t limit);
 
 // Reads a regular file of at most MaxWholeFileBytes, as ReadInPieces reads it.
 inline constexpr std::size_t MaxWholeFileBytes = 64 * 1024 * 1024;
-[[nodiscard]] std::optional<std::string> ReadWholeFile(const std::string& path, Error* error);
+[[nodiscard]] Result<std::string> ReadWholeFile(const std::string& path);
 
 // Where a write through path must go, as editors write: the file that the links at its end
 // lead to, a chain of them followed (the last may lead to no file yet). The path itself
@@ -151,7 +150,7 @@ inline constexpr std::size_t MaxWholeFileBytes = 64 * 1024 * 1024;
 
 // Replaces the file's content as CopyFileReplacing replaces a target: whole or not at all.
 // A file that this user may not write (read-only, or locked by another program) is refused.
-[[nodiscard]] bool WriteWholeFile(const std::string& path, std::string_view content, Error* error);
+[[nodiscard]] Result<void> WriteWholeFile(const std::string& path, std::string_view content);
 
 // Removes what a replacement that never finished left in the folder (the program was
 // killed, or the machine stopped): regular files named as this program names its temporary

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/WinePrefix.h"
+
 // Places that the folder choosers show beside the system's drives.
 namespace platform {
 
@@ -11,9 +13,9 @@ struct FolderRoot {
     std::string path;     // the folder, without a trailing separator
 };
 
-// On Linux: the user's home folder, then the drives of the Wine prefix in use ("C:\" ...,
-// from its dosdevices) that are folders, each place once and none that is "/". Nothing on
-// Windows, whose drives are the system's own.
-[[nodiscard]] std::vector<FolderRoot> UserFolderRoots();
+// On Linux: the user's home folder, then the drives of the Wine prefix ("C:\" ..., from its
+// dosdevices) that are folders, each place once and none that is "/". Nothing on Windows,
+// whose drives are the system's own.
+[[nodiscard]] std::vector<FolderRoot> UserFolderRoots(const WinePrefix& prefix);
 
 }  // namespace platform

@@ -23,7 +23,7 @@ inline constexpr unsigned MaxRootLength = 1;
 // The path with a separator at its end (an empty path gives a lone separator).
 [[nodiscard]] std::string WithSlash(const std::string& path);
 
-// The path without its final separator; a path no longer than a root keeps it.
+// The path without the separators at its end; a root keeps its own.
 [[nodiscard]] std::string WithoutSlash(const std::string& path);
 
 // The folder that holds path: what stands before its last separator, without that separator

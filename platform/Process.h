@@ -2,21 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/Error.h"
+#include "platform/Result.h"
+#include "platform/WinePrefix.h"
 
 namespace platform {
-
-// Why a Windows program started through Wine did not run.
-enum class StartTrouble {
-    None,
-    NoWine,       // there is no Wine to start it with
-    No32BitWine,  // Wine ended at once for want of its 32-bit part
-    WineFailed,   // Wine ended at once with a failure of its own
-    NoProton,     // the prefix is Proton's, and no Proton for it was found
-};
 
 // A program started by StartProgram. Destroying it does not stop the program.
 class ChildProcess {
@@ -40,9 +33,10 @@ public:
     // Blocks until the program has ended, for the time at most; true when it has ended.
     [[nodiscard]] bool WaitUntilEnded(int milliseconds);
 
-    // Once it has ended: how Wine failed when it ended within moments of its start with a
-    // failure status. None for a program that ran, or that did not go through Wine.
-    [[nodiscard]] StartTrouble TroubleAtStart();
+    // Once it has ended: why the program it was to start did not run, when what started it
+    // (Wine) ended within moments of its start with a failure of its own. None for a program
+    // that ran, or that did not go through Wine.
+    [[nodiscard]] std::optional<Error> FailureAtStart();
 
     // Once it has ended: whether it crashed. On POSIX it was ended by a signal; on Windows
     // its exit code is an error status of the system (NTSTATUS severity "error", such as
@@ -59,25 +53,23 @@ private:
 
 // Starts the executable at path, exactly that file, with no arguments, no shell, the
 // program's environment and current folder. A Windows executable is started through Wine
-// on POSIX, with WINEPREFIX set to the prefix in use: $WINE when set; else, in a prefix made
-// by Proton, that Proton (`proton waitforexitandrun`, with Steam's compatibility variables);
-// else the wine that the prefix's manager runs it with, else `wine` from the PATH. Returns
-// null and sets *error when it cannot be started, or when its end could not be watched (the
-// program is then stopped at once); *trouble is NoWine when Wine is missing, NoProton when
-// the prefix's Proton is.
-[[nodiscard]] std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error,
-                                           StartTrouble* trouble = nullptr);
+// on Linux, with WINEPREFIX set to the prefix: $WINE when set; else, in a prefix made by
+// Proton, that Proton (`proton waitforexitandrun`, with Steam's compatibility variables);
+// else the wine that the prefix's manager runs it with, else `wine` from the PATH. Windows
+// runs it itself and has no prefix. Fails when it cannot be started, or when its end could
+// not be watched (the program is then stopped at once): with NoWine when Wine is missing,
+// NoProton when the prefix's Proton is.
+[[nodiscard]] Result<std::unique_ptr<ChildProcess>> StartProgram(const WinePrefix& prefix, const std::string& path);
 
 // Where the program that StartCommand starts for this name lies: the name itself when it
 // holds a folder separator, else the first executable file of that name in the PATH's
 // folders (on Windows, as the system searches for a program, ".exe" added to a name
-// without an extension). Empty, with *error set, when there is none.
-[[nodiscard]] std::string FindCommand(const std::string& name, Error* error);
+// without an extension).
+[[nodiscard]] Result<std::string> FindCommand(const std::string& name);
 
 // Runs a command as a launcher gives it: the program FindCommand finds for arguments[0],
 // with all the arguments (arguments[0] as its own name), no shell, the program's environment
-// and current folder. Null with *error set when it cannot be started.
-[[nodiscard]] std::unique_ptr<ChildProcess> StartCommand(const std::vector<std::string>& arguments,
-                                                         Error* error);
+// and current folder.
+[[nodiscard]] Result<std::unique_ptr<ChildProcess>> StartCommand(const std::vector<std::string>& arguments);
 
 }  // namespace platform

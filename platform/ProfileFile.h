@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Error.h"
+#include "platform/Result.h"
 
 // Profile files ("INI" files) with the rules of the Windows profile API: section and key
 // names compare case-insensitively and trimmed, values are read trimmed and without
@@ -26,8 +26,7 @@ public:
     [[nodiscard]] std::optional<std::string> Find(std::string_view section, std::string_view key) const;
     void Set(std::string_view section, std::string_view key, std::string_view value);
 
-    // The content as it was read, and as the sets so far make it.
-    [[nodiscard]] const std::string& Original() const { return content_; }
+    // The content as the sets so far make it.
     [[nodiscard]] std::string Content() const;
     // Whether a set changed a byte of the content.
     [[nodiscard]] bool Changed() const { return changed_; }
@@ -71,10 +70,10 @@ private:
 [[nodiscard]] std::string QuotedProfileValue(std::string_view value);
 
 // The same on a file. A missing file reads as empty and is created by a write; the file is
-// replaced whole on each write.
-[[nodiscard]] std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section,
-                                             std::string_view key);
-[[nodiscard]] bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
-                        std::string_view value, Error* error);
+// replaced whole on each write. A file that is there but cannot be read fails both.
+[[nodiscard]] Result<std::optional<std::string>> ReadProfileValue(const std::string& path, std::string_view section,
+                                                                  std::string_view key);
+[[nodiscard]] Result<void> WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
+                                             std::string_view value);
 
 }  // namespace platform

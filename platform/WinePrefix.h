@@ -3,28 +3,53 @@
 #include <string>
 #include <vector>
 
-// The Wine prefix that the game is looked for and started in. Windows has none.
+// The Wine prefix that the game is looked for and started in, as the discovery of its
+// registry key chose it: a value the run holds and hands to what needs it. Windows has none,
+// and every such value is empty there.
 namespace platform {
 
 // Which launcher keeps a prefix; None for one of the user's own (~/.wine, $WINEPREFIX).
 enum class PrefixLauncher { None, Lutris, Bottles, PlayOnLinux, Steam, Heroic };
 
-// The prefix's folder as the last registry read found it: $WINEPREFIX when set, else the
-// prefix that holds the game (~/.wine when none does). Empty on Windows.
-[[nodiscard]] std::string WinePrefixInUse();
+struct WinePrefix {
+    std::string folder;  // holds system.reg; without a trailing separator
+    PrefixLauncher launcher = PrefixLauncher::None;
 
-// The launcher that keeps that prefix; None on Windows.
-[[nodiscard]] PrefixLauncher WinePrefixLauncherInUse();
+    // How the Wine side starts a program in it, as the prefix's manager would.
+    // The wine that the manager runs it with, as its record names it; empty when the manager
+    // records none (or the prefix has no manager).
+    std::string managerWine;
+    // A prefix made by Proton (Steam's compatdata, or Heroic's proton type) is started through
+    // that Proton: `<protonFolder>/proton waitforexitandrun <game>`, with
+    // STEAM_COMPAT_DATA_PATH=compatData and STEAM_COMPAT_CLIENT_INSTALL_PATH=steamRoot.
+    bool proton = false;
+    std::string protonFolder;  // empty when no Proton for the prefix was found
+    std::string compatData;    // the parent of folder, for a Proton prefix
+    std::string steamRoot;     // the Steam root the prefix belongs to; empty for Heroic
+};
 
-// Where the last registry read looked for the game's prefix.
+// Where the discovery looked for the prefix.
 struct PrefixSearch {
     // $WINEPREFIX when it was set: then that prefix alone was read.
     std::string variablePrefix;
-    // The kinds of place looked in, in their order, None standing for ~/.wine; empty on Windows.
+    // The kinds of place looked in, in their order, None standing for ~/.wine.
     std::vector<PrefixLauncher> kinds;
     // How many prefixes' registry files were read.
     int prefixesRead = 0;
 };
-[[nodiscard]] PrefixSearch LastPrefixSearch();
+
+// What the discovery found: the prefix, and where it looked for it.
+struct PrefixChoice {
+    WinePrefix prefix;
+    PrefixSearch search;
+};
+
+// The prefix whose registry holds the key under HKEY_LOCAL_MACHINE (as "SOFTWARE\\vardo quil";
+// for a 32-bit program its 32-bit view first): $WINEPREFIX alone when it is set; else, of
+// ~/.wine and the prefixes that Lutris, Bottles, PlayOnLinux, Steam and Heroic keep, the one
+// that holds the key (of several, the one whose registry was written last); else ~/.wine.
+// Reads the launchers' records and the prefixes' registry files. Empty on Windows, whose
+// registry is the system's own.
+[[nodiscard]] PrefixChoice ChooseWinePrefix(const std::string& subkey);
 
 }  // namespace platform

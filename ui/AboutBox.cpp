@@ -41,7 +41,7 @@ QString PrefixCaption(PrefixLauncher launcher)
 
 }  // namespace
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
+AboutBox::AboutBox(const Places& places, QWidget* parent) : QDialog(parent), places_(places)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("バージョン情報"));
@@ -88,9 +88,9 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
 
 void AboutBox::ShowWinePrefix()
 {
-    const QString prefix = QString::fromStdString(WinePrefixInUse());
+    const QString prefix = QString::fromStdString(places_.winePrefix.folder);
     winePrefix_->setVisible(!prefix.isEmpty());
-    const QString caption = PrefixCaption(WinePrefixLauncherInUse());
+    const QString caption = PrefixCaption(places_.winePrefix.launcher);
     const QFontMetrics metrics = winePrefix_->fontMetrics();
     const int room = panel_->width() - 2 * PrefixLeft - metrics.horizontalAdvance(caption);
     winePrefix_->setText(caption + ShortenedPath(prefix, metrics, room));

@@ -2,16 +2,17 @@
 
 #include <QDialog>
 
+struct Places;
 class QFrame;
 class QLabel;
 class QPushButton;
 
 // The About box, opened from the Help menu: the program's name, version and author, and the
-// Wine prefix in use, for a user who has several.
+// Wine prefix that the run found the game in, for a user who has several.
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutBox(QWidget* parent = nullptr);
+    explicit AboutBox(const Places& places, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -19,6 +20,7 @@ protected:
 private:
     void ShowWinePrefix();
 
+    const Places& places_;
     QFrame* panel_;
     QLabel* icon_;
     QLabel* productName_;

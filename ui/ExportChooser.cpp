@@ -10,7 +10,7 @@
 #include "ui/NewFolderDialog.h"
 
 ExportChooser::ExportChooser(const SlotKeeper& keeper, OnFirstUse<NewFolderDialog>& newFolderDialog, QWidget* parent)
-    : FolderChooser(QStringLiteral("ｾｰﾌﾞﾌｧｲﾙｾｯﾄ書き出しﾌｫﾙﾀﾞの選択"), parent),
+    : FolderChooser(QStringLiteral("ｾｰﾌﾞﾌｧｲﾙｾｯﾄ書き出しﾌｫﾙﾀﾞの選択"), keeper.Where(), parent),
       keeper_(keeper),
       newFolderDialog_(newFolderDialog)
 {

@@ -53,8 +53,8 @@ struct Folder {
 // The computer node and the folders below it, each folder's subfolders read on demand.
 class FolderModel : public QAbstractItemModel {
 public:
-    explicit FolderModel(QObject* parent)
-        : QAbstractItemModel(parent)
+    FolderModel(const Places& places, QObject* parent)
+        : QAbstractItemModel(parent), places_(places)
     {
         top_.children.push_back(std::make_unique<Folder>());
         computer_ = top_.children.front().get();
@@ -198,7 +198,7 @@ private:
             const QString root = QDir::toNativeSeparators(drive.absoluteFilePath());
             AddDrive(root, root.toStdString());
         }
-        for (const FolderRoot& root : UserFolderRoots())
+        for (const FolderRoot& root : UserFolderRoots(places_))
             AddDrive(ToQt(root.caption), root.path);
         computer_->read = true;
     }
@@ -276,11 +276,13 @@ private:
         return found.emplace(type, QFileIconProvider().icon(type)).first->second;
     }
 
+    const Places& places_;
     Folder top_;  // the invisible root above the computer node
     Folder* computer_;
 };
 
-FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new FolderModel(this))
+FolderTree::FolderTree(const Places& places, QWidget* parent)
+    : QTreeView(parent), model_(new FolderModel(places, this))
 {
     setModel(model_);
     setHeaderHidden(true);
@@ -360,7 +362,7 @@ void FolderTree::Refresh()
     QGuiApplication::restoreOverrideCursor();
 }
 
-FolderChooser::FolderChooser(const QString& caption, QWidget* parent) : QDialog(parent)
+FolderChooser::FolderChooser(const QString& caption, const Places& places, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(caption);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
@@ -370,7 +372,7 @@ FolderChooser::FolderChooser(const QString& caption, QWidget* parent) : QDialog(
     folderCaption_ = new QLabel(QStringLiteral("ｶﾚﾝﾄﾌｫﾙﾀﾞ："), this);
     chosenFolderLabel_ = new QLabel(this);
     chosenFolderLabel_->setTextFormat(Qt::PlainText);
-    tree_ = new FolderTree(this);
+    tree_ = new FolderTree(places, this);
     refreshHint_->setObjectName(QStringLiteral("Label3"));
     folderCaption_->setObjectName(QStringLiteral("Label1"));
     chosenFolderLabel_->setObjectName(QStringLiteral("Label2"));

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QTreeView>
 
+struct Places;
 class FolderModel;
 class QLabel;
 class QPushButton;
@@ -15,7 +16,8 @@ class QPushButton;
 class FolderTree : public QTreeView {
     Q_OBJECT
 public:
-    explicit FolderTree(QWidget* parent = nullptr);
+    // Its drives beside the system's are those of the places' Wine prefix (and home).
+    explicit FolderTree(const Places& places, QWidget* parent = nullptr);
 
     // Reads the whole tree again, keeping the open folders, the selection and the scroll
     // position. Reselecting reports the change; a selected folder that is gone leaves
@@ -49,7 +51,7 @@ public:
     std::string ChosenFolder;
 
 protected:
-    FolderChooser(const QString& caption, QWidget* parent);
+    FolderChooser(const QString& caption, const Places& places, QWidget* parent);
 
     // A 75 x 25 button in the bottom row.
     QPushButton* AddButton(const char* objectName, const QString& text, int left);

@@ -5,7 +5,7 @@
 #include "core/SlotKeeper.h"
 
 ImportChooser::ImportChooser(const SlotKeeper& keeper, QWidget* parent)
-    : FolderChooser(QStringLiteral("ｾｰﾌﾞﾌｧｲﾙｾｯﾄ取り込みﾌｫﾙﾀﾞの選択"), parent), keeper_(keeper)
+    : FolderChooser(QStringLiteral("ｾｰﾌﾞﾌｧｲﾙｾｯﾄ取り込みﾌｫﾙﾀﾞの選択"), keeper.Where(), parent), keeper_(keeper)
 {
     ok_ = AddButton("Button1", QStringLiteral("ＯＫ"), 56);
     cancelButton_ = AddButton("Button2", QStringLiteral("ｷｬﾝｾﾙ"), 160);

@@ -33,7 +33,7 @@ struct ProgramWindows {
         OnFirstUse<NewFolderDialog> newFolderDialog;
         OnFirstUse<ExportChooser> exportChooser{keeper, newFolderDialog};
         OnFirstUse<ImportChooser> importChooser{keeper};
-        OnFirstUse<AboutBox> aboutBox;
+        OnFirstUse<AboutBox> aboutBox{keeper.Where()};
         MainWindow mainWindow;
         EndSignals endSignals;
     };

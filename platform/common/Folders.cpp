@@ -3,8 +3,9 @@
 #include <fstream>
 
 #include "platform/Files.h"
+#include "platform/common/NameCase.h"
 #include "platform/common/SystemError.h"
-#include "platform/common/TextAndPaths.h"
+#include "platform/common/Utf8Paths.h"
 
 // Routines whose standard-library form behaves the same on every system.
 namespace platform {
@@ -13,17 +14,16 @@ namespace fs = std::filesystem;
 
 using detail::FsPath;
 
-bool CreateFolders(const std::string& path, Error* error)
+Result<void> CreateFolders(const std::string& path)
 {
     std::error_code failure;
     fs::create_directories(FsPath(path), failure);
     if (FolderExists(path))
-        return true;
+        return Done();
     // Without a failure of its own the library met a file of that name and stopped.
     if (!failure)
         failure = std::make_error_code(std::errc::file_exists);
-    detail::Report(error, detail::SystemError(Action::CreateFolder, path, failure));
-    return false;
+    return detail::SystemError(Action::CreateFolder, path, failure);
 }
 
 void FolderFlushes::Add(const std::string& folder)
@@ -41,27 +41,13 @@ void FolderFlushes::FlushAll()
 
 std::string PathIgnoringCase(const std::string& folder, const std::string& name)
 {
-    const auto folded = [](std::string text) {
-        for (char& c : text)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        return text;
-    };
     if (KindOf(folder + name) != EntryKind::Missing)
         return folder + name;
-    const std::string wanted = folded(name);
-    std::optional<std::string> first;
-    std::error_code failure;
-    for (fs::directory_iterator entry(FsPath(folder), failure), end; !failure && entry != end;
-         entry.increment(failure)) {
-        const std::string found = detail::Utf8(entry->path().filename());
-        if (folded(found) == wanted && (!first || found < *first))
-            first = found;
-    }
-    return folder + first.value_or(name);
+    const std::vector<std::string> like = detail::EntriesLike(folder, name);
+    return folder + (like.empty() ? name : like.front());
 }
 
-std::vector<std::string> FileNamesIn(const std::string& folder)
+Result<std::vector<std::string>> FileNamesIn(const std::string& folder)
 {
     std::vector<std::string> names;
     std::error_code failure;
@@ -71,6 +57,8 @@ std::vector<std::string> FileNamesIn(const std::string& folder)
         if (entry->is_regular_file(ignored) && !entry->is_symlink(ignored))
             names.push_back(detail::Utf8(entry->path().filename()));
     }
+    if (failure)
+        return detail::SystemError(Action::Read, folder, failure);
     return names;
 }
 

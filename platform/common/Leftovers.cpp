@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "platform/Files.h"
-#include "platform/common/TextAndPaths.h"
+#include "platform/common/Utf8Paths.h"
 
 namespace platform {
 

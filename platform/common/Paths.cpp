@@ -14,9 +14,10 @@ std::string WithSlash(const std::string& path)
 
 std::string WithoutSlash(const std::string& path)
 {
-    if (path.size() <= MaxRootLength || !EndsWithSeparator(path))
-        return path;
-    return path.substr(0, path.size() - 1);
+    std::string result = path;
+    while (result.size() > MaxRootLength && EndsWithSeparator(result))
+        result.pop_back();
+    return result;
 }
 
 std::string FolderOf(const std::string& path)

@@ -7,7 +7,7 @@
 
 #include "platform/Encoding.h"
 #include "platform/Files.h"
-#include "platform/common/TextAndPaths.h"
+#include "platform/common/NameCase.h"
 
 namespace platform {
 
@@ -24,22 +24,8 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
 }
 
-using detail::AsciiLower;
-
-// Names compare with single-byte letters folded. Only those fold: the second byte of a
-// double-byte character may be a letter's code ("ア" is 0x83 0x41) and folding it would
-// make a different character.
-std::string Folded(std::string_view name)
-{
-    std::string folded(name);
-    for (std::size_t i = 0; i < folded.size(); ++i) {
-        if (IsCp932LeadByte(static_cast<unsigned char>(folded[i])))
-            ++i;
-        else
-            folded[i] = AsciiLower(folded[i]);
-    }
-    return folded;
-}
+// Section and key names compare as the Windows profile functions compare them.
+using detail::FoldedProfileName;
 
 // The name inside "[...]" of a trimmed line; nothing when the line is no section header
 // (such a line then counts as an ordinary line of the section it stands in).
@@ -88,17 +74,12 @@ std::string OnOneLine(std::string_view value)
 
 // A missing file is an empty profile. A file that is there but cannot be read is not,
 // so that a write never replaces content it could not see.
-std::optional<std::string> ProfileContent(const std::string& path, Error* error)
+Result<std::string> ProfileContent(const std::string& path)
 {
-    Error readError;
-    if (auto content = ReadWholeFile(path, &readError))
-        return content;
-    if (FileExists(path)) {
-        if (error)
-            *error = std::move(readError);
-        return std::nullopt;
-    }
-    return std::string();
+    auto content = ReadWholeFile(path);
+    if (!content && !FileExists(path))
+        return std::string();
+    return content;
 }
 
 }  // namespace
@@ -145,7 +126,7 @@ Profile::Profile(std::string text) : content_(std::move(text))
             continue;
         }
         if (const auto name = HeaderName(text)) {
-            const auto [at, added] = sectionIndex_.try_emplace(Folded(*name), sections_.size());
+            const auto [at, added] = sectionIndex_.try_emplace(FoldedProfileName(*name), sections_.size());
             inside = nullptr;
             if (added) {
                 sections_.push_back({std::string(*name), next, {}, {}});
@@ -154,7 +135,7 @@ Profile::Profile(std::string text) : content_(std::move(text))
         } else if (inside) {
             inside->end = next;
             if (text.front() != ';')
-                inside->keys.try_emplace(Folded(KeyOf(text)), KeyLine{start, end - start, false, std::nullopt});
+                inside->keys.try_emplace(FoldedProfileName(KeyOf(text)), KeyLine{start, end - start, false, std::nullopt});
         }
         start = next;
     }
@@ -174,11 +155,11 @@ std::string_view Profile::LineOf(const Section& section, const KeyLine& line) co
 
 std::optional<std::string> Profile::Find(std::string_view section, std::string_view key) const
 {
-    const auto found = sectionIndex_.find(Folded(Trimmed(section)));
+    const auto found = sectionIndex_.find(FoldedProfileName(Trimmed(section)));
     if (found == sectionIndex_.end())
         return std::nullopt;
     const Section& place = sections_[found->second];
-    const auto line = place.keys.find(Folded(Trimmed(key)));
+    const auto line = place.keys.find(FoldedProfileName(Trimmed(key)));
     if (line == place.keys.end())
         return std::nullopt;
     const std::optional<std::string_view> value = ValueOf(Trimmed(LineOf(place, line->second)));
@@ -189,12 +170,12 @@ std::optional<std::string> Profile::Find(std::string_view section, std::string_v
 
 void Profile::Set(std::string_view section, std::string_view key, std::string_view value)
 {
-    const auto [found, newSection] = sectionIndex_.try_emplace(Folded(Trimmed(section)), sections_.size());
+    const auto [found, newSection] = sectionIndex_.try_emplace(FoldedProfileName(Trimmed(section)), sections_.size());
     if (newSection)
         sections_.push_back({std::string(Trimmed(section)), std::nullopt, {}, {}});
     Section& place = sections_[found->second];
     const std::string entryValue = OnOneLine(value);
-    const auto [line, newKey] = place.keys.try_emplace(Folded(Trimmed(key)));
+    const auto [line, newKey] = place.keys.try_emplace(FoldedProfileName(Trimmed(key)));
     KeyLine& keyLine = line->second;
     if (newKey) {
         keyLine = KeyLine{place.added.size(), 0, true, std::nullopt};
@@ -299,22 +280,22 @@ std::string QuotedProfileValue(std::string_view value)
     return std::string(value);
 }
 
-std::optional<std::string> ReadProfileValue(const std::string& path, std::string_view section,
-                                             std::string_view key)
+Result<std::optional<std::string>> ReadProfileValue(const std::string& path, std::string_view section,
+                                                    std::string_view key)
 {
-    const std::optional<std::string> content = ProfileContent(path, nullptr);
+    const Result<std::string> content = ProfileContent(path);
     if (!content)
-        return std::nullopt;
+        return content.error();
     return FindProfileValue(*content, section, key);
 }
 
-bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
-                        std::string_view value, Error* error)
+Result<void> WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
+                               std::string_view value)
 {
-    const std::optional<std::string> content = ProfileContent(path, error);
+    const Result<std::string> content = ProfileContent(path);
     if (!content)
-        return false;
-    return WriteWholeFile(path, SetProfileValue(*content, section, key, value), error);
+        return content.error();
+    return WriteWholeFile(path, SetProfileValue(*content, section, key, value));
 }
 
 }  // namespace platform

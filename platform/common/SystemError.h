@@ -2,7 +2,6 @@
 
 #include <string>
 #include <system_error>
-#include <utility>
 
 #include "platform/Error.h"
 
@@ -18,12 +17,5 @@ Error SystemError(Action action, const std::string& path, const std::error_code&
 
 // The cause for an errno value; the C runtime of Windows sets errno as well.
 ErrorCode ErrorCodeFromErrno(int number);
-
-// Puts the error into *out; out may be null.
-inline void Report(Error* out, Error error)
-{
-    if (out)
-        *out = std::move(error);
-}
 
 }  // namespace platform::detail

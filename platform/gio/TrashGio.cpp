@@ -73,22 +73,20 @@ int ErrnoFromGio(const Gio& gio, const GError* failure)
 
 }  // namespace
 
-bool MoveToTrash(const std::string& path, Error* error)
+Result<void> MoveToTrash(const std::string& path)
 {
     const Gio* gio = TheGio();
-    if (!gio) {
-        detail::Report(error, detail::SystemError(Action::Remove, path, ENOTSUP));
-        return false;
-    }
+    if (!gio)
+        return detail::SystemError(Action::Remove, path, ENOTSUP);
     GFile* file = gio->newForPath(path.c_str());
     GError* failure = nullptr;
     const bool moved = gio->trash(file, nullptr, &failure);
     gio->unref(file);
-    if (!moved) {
-        detail::Report(error, detail::SystemError(Action::Remove, path, ErrnoFromGio(*gio, failure)));
-        gio->errorFree(failure);
-    }
-    return moved;
+    if (moved)
+        return Done();
+    const int code = ErrnoFromGio(*gio, failure);
+    gio->errorFree(failure);
+    return detail::SystemError(Action::Remove, path, code);
 }
 
 bool TrashCanTake(const std::string& path)

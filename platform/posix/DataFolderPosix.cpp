@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "platform/posix/HomeFolder.h"
+#include "platform/HomeFolder.h"
 
 namespace platform {
 

@@ -21,7 +21,6 @@
 namespace platform {
 namespace {
 
-using detail::Report;
 using detail::SystemError;
 
 // Closes a descriptor when it goes out of scope.
@@ -64,15 +63,13 @@ int OpenForReading(const std::string& path, int moreFlags = 0)
 }
 
 // A folder, a FIFO, a device or a socket is no file to read.
-bool IsRegularFile(const struct stat& info, const std::string& path, Error* error)
+Result<void> IsRegularFile(const struct stat& info, const std::string& path)
 {
     if (S_ISREG(info.st_mode))
-        return true;
+        return Done();
     if (S_ISDIR(info.st_mode))
-        Report(error, SystemError(Action::Read, path, EISDIR));
-    else
-        Report(error, FoundError(Action::Read, path, ErrorCode::NotAFile));
-    return false;
+        return SystemError(Action::Read, path, EISDIR);
+    return FoundError(Action::Read, path, ErrorCode::NotAFile);
 }
 
 // Writes all of data; false with errno set on failure.
@@ -202,7 +199,7 @@ bool CopyData(int in, int out, off_t size)
 // Its failures name the target, the file the user knows.
 class TemporaryFile {
 public:
-    bool Create(const std::string& target, Error* error)
+    Result<void> Create(const std::string& target)
     {
         target_ = target;
         // ".<name>.quilpik-XXXXXX", the name cut short (never inside a UTF-8 character)
@@ -221,12 +218,11 @@ public:
         if (fd < 0) {
             const int code = errno;
             path_.clear();
-            Report(error, SystemError(Action::CreateTemporary, FolderOf(target), code));
-            return false;
+            return SystemError(Action::CreateTemporary, FolderOf(target), code);
         }
         path_.assign(name.data());
         fd_.Reset(fd);
-        return true;
+        return Done();
     }
     ~TemporaryFile()
     {
@@ -236,34 +232,27 @@ public:
     }
     int Fd_() const { return fd_.Get(); }
 
-    // fsyncs and closes the file; false with *error set.
-    bool Finish(Error* error)
+    // fsyncs and closes the file.
+    Result<void> Finish()
     {
-        if (::fsync(fd_.Get()) != 0) {
-            Report(error, SystemError(Action::Flush, target_, errno));
-            return false;
-        }
-        if (const int code = fd_.Close(); code != 0) {
-            Report(error, SystemError(Action::Write, target_, code));
-            return false;
-        }
-        return true;
+        if (::fsync(fd_.Get()) != 0)
+            return SystemError(Action::Flush, target_, errno);
+        if (const int code = fd_.Close(); code != 0)
+            return SystemError(Action::Write, target_, code);
+        return Done();
     }
 
-    // Renames over target and flushes the rename, or leaves that to the batch; false with
-    // *error set.
-    bool RenameOver(const std::string& target, Error* error, FolderFlushes* batch = nullptr)
+    // Renames over target and flushes the rename, or leaves that to the batch.
+    Result<void> RenameOver(const std::string& target, FolderFlushes* batch = nullptr)
     {
-        if (::rename(path_.c_str(), target.c_str()) != 0) {
-            Report(error, SystemError(Action::Replace, target, errno));
-            return false;
-        }
+        if (::rename(path_.c_str(), target.c_str()) != 0)
+            return SystemError(Action::Replace, target, errno);
         path_.clear();
         if (batch)
             batch->Add(FolderOf(target));
         else
             FlushFolder(FolderOf(target));
-        return true;
+        return Done();
     }
 
 private:
@@ -274,14 +263,12 @@ private:
 
 // Refuses a folder at target before any work: rename would fail with EISDIR or replace an
 // empty folder, which a file replacement must never do.
-bool TargetIsAcceptable(const std::string& target, Error* error)
+Result<void> TargetIsAcceptable(const std::string& target)
 {
     struct stat info;
-    if (::lstat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        Report(error, SystemError(Action::Replace, target, EISDIR));
-        return false;
-    }
-    return true;
+    if (::lstat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return SystemError(Action::Replace, target, EISDIR);
+    return Done();
 }
 
 }  // namespace
@@ -312,37 +299,29 @@ void FlushFolder(const std::string& folder)
     ::close(fd);
 }
 
-bool CopyFileReplacing(const std::string& source, const std::string& target, Error* error,
-                       FolderFlushes* batch, const BeforeRename& beforeRename)
+Result<void> CopyFileReplacing(const std::string& source, const std::string& target, FolderFlushes* batch,
+                               const BeforeRename& beforeRename)
 {
     Fd in(OpenForReading(source));
-    if (!in.Valid()) {
-        Report(error, SystemError(Action::Open, source, errno));
-        return false;
-    }
+    if (!in.Valid())
+        return SystemError(Action::Open, source, errno);
     struct stat info;
-    if (::fstat(in.Get(), &info) != 0) {
-        Report(error, SystemError(Action::Read, source, errno));
-        return false;
-    }
-    if (!IsRegularFile(info, source, error))
-        return false;
+    if (::fstat(in.Get(), &info) != 0)
+        return SystemError(Action::Read, source, errno);
+    if (auto regular = IsRegularFile(info, source); !regular)
+        return regular;
     // A link at target is replaced like any file, also one that leads to the source.
     struct stat existing;
-    if (::lstat(target.c_str(), &existing) == 0 && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino) {
-        Report(error, FoundError(Action::Copy, target, ErrorCode::SameFile));
-        return false;
-    }
-    if (!TargetIsAcceptable(target, error))
-        return false;
+    if (::lstat(target.c_str(), &existing) == 0 && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino)
+        return FoundError(Action::Copy, target, ErrorCode::SameFile);
+    if (auto acceptable = TargetIsAcceptable(target); !acceptable)
+        return acceptable;
 
     TemporaryFile temporary;
-    if (!temporary.Create(target, error))
-        return false;
-    if (!CopyData(in.Get(), temporary.Fd_(), info.st_size)) {
-        Report(error, SystemError(Action::Copy, target, errno));
-        return false;
-    }
+    if (auto created = temporary.Create(target); !created)
+        return created;
+    if (!CopyData(in.Get(), temporary.Fd_(), info.st_size))
+        return SystemError(Action::Copy, target, errno);
     // The mode of the source, as far as the umask of a new file would allow; a failure
     // here leaves mkstemp's 0600, which is no reason to fail the copy.
     const mode_t mask = ::umask(0);
@@ -350,13 +329,15 @@ bool CopyFileReplacing(const std::string& source, const std::string& target, Err
     ::fchmod(temporary.Fd_(), (info.st_mode & 07777 & ~mask) | S_IRUSR | S_IWUSR);
 
     const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
-    if (::futimens(temporary.Fd_(), times) != 0) {
-        Report(error, SystemError(Action::SetTime, target, errno));
-        return false;
+    if (::futimens(temporary.Fd_(), times) != 0)
+        return SystemError(Action::SetTime, target, errno);
+    if (auto finished = temporary.Finish(); !finished)
+        return finished;
+    if (beforeRename) {
+        if (auto ready = beforeRename(); !ready)
+            return ready;
     }
-    if (!temporary.Finish(error) || (beforeRename && !beforeRename(error)))
-        return false;
-    return temporary.RenameOver(target, error, batch);
+    return temporary.RenameOver(target, batch);
 }
 
 std::optional<std::uint64_t> SpaceInUse(const std::string& path)
@@ -376,7 +357,7 @@ std::optional<std::uint64_t> CopyCost(const std::string& source, const std::stri
     // Whether the copy will be a clone only a clone can tell; a trial one takes no room and
     // hardly any time, and goes at once.
     TemporaryFile trial;
-    if (trial.Create(WithSlash(folder) + NameOf(source), nullptr) && ::ioctl(trial.Fd_(), FICLONE, in.Get()) == 0)
+    if (trial.Create(WithSlash(folder) + NameOf(source)) && ::ioctl(trial.Fd_(), FICLONE, in.Get()) == 0)
         return 0;
     return static_cast<std::uint64_t>(info.st_blocks) * 512;
 }
@@ -392,7 +373,7 @@ bool MoveFileReplacing(const std::string& source, const std::string& target)
     if (::stat(FolderOf(target).c_str(), &folder) != 0 || folder.st_dev != info.st_dev)
         return false;
     struct stat existing;
-    if (!TargetIsAcceptable(target, nullptr) ||
+    if (!TargetIsAcceptable(target) ||
         (::lstat(target.c_str(), &existing) == 0 && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino))
         return false;
     // What the writer left in the cache reaches the disk before the name points to it.
@@ -404,37 +385,27 @@ bool MoveFileReplacing(const std::string& source, const std::string& target)
     return true;
 }
 
-bool LinkFile(const std::string& existing, const std::string& newName, Error* error)
+Result<void> LinkFile(const std::string& existing, const std::string& newName)
 {
     // link() gives a symbolic link itself a second name, which would lead wherever it leads.
     struct stat info;
-    if (::lstat(existing.c_str(), &info) != 0) {
-        Report(error, SystemError(Action::Open, existing, errno));
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        Report(error, FoundError(Action::Open, existing, S_ISLNK(info.st_mode) ? ErrorCode::IsLink : ErrorCode::NotAFile));
-        return false;
-    }
-    if (::link(existing.c_str(), newName.c_str()) != 0) {
-        Report(error, SystemError(Action::Write, newName, errno));
-        return false;
-    }
-    return true;
+    if (::lstat(existing.c_str(), &info) != 0)
+        return SystemError(Action::Open, existing, errno);
+    if (!S_ISREG(info.st_mode))
+        return FoundError(Action::Open, existing, S_ISLNK(info.st_mode) ? ErrorCode::IsLink : ErrorCode::NotAFile);
+    if (::link(existing.c_str(), newName.c_str()) != 0)
+        return SystemError(Action::Write, newName, errno);
+    return Done();
 }
 
-bool RemoveFile(const std::string& path, Error* error)
+Result<void> RemoveFile(const std::string& path)
 {
     struct stat info;
-    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        Report(error, SystemError(Action::Remove, path, EISDIR));
-        return false;
-    }
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-        Report(error, SystemError(Action::Remove, path, errno));
-        return false;
-    }
-    return true;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return SystemError(Action::Remove, path, EISDIR);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        return SystemError(Action::Remove, path, errno);
+    return Done();
 }
 
 std::optional<FileStamp> LastWriteStamp(const std::string& path)
@@ -464,53 +435,41 @@ std::optional<LocalTime> LocalTimeAt(std::int64_t unixSeconds)
                      local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-bool ReadInPieces(const std::string& path, const std::function<void(std::string_view piece)>& take,
-                  std::uint64_t limit, Error* error)
+Result<void> ReadInPieces(const std::string& path, const std::function<void(std::string_view piece)>& take,
+                          std::uint64_t limit)
 {
     Fd in(OpenForReading(path));
-    if (!in.Valid()) {
-        Report(error, SystemError(Action::Open, path, errno));
-        return false;
-    }
+    if (!in.Valid())
+        return SystemError(Action::Open, path, errno);
     struct stat info;
-    if (::fstat(in.Get(), &info) != 0) {
-        Report(error, SystemError(Action::Read, path, errno));
-        return false;
-    }
-    if (!IsRegularFile(info, path, error))
-        return false;
-    if (static_cast<std::uintmax_t>(info.st_size) > limit) {
-        Report(error, FoundError(Action::Read, path, ErrorCode::TooLarge));
-        return false;
-    }
+    if (::fstat(in.Get(), &info) != 0)
+        return SystemError(Action::Read, path, errno);
+    if (auto regular = IsRegularFile(info, path); !regular)
+        return regular;
+    if (static_cast<std::uintmax_t>(info.st_size) > limit)
+        return FoundError(Action::Read, path, ErrorCode::TooLarge);
     const detail::PieceBuffer buffer(static_cast<std::uint64_t>(info.st_size));
     std::uint64_t total = 0;
     for (;;) {
         const ssize_t got = ReadSome(in.Get(), buffer.Data(), buffer.Size());
-        if (got < 0) {
-            Report(error, SystemError(Action::Read, path, errno));
-            return false;
-        }
+        if (got < 0)
+            return SystemError(Action::Read, path, errno);
         if (got == 0)
-            return true;
+            return Done();
         total += static_cast<std::uint64_t>(got);
-        if (total > limit) {  // it grew while being read
-            Report(error, FoundError(Action::Read, path, ErrorCode::TooLarge));
-            return false;
-        }
+        if (total > limit)  // it grew while being read
+            return FoundError(Action::Read, path, ErrorCode::TooLarge);
         take(std::string_view(buffer.Data(), static_cast<std::size_t>(got)));
     }
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view content, Error* error)
+Result<void> WriteWholeFile(const std::string& path, std::string_view content)
 {
-    if (!TargetIsAcceptable(path, error))
-        return false;
+    if (auto acceptable = TargetIsAcceptable(path); !acceptable)
+        return acceptable;
     // A rename through the folder would get around a file that this user may not write.
-    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
-        Report(error, SystemError(Action::Write, path, errno));
-        return false;
-    }
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+        return SystemError(Action::Write, path, errno);
     // Keep the mode of a file that is there (a new one gets the usual 0666 & ~umask).
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -520,16 +479,14 @@ bool WriteWholeFile(const std::string& path, std::string_view content, Error* er
         mode = info.st_mode & 07777;
 
     TemporaryFile temporary;
-    if (!temporary.Create(path, error))
-        return false;
-    if (!WriteAll(temporary.Fd_(), content.data(), content.size())) {
-        Report(error, SystemError(Action::Write, path, errno));
-        return false;
-    }
+    if (auto created = temporary.Create(path); !created)
+        return created;
+    if (!WriteAll(temporary.Fd_(), content.data(), content.size()))
+        return SystemError(Action::Write, path, errno);
     ::fchmod(temporary.Fd_(), mode | S_IRUSR | S_IWUSR);
-    if (!temporary.Finish(error))
-        return false;
-    return temporary.RenameOver(path, error);
+    if (auto finished = temporary.Finish(); !finished)
+        return finished;
+    return temporary.RenameOver(path);
 }
 
 std::string ExecutablePath()

@@ -67,7 +67,7 @@ InstanceLock::State InstanceLock::Take()
         return user;
     // An installed program's data folder does not exist before its first run. One that
     // cannot be made gives no lock here, and shows up when the slots are made.
-    static_cast<void>(CreateFolders(folder_, nullptr));
+    IgnoreFailure(CreateFolders(folder_), "shows up when the slots are made");
     const State folder = LockFile(folder_ + (folder_.ends_with('/') ? "" : "/") + ".quilpik.lock", &native_->folderFd);
     if (folder == State::Unavailable)
         return user;

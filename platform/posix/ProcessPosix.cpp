@@ -1,4 +1,5 @@
 #include "platform/Process.h"
+#include "platform/ProcessStart.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,7 +25,6 @@
 #include "platform/common/SystemError.h"
 #include "platform/posix/ChildEnvironment.h"
 #include "platform/posix/PidfdSwitch.h"
-#include "platform/posix/Runner.h"
 
 namespace platform {
 
@@ -40,10 +40,10 @@ struct FallbackState {
     std::atomic<Clock::rep> endedAt{0};
 };
 
-// The runner's error output: passed on to ours as it comes, its beginning kept to tell why
-// the runner failed. A thread drains the pipe for as long as the runner (or a server it
+// The program's error output: passed on to ours as it comes, its beginning kept for the
+// judge of its end. A thread drains the pipe for as long as the program (or a server it
 // started) holds it open.
-struct RunnerOutput {
+struct ErrorOutput {
     std::mutex lock;
     int fd = -1;  // non-blocking; -1 once the pipe has ended
     std::string beginning;
@@ -84,8 +84,9 @@ struct ChildProcess::Native {
     bool isPidfd = false;
     bool reaped = false;
     std::shared_ptr<FallbackState> fallback;
-    // Set for a program started through a runner.
-    std::shared_ptr<RunnerOutput> runnerOutput;
+    // Set for a program whose end is judged (ProcessStart::judgeEnd).
+    std::shared_ptr<ErrorOutput> errorOutput;
+    std::function<std::optional<Error>(const ProcessEnd&)> judgeEnd;
     bool startsTheGame = false;  // a runner, or a launcher's command
     Clock::time_point started;
     std::optional<Clock::time_point> endedAt;
@@ -95,36 +96,9 @@ struct ChildProcess::Native {
 
 namespace {
 
-using detail::Report;
 using detail::SystemError;
 
 std::atomic<bool> pidfdAllowed{true};
-
-// Does the file begin with "MZ", the mark of a Windows (DOS) executable?
-bool IsWindowsExecutable(const std::string& path, int* openError)
-{
-    *openError = 0;
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        *openError = errno;
-        return false;
-    }
-    char mark[2] = {};
-    std::size_t got = 0;
-    while (got < sizeof mark) {
-        const ssize_t n = ::read(fd, mark + got, sizeof mark - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    return got == 2 && mark[0] == 'M' && mark[1] == 'Z';
-}
 
 int PidfdOpen(pid_t pid)
 {
@@ -249,14 +223,14 @@ void StopAtOnce(pid_t pid)
     }
 }
 
-// Passes the runner's error output on through a thread; -1 or the write end for the runner.
-int StartPassingRunnerOutput(ChildProcess::Native& native)
+// Passes the program's error output on through a thread; -1 or the write end for the program.
+int StartPassingErrorOutput(ChildProcess::Native& native)
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return -1;
     ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
-    auto output = std::make_shared<RunnerOutput>();
+    auto output = std::make_shared<ErrorOutput>();
     output->fd = ends[0];
     try {
         std::thread([output] {
@@ -277,13 +251,13 @@ int StartPassingRunnerOutput(ChildProcess::Native& native)
         ::close(ends[1]);
         return -1;
     }
-    native.runnerOutput = std::move(output);
+    native.errorOutput = std::move(output);
     return ends[1];
 }
 
-// Watches the end of the spawned program; null, with the program stopped, when it cannot.
-std::unique_ptr<ChildProcess> Watched(std::unique_ptr<ChildProcess::Native> native, const std::string& path,
-                                      Error* error)
+// Watches the end of the spawned program; fails, with the program stopped, when it cannot.
+Result<std::unique_ptr<ChildProcess>> Watched(std::unique_ptr<ChildProcess::Native> native,
+                                              const std::string& path)
 {
     native->waitFd = PidfdOpen(native->pid);
     if (native->waitFd >= 0) {
@@ -291,8 +265,7 @@ std::unique_ptr<ChildProcess> Watched(std::unique_ptr<ChildProcess::Native> nati
     } else if (!StartWaitingThread(*native)) {
         const int code = errno;
         StopAtOnce(native->pid);
-        Report(error, SystemError(Action::Start, path, code));
-        return nullptr;
+        return SystemError(Action::Start, path, code);
     }
     return std::make_unique<ChildProcess>(std::move(native));
 }
@@ -403,21 +376,25 @@ bool ChildProcess::WaitUntilEnded(int milliseconds)
     return HasEnded();
 }
 
-StartTrouble ChildProcess::TroubleAtStart()
+std::optional<Error> ChildProcess::FailureAtStart()
 {
-    if (!native_->runnerOutput || !HasEnded())
-        return StartTrouble::None;
+    if (!native_->judgeEnd || !HasEnded())
+        return std::nullopt;
     int status = native_->status;
     Clock::time_point endedAt = native_->endedAt.value_or(Clock::now());
     if (native_->fallback) {
         status = native_->fallback->status;
         endedAt = Clock::time_point(Clock::duration(native_->fallback->endedAt));
     }
-    RunnerOutput& output = *native_->runnerOutput;
-    const std::lock_guard guard(output.lock);
-    if (output.fd >= 0)
-        output.TakeAvailable();
-    return detail::TroubleOfEndedRunner(status, endedAt - native_->started, output.beginning);
+    std::string errorOutput;
+    if (native_->errorOutput) {
+        ErrorOutput& output = *native_->errorOutput;
+        const std::lock_guard guard(output.lock);
+        if (output.fd >= 0)
+            output.TakeAvailable();
+        errorOutput = output.beginning;
+    }
+    return native_->judgeEnd({status, endedAt - native_->started, errorOutput});
 }
 
 bool ChildProcess::EndedByCrash()
@@ -432,74 +409,34 @@ bool ChildProcess::StartsTheGame() const
     return native_->startsTheGame;
 }
 
-std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error,
-                                           StartTrouble* trouble)
+Result<std::unique_ptr<ChildProcess>> StartProcess(const ProcessStart& start)
 {
-    if (trouble)
-        *trouble = StartTrouble::None;
-    if (path.empty()) {
-        Report(error, SystemError(Action::Start, path, ENOENT));
-        return nullptr;
-    }
-    int openError = 0;
-    const bool windows = IsWindowsExecutable(path, &openError);
-    if (openError != 0) {
-        Report(error, SystemError(Action::Start, path, openError));
-        return nullptr;
-    }
-
-    if (windows)
-        return detail::StartWindowsProgram(WinePrefixUsed(), path, error, trouble);
     auto native = std::make_unique<ChildProcess::Native>();
-    if (const int code = Spawn(path, {path}, false, &native->pid); code != 0) {
-        Report(error, SystemError(Action::Start, path, code));
-        return nullptr;
-    }
-    return Watched(std::move(native), path, error);
-}
-
-std::unique_ptr<ChildProcess> detail::StartWindowsProgram(const WinePrefixPlace& prefix, const std::string& path,
-                                                          Error* error, StartTrouble* trouble)
-{
-    if (trouble)
-        *trouble = StartTrouble::None;
-    const RunnerCommand runner = RunnerCommandFor(prefix, path);
-    if (runner.arguments.empty()) {
-        Report(error, SystemError(Action::Start, path, ENOENT));
-        if (trouble)
-            *trouble = runner.trouble;
-        return nullptr;
-    }
-    auto native = std::make_unique<ChildProcess::Native>();
-    ChildEnvironment environment(runner.variables);
-    const int errorFd = StartPassingRunnerOutput(*native);
     native->started = Clock::now();
-    native->startsTheGame = true;
-    const int code = Spawn(runner.arguments[0], runner.arguments, true, &native->pid, &environment, errorFd);
+    native->startsTheGame = start.startsTheGame;
+    native->judgeEnd = start.judgeEnd;
+    std::optional<ChildEnvironment> environment;
+    if (!start.variables.empty())
+        environment.emplace(start.variables);
+    const int errorFd = start.judgeEnd ? StartPassingErrorOutput(*native) : -1;
+    const int code = Spawn(start.program, start.arguments, start.searchPath, &native->pid,
+                           environment ? &*environment : nullptr, errorFd);
     if (errorFd >= 0)
         ::close(errorFd);
-    if (code != 0) {
-        Report(error, SystemError(Action::Start, runner.arguments[0], code));
-        if (trouble)
-            *trouble = TroubleOfUnstartedRunner(code);
-        return nullptr;
-    }
-    return Watched(std::move(native), path, error);
+    if (code != 0)
+        return SystemError(Action::Start, start.arguments.empty() ? start.program : start.arguments[0], code);
+    return Watched(std::move(native), start.shownAs);
 }
 
 // As execvp looks: a name with a "/" is a path; an empty or unset PATH is the system's
 // default one. A folder of the PATH that is empty is the current folder.
-std::string FindCommand(const std::string& name, Error* error)
+Result<std::string> FindCommand(const std::string& name)
 {
-    if (name.empty()) {
-        Report(error, SystemError(Action::Start, name, ENOENT));
-        return {};
-    }
+    if (name.empty())
+        return SystemError(Action::Start, name, ENOENT);
     if (name.find('/') != std::string::npos) {
-        if (const int code = ExecutableFileCode(name); code != 0) {
-            Report(error, SystemError(Action::Start, name, code));
-            return {};
-        }
+        if (const int code = ExecutableFileCode(name); code != 0)
+            return SystemError(Action::Start, name, code);
         return name;
     }
     const char* variable = std::getenv("PATH");
@@ -517,26 +454,17 @@ std::string FindCommand(const std::string& name, Error* error)
             firstCode = code;
         start = end + 1;
     }
-    Report(error, SystemError(Action::Start, name, firstCode));
-    return {};
+    return SystemError(Action::Start, name, firstCode);
 }
 
-std::unique_ptr<ChildProcess> StartCommand(const std::vector<std::string>& arguments, Error* error)
+Result<std::unique_ptr<ChildProcess>> StartCommand(const std::vector<std::string>& arguments)
 {
-    const std::string program = arguments.empty() ? std::string() : FindCommand(arguments[0], error);
-    if (program.empty()) {
-        if (arguments.empty())
-            Report(error, SystemError(Action::Start, "", ENOENT));
-        return nullptr;
-    }
-    auto native = std::make_unique<ChildProcess::Native>();
-    native->started = Clock::now();
-    native->startsTheGame = true;
-    if (const int code = Spawn(program, arguments, false, &native->pid); code != 0) {
-        Report(error, SystemError(Action::Start, arguments[0], code));
-        return nullptr;
-    }
-    return Watched(std::move(native), arguments[0], error);
+    if (arguments.empty())
+        return SystemError(Action::Start, "", ENOENT);
+    const auto program = FindCommand(arguments[0]);
+    if (!program)
+        return program.error();
+    return StartProcess({.program = *program, .arguments = arguments, .shownAs = arguments[0], .startsTheGame = true});
 }
 
 }  // namespace platform

@@ -15,25 +15,23 @@
 namespace platform {
 namespace {
 
-
 // FILETIME counts 100 ns units since 1601-01-01; the Unix epoch is this many units later.
 constexpr std::int64_t UnixEpochInFileTime = 116444736000000000LL;
 
-using detail::Report;
 using detail::SystemError;
 
-void SetError(Error* error, Action action, const std::string& path, DWORD code)
+Error Win32Error(Action action, const std::string& path, DWORD code)
 {
-    Report(error, SystemError(action, path, static_cast<long>(code)));
+    return SystemError(action, path, static_cast<long>(code));
 }
 
 // A folder where a file belongs. Windows itself answers ERROR_ACCESS_DENIED there, which
 // would tell the user something else.
-void SetFolderError(Error* error, Action action, const std::string& path)
+Error FolderError(Action action, const std::string& path)
 {
     Error folder = SystemError(action, path, ERROR_ACCESS_DENIED);
     folder.code = ErrorCode::IsFolder;
-    Report(error, std::move(folder));
+    return folder;
 }
 
 // Closes a handle when it goes out of scope.
@@ -95,7 +93,7 @@ bool WriteAll(HANDLE file, const char* data, std::size_t size)
 // Its failures name the target, the file the user knows.
 class TemporaryFile {
 public:
-    bool Create(const std::string& target, Error* error)
+    Result<void> Create(const std::string& target)
     {
         target_ = target;
         static std::atomic<unsigned> counter{0};
@@ -120,14 +118,13 @@ public:
             if (file != INVALID_HANDLE_VALUE) {
                 path_ = std::move(candidate);
                 handle_.Reset(file);
-                return true;
+                return Done();
             }
             code = ::GetLastError();
             if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS)
                 break;
         }
-        SetError(error, Action::CreateTemporary, folder, code);
-        return false;
+        return Win32Error(Action::CreateTemporary, folder, code);
     }
     ~TemporaryFile()
     {
@@ -137,30 +134,24 @@ public:
     }
     HANDLE Get() const { return handle_.Get(); }
 
-    // Flushes and closes the file; false with *error set.
-    bool Finish(Error* error)
+    // Flushes and closes the file.
+    Result<void> Finish()
     {
-        if (!::FlushFileBuffers(handle_.Get())) {
-            SetError(error, Action::Flush, target_, ::GetLastError());
-            return false;
-        }
-        if (const DWORD code = handle_.Close(); code != 0) {
-            SetError(error, Action::Write, target_, code);
-            return false;
-        }
-        return true;
+        if (!::FlushFileBuffers(handle_.Get()))
+            return Win32Error(Action::Flush, target_, ::GetLastError());
+        if (const DWORD code = handle_.Close(); code != 0)
+            return Win32Error(Action::Write, target_, code);
+        return Done();
     }
 
-    // Renames over target; false with *error set.
-    bool RenameOver(const std::string& target, Error* error)
+    // Renames over target.
+    Result<void> RenameOver(const std::string& target)
     {
         if (!::MoveFileExW(WideFromUtf8(path_).c_str(), WideFromUtf8(target).c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            SetError(error, Action::Replace, target, ::GetLastError());
-            return false;
-        }
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return Win32Error(Action::Replace, target, ::GetLastError());
         path_.clear();
-        return true;
+        return Done();
     }
 
 private:
@@ -170,13 +161,11 @@ private:
 };
 
 // A folder at target is refused before any work: a file replacement never takes its place.
-bool TargetIsAcceptable(const std::string& target, Error* error)
+Result<void> TargetIsAcceptable(const std::string& target)
 {
-    if (IsFolder(target)) {
-        SetFolderError(error, Action::Replace, target);
-        return false;
-    }
-    return true;
+    if (IsFolder(target))
+        return FolderError(Action::Replace, target);
+    return Done();
 }
 
 std::optional<FILETIME> LastWriteFileTime(const std::string& path)
@@ -204,56 +193,45 @@ bool FolderExists(const std::string& path)
 // A rename is written through to the disk as it happens (MOVEFILE_WRITE_THROUGH).
 void FlushFolder(const std::string&) {}
 
-bool CopyFileReplacing(const std::string& source, const std::string& target, Error* error,
-                       FolderFlushes*, const BeforeRename& beforeRename)
+Result<void> CopyFileReplacing(const std::string& source, const std::string& target, FolderFlushes*,
+                               const BeforeRename& beforeRename)
 {
     Handle in(OpenForReading(source));
-    if (!in.Valid()) {
-        SetError(error, Action::Open, source, ::GetLastError());
-        return false;
-    }
+    if (!in.Valid())
+        return Win32Error(Action::Open, source, ::GetLastError());
     BY_HANDLE_FILE_INFORMATION info;
-    if (!::GetFileInformationByHandle(in.Get(), &info)) {
-        SetError(error, Action::Read, source, ::GetLastError());
-        return false;
-    }
-    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        SetFolderError(error, Action::Read, source);
-        return false;
-    }
-    if (SameEntry(source, target)) {
-        if (error)
-            *error = FoundError(Action::Copy, target, ErrorCode::SameFile);
-        return false;
-    }
-    if (!TargetIsAcceptable(target, error))
-        return false;
+    if (!::GetFileInformationByHandle(in.Get(), &info))
+        return Win32Error(Action::Read, source, ::GetLastError());
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return FolderError(Action::Read, source);
+    if (SameEntry(source, target))
+        return FoundError(Action::Copy, target, ErrorCode::SameFile);
+    if (auto acceptable = TargetIsAcceptable(target); !acceptable)
+        return acceptable;
 
     TemporaryFile temporary;
-    if (!temporary.Create(target, error))
-        return false;
+    if (auto created = temporary.Create(target); !created)
+        return created;
     std::vector<char> buffer(1 << 20);
     for (;;) {
         DWORD got = 0;
-        if (!::ReadFile(in.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) {
-            SetError(error, Action::Read, source, ::GetLastError());
-            return false;
-        }
+        if (!::ReadFile(in.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
+            return Win32Error(Action::Read, source, ::GetLastError());
         if (got == 0)
             break;
-        if (!WriteAll(temporary.Get(), buffer.data(), got)) {
-            SetError(error, Action::Copy, target, ::GetLastError());
-            return false;
-        }
+        if (!WriteAll(temporary.Get(), buffer.data(), got))
+            return Win32Error(Action::Copy, target, ::GetLastError());
     }
     // Set after the last write, which would otherwise move the time again.
-    if (!::SetFileTime(temporary.Get(), nullptr, nullptr, &info.ftLastWriteTime)) {
-        SetError(error, Action::SetTime, target, ::GetLastError());
-        return false;
+    if (!::SetFileTime(temporary.Get(), nullptr, nullptr, &info.ftLastWriteTime))
+        return Win32Error(Action::SetTime, target, ::GetLastError());
+    if (auto finished = temporary.Finish(); !finished)
+        return finished;
+    if (beforeRename) {
+        if (auto ready = beforeRename(); !ready)
+            return ready;
     }
-    if (!temporary.Finish(error) || (beforeRename && !beforeRename(error)))
-        return false;
-    return temporary.RenameOver(target, error);
+    return temporary.RenameOver(target);
 }
 
 std::optional<std::uint64_t> SpaceInUse(const std::string& path)
@@ -290,40 +268,30 @@ bool MoveFileReplacing(const std::string& source, const std::string& target)
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-bool LinkFile(const std::string& existing, const std::string& newName, Error* error)
+Result<void> LinkFile(const std::string& existing, const std::string& newName)
 {
     // A reparse point (a symbolic link) would get a second name of the link itself.
     const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(existing).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        SetError(error, Action::Open, existing, ::GetLastError());
-        return false;
-    }
-    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
-        Report(error, FoundError(Action::Open, existing,
-                                 (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? ErrorCode::IsLink : ErrorCode::NotAFile));
-        return false;
-    }
-    if (!::CreateHardLinkW(WideFromUtf8(newName).c_str(), WideFromUtf8(existing).c_str(), nullptr)) {
-        SetError(error, Action::Write, newName, ::GetLastError());
-        return false;
-    }
-    return true;
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return Win32Error(Action::Open, existing, ::GetLastError());
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+        return FoundError(Action::Open, existing,
+                          (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? ErrorCode::IsLink : ErrorCode::NotAFile);
+    if (!::CreateHardLinkW(WideFromUtf8(newName).c_str(), WideFromUtf8(existing).c_str(), nullptr))
+        return Win32Error(Action::Write, newName, ::GetLastError());
+    return Done();
 }
 
-bool RemoveFile(const std::string& path, Error* error)
+Result<void> RemoveFile(const std::string& path)
 {
-    if (IsFolder(path)) {
-        SetFolderError(error, Action::Remove, path);
-        return false;
-    }
+    if (IsFolder(path))
+        return FolderError(Action::Remove, path);
     if (!::DeleteFileW(WideFromUtf8(path).c_str())) {
         const DWORD code = ::GetLastError();
-        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
-            SetError(error, Action::Remove, path, code);
-            return false;
-        }
+        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND)
+            return Win32Error(Action::Remove, path, code);
     }
-    return true;
+    return Done();
 }
 
 std::optional<FileStamp> LastWriteStamp(const std::string& path)
@@ -378,51 +346,38 @@ std::optional<LocalTime> LocalTimeAt(std::int64_t unixSeconds)
     return LocalTimeOf(time);
 }
 
-bool ReadInPieces(const std::string& path, const std::function<void(std::string_view piece)>& take,
-                  std::uint64_t limit, Error* error)
+Result<void> ReadInPieces(const std::string& path, const std::function<void(std::string_view piece)>& take,
+                          std::uint64_t limit)
 {
     Handle in(OpenForReading(path));
-    if (!in.Valid()) {
-        SetError(error, Action::Open, path, ::GetLastError());
-        return false;
-    }
+    if (!in.Valid())
+        return Win32Error(Action::Open, path, ::GetLastError());
     // A device or a pipe is no file to read.
-    if (::GetFileType(in.Get()) != FILE_TYPE_DISK) {
-        if (error)
-            *error = FoundError(Action::Read, path, ErrorCode::NotAFile);
-        return false;
-    }
+    if (::GetFileType(in.Get()) != FILE_TYPE_DISK)
+        return FoundError(Action::Read, path, ErrorCode::NotAFile);
     LARGE_INTEGER size{};
     const bool sizeKnown = ::GetFileSizeEx(in.Get(), &size);
-    if (sizeKnown && static_cast<std::uint64_t>(size.QuadPart) > limit) {
-        if (error)
-            *error = FoundError(Action::Read, path, ErrorCode::TooLarge);
-        return false;
-    }
+    if (sizeKnown && static_cast<std::uint64_t>(size.QuadPart) > limit)
+        return FoundError(Action::Read, path, ErrorCode::TooLarge);
     const detail::PieceBuffer buffer(sizeKnown ? static_cast<std::uint64_t>(size.QuadPart) : limit);
     std::uint64_t total = 0;
     for (;;) {
         DWORD got = 0;
-        if (!::ReadFile(in.Get(), buffer.Data(), static_cast<DWORD>(buffer.Size()), &got, nullptr)) {
-            SetError(error, Action::Read, path, ::GetLastError());
-            return false;
-        }
+        if (!::ReadFile(in.Get(), buffer.Data(), static_cast<DWORD>(buffer.Size()), &got, nullptr))
+            return Win32Error(Action::Read, path, ::GetLastError());
         if (got == 0)
-            return true;
+            return Done();
         total += got;
-        if (total > limit) {  // it grew while being read
-            if (error)
-                *error = FoundError(Action::Read, path, ErrorCode::TooLarge);
-            return false;
-        }
+        if (total > limit)  // it grew while being read
+            return FoundError(Action::Read, path, ErrorCode::TooLarge);
         take(std::string_view(buffer.Data(), got));
     }
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view content, Error* error)
+Result<void> WriteWholeFile(const std::string& path, std::string_view content)
 {
-    if (!TargetIsAcceptable(path, error))
-        return false;
+    if (auto acceptable = TargetIsAcceptable(path); !acceptable)
+        return acceptable;
     // A rename through the folder would get around a read-only file or another program's
     // lock on it.
     const HANDLE probe = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE,
@@ -431,19 +386,16 @@ bool WriteWholeFile(const std::string& path, std::string_view content, Error* er
     if (probe != INVALID_HANDLE_VALUE) {
         ::CloseHandle(probe);
     } else if (const DWORD code = ::GetLastError(); code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) {
-        SetError(error, Action::Write, path, code);
-        return false;
+        return Win32Error(Action::Write, path, code);
     }
     TemporaryFile temporary;
-    if (!temporary.Create(path, error))
-        return false;
-    if (!WriteAll(temporary.Get(), content.data(), content.size())) {
-        SetError(error, Action::Write, path, ::GetLastError());
-        return false;
-    }
-    if (!temporary.Finish(error))
-        return false;
-    return temporary.RenameOver(path, error);
+    if (auto created = temporary.Create(path); !created)
+        return created;
+    if (!WriteAll(temporary.Get(), content.data(), content.size()))
+        return Win32Error(Action::Write, path, ::GetLastError());
+    if (auto finished = temporary.Finish(); !finished)
+        return finished;
+    return temporary.RenameOver(path);
 }
 
 std::string ExecutablePath()

@@ -3,7 +3,7 @@
 namespace platform {
 
 // The drives are the system's own, which the choosers list already.
-std::vector<FolderRoot> UserFolderRoots()
+std::vector<FolderRoot> UserFolderRoots(const WinePrefix&)
 {
     return {};
 }

@@ -49,9 +49,9 @@ bool ChildProcess::WaitUntilEnded(int milliseconds)
 }
 
 // Windows runs the game itself: there is no Wine to fail.
-StartTrouble ChildProcess::TroubleAtStart()
+std::optional<Error> ChildProcess::FailureAtStart()
 {
-    return StartTrouble::None;
+    return std::nullopt;
 }
 
 bool ChildProcess::EndedByCrash()
@@ -93,19 +93,16 @@ std::wstring Quoted(const std::wstring& argument)
     return quoted;
 }
 
-// Starts the application with the command line; null with *error set when it cannot.
-std::unique_ptr<ChildProcess> Start(const std::string& path, std::wstring commandLine, bool startsTheGame,
-                                    Error* error)
+// Starts the application with the command line.
+Result<std::unique_ptr<ChildProcess>> Start(const std::string& path, std::wstring commandLine, bool startsTheGame)
 {
     const std::wstring application = WideFromUtf8(path);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION information{};
     if (!::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                          nullptr, nullptr, &startup, &information)) {
-        detail::Report(error, detail::SystemError(Action::Start, path, static_cast<long>(::GetLastError())));
-        return nullptr;
-    }
+                          nullptr, nullptr, &startup, &information))
+        return detail::SystemError(Action::Start, path, static_cast<long>(::GetLastError()));
     auto native = std::make_unique<ChildProcess::Native>();
     native->process = information.hProcess;
     native->thread = information.hThread;
@@ -115,30 +112,23 @@ std::unique_ptr<ChildProcess> Start(const std::string& path, std::wstring comman
 
 }  // namespace
 
-std::unique_ptr<ChildProcess> StartProgram(const std::string& path, Error* error,
-                                           StartTrouble* trouble)
+Result<std::unique_ptr<ChildProcess>> StartProgram(const WinePrefix&, const std::string& path)
 {
-    if (trouble)
-        *trouble = StartTrouble::None;
-    if (path.empty()) {
-        detail::Report(error, detail::SystemError(Action::Start, path, ERROR_FILE_NOT_FOUND));
-        return nullptr;
-    }
+    if (path.empty())
+        return detail::SystemError(Action::Start, path, ERROR_FILE_NOT_FOUND);
     // The path is the application name, so no part of it can be taken for another program
     // ("C:\Game Dir\JPvard.exe" never starts "C:\Game.exe"); the command line repeats it
     // quoted, as the program's own argv[0]. A path holds no '"', which Windows forbids.
-    return Start(path, L"\"" + WideFromUtf8(path) + L"\"", false, error);
+    return Start(path, L"\"" + WideFromUtf8(path) + L"\"", false);
 }
 
 // Not SearchPathW, which looks in the program's folder and the system's folders first: a
 // launcher's command is looked for in the PATH alone, as a shell looks for it.
-std::string FindCommand(const std::string& name, Error* error)
+Result<std::string> FindCommand(const std::string& name)
 {
     const std::wstring wide = WideFromUtf8(name);
-    if (wide.empty()) {
-        detail::Report(error, detail::SystemError(Action::Start, name, ERROR_FILE_NOT_FOUND));
-        return {};
-    }
+    if (wide.empty())
+        return detail::SystemError(Action::Start, name, ERROR_FILE_NOT_FOUND);
     const auto lastPart = wide.find_last_of(L"\\/:");
     const bool hasFolder = lastPart != std::wstring::npos;
     const bool hasExtension = wide.find(L'.', hasFolder ? lastPart + 1 : 0) != std::wstring::npos;
@@ -166,22 +156,20 @@ std::string FindCommand(const std::string& name, Error* error)
                 return Utf8FromWide(folder + file);
         }
     }
-    detail::Report(error, detail::SystemError(Action::Start, name, ERROR_FILE_NOT_FOUND));
-    return {};
+    return detail::SystemError(Action::Start, name, ERROR_FILE_NOT_FOUND);
 }
 
-std::unique_ptr<ChildProcess> StartCommand(const std::vector<std::string>& arguments, Error* error)
+Result<std::unique_ptr<ChildProcess>> StartCommand(const std::vector<std::string>& arguments)
 {
-    const std::string program = arguments.empty() ? std::string() : FindCommand(arguments[0], error);
-    if (program.empty()) {
-        if (arguments.empty())
-            detail::Report(error, detail::SystemError(Action::Start, "", ERROR_FILE_NOT_FOUND));
-        return nullptr;
-    }
+    if (arguments.empty())
+        return detail::SystemError(Action::Start, "", ERROR_FILE_NOT_FOUND);
+    const auto program = FindCommand(arguments[0]);
+    if (!program)
+        return program.error();
     std::wstring commandLine;
     for (const std::string& argument : arguments)
         commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(WideFromUtf8(argument));
-    return Start(program, commandLine, true, error);
+    return Start(*program, commandLine, true);
 }
 
 }  // namespace platform

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-RegistryString ReadLocalMachineString(const std::string& subkey, const std::string& valueName)
+Result<RegistryString> ReadLocalMachineString(const WinePrefix&, const std::string& subkey,
+                                              const std::string& valueName)
 {
     RegistryString result;
     // Read only, and in the 32-bit view: the game is a 32-bit program, so a 64-bit Windows
@@ -47,7 +48,7 @@ RegistryString ReadLocalMachineString(const std::string& subkey, const std::stri
     return result;
 }
 
-std::string NativePathFromWindowsPath(const std::string& windowsPath)
+Result<std::string> NativePathFromWindowsPath(const WinePrefix&, const std::string& windowsPath)
 {
     return windowsPath;
 }

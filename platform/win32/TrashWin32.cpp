@@ -59,17 +59,13 @@ bool VolumeKeepsARecycleBin(const std::wstring& full)
 // The shell's delete with undo puts the file into the Recycle Bin, without a window of its
 // own: the program asks its own questions. Where the volume keeps no Recycle Bin the file
 // is left in place, so that the program can ask before it goes for good.
-bool MoveToTrash(const std::string& path, Error* error)
+Result<void> MoveToTrash(const std::string& path)
 {
     const std::wstring full = FullPath(path);
-    if (full.empty()) {
-        detail::Report(error, detail::SystemError(Action::Remove, path, ::GetLastError()));
-        return false;
-    }
-    if (!VolumeKeepsARecycleBin(full)) {
-        detail::Report(error, detail::SystemError(Action::Remove, path, ERROR_NOT_SUPPORTED));
-        return false;
-    }
+    if (full.empty())
+        return detail::SystemError(Action::Remove, path, ::GetLastError());
+    if (!VolumeKeepsARecycleBin(full))
+        return detail::SystemError(Action::Remove, path, ERROR_NOT_SUPPORTED);
     // A list that ends with two zeros.
     std::wstring list = full;
     list.push_back(L'\0');
@@ -83,10 +79,9 @@ bool MoveToTrash(const std::string& path, Error* error)
     if (result != 0 || operation.fAnyOperationsAborted) {
         // SHFileOperation's own codes are no system error codes; the common ones are.
         const long code = result == 0 ? ERROR_CANCELLED : (result < 0x70 ? result : ERROR_ACCESS_DENIED);
-        detail::Report(error, detail::SystemError(Action::Remove, path, code));
-        return false;
+        return detail::SystemError(Action::Remove, path, code);
     }
-    return true;
+    return Done();
 }
 
 bool TrashCanTake(const std::string& path)

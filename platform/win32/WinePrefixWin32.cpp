@@ -3,17 +3,7 @@
 namespace platform {
 
 // The game runs natively: no prefix, and the registry is the system's own.
-std::string WinePrefixInUse()
-{
-    return {};
-}
-
-PrefixLauncher WinePrefixLauncherInUse()
-{
-    return PrefixLauncher::None;
-}
-
-PrefixSearch LastPrefixSearch()
+PrefixChoice ChooseWinePrefix(const std::string&)
 {
     return {};
 }

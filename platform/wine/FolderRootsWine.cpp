@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/WinePrefix.h"
-#include "platform/posix/HomeFolder.h"
+#include "platform/HomeFolder.h"
 #include "platform/wine/PrefixFolders.h"
-#include "platform/wine/WinePrefixes.h"
 
 namespace platform {
 
@@ -19,7 +17,7 @@ std::string RealFolder(const std::string& path)
 
 }  // namespace
 
-std::vector<FolderRoot> UserFolderRoots()
+std::vector<FolderRoot> UserFolderRoots(const WinePrefix& prefix)
 {
     std::vector<FolderRoot> roots;
     const auto add = [&roots](const std::string& caption, const std::string& path) {
@@ -33,7 +31,7 @@ std::vector<FolderRoot> UserFolderRoots()
         add(home, RealFolder(home));
 
     // Wine names its drives "a:" to "z:" in dosdevices; "c::" and the like are raw devices.
-    const std::string dosdevices = WinePrefixInUse() + "/dosdevices/";
+    const std::string dosdevices = prefix.folder + "/dosdevices/";
     for (char letter = 'a'; letter <= 'z'; ++letter) {
         const std::string drive = std::string(1, letter) + ':';
         add(std::string(1, static_cast<char>(letter - 'a' + 'A')) + ":\\", RealFolder(dosdevices + drive));

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/wine/PrefixFolders.h"
 
 namespace platform {
@@ -15,9 +16,9 @@ std::string StringMember(const nlohmann::json& object, const char* name)
     return member != object.end() && member->is_string() ? member->get<std::string>() : std::string();
 }
 
-WinePrefixPlace ProtonPlace(const std::string& compatData, std::string protonFolder)
+WinePrefix ProtonPlace(const std::string& compatData, std::string protonFolder)
 {
-    WinePrefixPlace place;
+    WinePrefix place;
     place.folder = compatData + "/pfx";
     place.launcher = PrefixLauncher::Heroic;
     place.proton = true;
@@ -26,9 +27,9 @@ WinePrefixPlace ProtonPlace(const std::string& compatData, std::string protonFol
     return place;
 }
 
-WinePrefixPlace WinePlace(const std::string& folder, std::string wine)
+WinePrefix WinePlace(const std::string& folder, std::string wine)
 {
-    WinePrefixPlace place;
+    WinePrefix place;
     place.folder = folder;
     place.managerWine = std::move(wine);
     place.launcher = PrefixLauncher::Heroic;
@@ -36,15 +37,17 @@ WinePrefixPlace WinePlace(const std::string& folder, std::string wine)
 }
 
 // A Proton game's prefix is the pfx folder in its winePrefix, and its bin the proton script.
-void AddConfiguredGames(std::vector<WinePrefixPlace>& places, const std::string& file, const std::string& home)
+void AddConfiguredGames(std::vector<WinePrefix>& places, const std::string& file, const std::string& home)
 {
-    const auto text = ReadWholeFile(file, nullptr);
+    const auto text = ReadWholeFile(file);
     if (!text)
         return;
     for (const HeroicGame& game : ParseHeroicGamesConfig(*text)) {
-        const std::string prefix = WithoutTrailingSlashes(ExpandHome(game.winePrefix, home));
+        const std::string prefix = WithoutSlash(ExpandHome(game.winePrefix, home));
+        // A bin that names no folder names no Proton.
+        const std::string bin = WithoutSlash(game.wineBin);
         if (game.wineType == "proton")
-            places.push_back(ProtonPlace(prefix, game.wineBin.empty() ? std::string() : ParentFolder(game.wineBin)));
+            places.push_back(ProtonPlace(prefix, bin.find('/') == std::string::npos ? std::string() : FolderOf(bin)));
         else
             places.push_back(WinePlace(prefix, game.wineType == "wine" ? game.wineBin : std::string()));
     }
@@ -76,9 +79,9 @@ std::vector<HeroicGame> ParseHeroicGamesConfig(std::string_view text)
     return games;
 }
 
-std::vector<WinePrefixPlace> HeroicPrefixes(const std::string& home, const std::string& anyProton)
+std::vector<WinePrefix> HeroicPrefixes(const std::string& home, const std::string& anyProton)
 {
-    std::vector<WinePrefixPlace> places;
+    std::vector<WinePrefix> places;
     for (const std::string& config :
          {home + "/.config/heroic", home + "/.var/app/com.heroicgameslauncher.hgl/config/heroic"}) {
         for (const std::string& file : SortedEntries(config + "/GamesConfig")) {

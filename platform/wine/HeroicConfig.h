@@ -28,6 +28,6 @@ inline constexpr std::size_t HeroicConfigMaxSize = 4 * 1024 * 1024;
 // ~/Games/Heroic/Prefixes/default/* and ~/Games/Heroic/Prefixes/* that hold a system.reg,
 // directly or, made by Proton, under pfx/. A Proton prefix of the default ones is run with
 // the given Proton. Only folders that exist.
-[[nodiscard]] std::vector<WinePrefixPlace> HeroicPrefixes(const std::string& home, const std::string& anyProton);
+[[nodiscard]] std::vector<WinePrefix> HeroicPrefixes(const std::string& home, const std::string& anyProton);
 
 }  // namespace platform

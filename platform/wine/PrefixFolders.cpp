@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/common/TextAndPaths.h"
+#include "platform/common/Utf8Paths.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 using detail::FsPath;
 using detail::Utf8;
-
-std::string WithoutTrailingSlashes(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
 
 std::vector<std::string> SortedEntries(const std::string& folder)
 {
@@ -42,11 +35,6 @@ std::optional<std::string> FolderIdentity(const std::string& folder)
     if (error || !fs::is_directory(resolved, error))
         return std::nullopt;
     return Utf8(resolved);
-}
-
-std::string ParentFolder(const std::string& path)
-{
-    return WithoutTrailingSlashes(Utf8(FsPath(WithoutTrailingSlashes(path)).parent_path()));
 }
 
 }  // namespace platform

@@ -7,8 +7,6 @@
 // Folder helpers that the readers of the prefix managers' records share.
 namespace platform {
 
-std::string WithoutTrailingSlashes(std::string path);
-
 // The entries of a folder, sorted by name so that the order does not depend on the file system.
 std::vector<std::string> SortedEntries(const std::string& folder);
 
@@ -18,8 +16,5 @@ std::string ExpandHome(const std::string& path, const std::string& home);
 // The folder with every link resolved, which two spellings of the same folder share;
 // nothing when it is not a folder or its links lead nowhere or in a loop.
 std::optional<std::string> FolderIdentity(const std::string& folder);
-
-// The parent of a path, without a trailing separator.
-std::string ParentFolder(const std::string& path);
 
 }  // namespace platform

@@ -1,101 +1,36 @@
 #include "platform/Registry.h"
 
-#include <cctype>
-#include <cwchar>
-#include <cwctype>
-#include <filesystem>
-#include <locale.h>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/Files.h"
-#include "platform/common/TextAndPaths.h"
-#include "platform/wine/WinePrefixes.h"
-#include "platform/wine/WineRegistry.h"
+#include "platform/common/NameCase.h"
+#include "platform/wine/RegistryFile.h"
 
-// The registry of the Wine prefix the game runs in: $WINEPREFIX, or the user's prefix that
-// holds the key read (~/.wine when none does).
+// The registry of a Wine prefix: its system.reg, and the drives of its dosdevices.
 namespace platform {
 
 namespace {
-
-namespace fs = std::filesystem;
-using detail::AsciiLower;
-using detail::FsPath;
-using detail::StartsWithNoCase;
-using detail::Utf8;
-
-// A file name as Windows compares it: every character upper-cased. Bytes that are not
-// UTF-8 stay distinct from every character.
-std::u32string Folded(std::string_view name)
-{
-    static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    std::u32string folded;
-    const locale_t previous = utf8 ? ::uselocale(utf8) : static_cast<locale_t>(0);
-    std::mbstate_t state{};
-    while (!name.empty()) {
-        wchar_t wide = 0;
-        const std::size_t length = utf8 ? std::mbrtowc(&wide, name.data(), name.size(), &state) : 0;
-        if (length == 0 || length > name.size()) {
-            const auto byte = static_cast<unsigned char>(name.front());
-            folded += byte < 0x80 ? static_cast<char32_t>(std::toupper(byte)) : 0x110000 + byte;
-            state = std::mbstate_t{};
-            name.remove_prefix(1);
-        } else {
-            folded += static_cast<char32_t>(std::towupper(static_cast<wint_t>(wide)));
-            name.remove_prefix(length);
-        }
-    }
-    if (utf8)
-        ::uselocale(previous);
-    return folded;
-}
-
-// The one entry of folder whose name equals name when case is ignored.
-std::optional<std::string> OnlyEntryLike(const std::string& folder, const std::string& name)
-{
-    const std::u32string wanted = Folded(name);
-    std::optional<std::string> found;
-    std::error_code error;
-    for (fs::directory_iterator it(FsPath(folder), error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string entry = Utf8(it->path().filename());
-        if (Folded(entry) != wanted)
-            continue;
-        if (found)
-            return std::nullopt;
-        found = entry;
-    }
-    return found;
-}
 
 bool IsWindowsSeparator(char c) { return c == '\\' || c == '/'; }
 
 }  // namespace
 
-RegistryString ReadLocalMachineString(const std::string& subkey, const std::string& valueName)
+Result<RegistryString> ReadLocalMachineString(const WinePrefix& prefix, const std::string& subkey,
+                                              const std::string& valueName)
 {
-    // The game is a 32-bit program: in a 64-bit prefix its key lives in the 32-bit view.
-    std::vector<std::string> keys;
-    constexpr std::string_view software = "SOFTWARE\\";
-    if (subkey.size() > software.size() && StartsWithNoCase(subkey, software))
-        keys.push_back("Software\\Wow6432Node\\" + subkey.substr(software.size()));
-    keys.push_back(subkey);
-
-    const std::string path = ChooseWinePrefix(keys).folder + "/system.reg";
+    const std::string path = prefix.folder + "/system.reg";
     RegistryString result;
-    Error readError;
-    const auto read = ReadWholeFile(path, &readError);
+    const auto read = ReadWholeFile(path);
     if (!read) {
         // A prefix without a registry file has no game; one that cannot be read may well.
         if (KindOf(path) != EntryKind::Missing)
-            result.unreadable = readError;
+            return read.error();
         return result;
     }
     const std::string& text = *read;
 
-    for (const std::string& key : keys) {
+    for (const std::string& key : RegistryKeysFor(subkey)) {
         if (!WineRegistryKeyExists(text, key))
             continue;
         result.keyExists = true;
@@ -108,27 +43,26 @@ RegistryString ReadLocalMachineString(const std::string& subkey, const std::stri
             result.state = RegistryString::State::Found;
             result.value = value->text;
         }
-        break;
+        return result;
     }
     // Wine writes its header first and ends every line: anything else is not its registry
     // file, or one cut short, where the key may have been lost.
-    if (!result.keyExists && (!text.starts_with("WINE REGISTRY Version 2") || !text.ends_with('\n')))
-        result.unreadable = FoundError(Action::Read, path, ErrorCode::BadFormat);
+    if (!text.starts_with("WINE REGISTRY Version 2") || !text.ends_with('\n'))
+        return FoundError(Action::Read, path, ErrorCode::BadFormat);
     return result;
 }
 
-std::string NativePathFromWindowsPath(const std::string& windowsPath)
+Result<std::string> NativePathFromWindowsPath(const WinePrefix& prefix, const std::string& windowsPath)
 {
     const bool hasDrive = windowsPath.size() >= 3 && windowsPath[1] == ':' &&
                           ((windowsPath[0] >= 'A' && windowsPath[0] <= 'Z') ||
                            (windowsPath[0] >= 'a' && windowsPath[0] <= 'z')) &&
                           IsWindowsSeparator(windowsPath[2]);
     if (!hasDrive)
-        return {};
-    std::string path = WinePrefixUsed().folder + "/dosdevices/" + AsciiLower(windowsPath[0]) + ':';
-    std::error_code error;
-    if (!fs::is_directory(FsPath(path), error))
-        return {};
+        return FoundError(Action::Open, windowsPath, ErrorCode::NotFound);
+    std::string path = prefix.folder + "/dosdevices/" + detail::AsciiLower(windowsPath[0]) + ':';
+    if (!FolderExists(path))
+        return FoundError(Action::Open, path, ErrorCode::NotFound);
 
     std::vector<std::string> components;
     std::size_t at = 3;
@@ -148,10 +82,11 @@ std::string NativePathFromWindowsPath(const std::string& windowsPath)
 
     for (const std::string& component : components) {
         std::string next = path + '/' + component;
-        // Windows names are case-insensitive; the Unix folder may spell them otherwise.
-        if (!fs::exists(fs::symlink_status(FsPath(next), error))) {
-            if (const auto entry = OnlyEntryLike(path, component))
-                next = path + '/' + *entry;
+        // Windows names are case-insensitive; the Unix folder may spell them otherwise. Of
+        // several spellings none is taken.
+        if (KindOf(next) == EntryKind::Missing) {
+            if (const auto like = detail::EntriesLike(path, component); like.size() == 1)
+                next = path + '/' + like.front();
         }
         path = std::move(next);
     }

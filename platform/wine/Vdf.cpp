@@ -1,7 +1,8 @@
 #include "platform/wine/Vdf.h"
 
 #include "platform/Files.h"
-#include "platform/common/TextAndPaths.h"
+#include "platform/common/NameCase.h"
+#include "platform/common/Utf8Paths.h"
 
 namespace platform {
 
@@ -152,14 +153,15 @@ std::optional<VdfNode> ParseVdf(std::string_view text)
     return root;
 }
 
-std::optional<VdfNode> ReadVdfFile(const std::string& path)
+Result<VdfNode> ReadVdfFile(const std::string& path)
 {
-    if (!FileExists(path))
-        return std::nullopt;
-    const auto text = ReadWholeFile(path, nullptr);
+    const auto text = ReadWholeFile(path);
     if (!text)
-        return std::nullopt;
-    return ParseVdf(*text);
+        return text.error();
+    auto file = ParseVdf(*text);
+    if (!file)
+        return FoundError(Action::Read, path, ErrorCode::BadFormat);
+    return std::move(*file);
 }
 
 }  // namespace platform

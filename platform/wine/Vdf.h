@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Result.h"
+
 // Valve's KeyValues text, the format of Steam's .vdf files: keys, each with a string or a
 // block of keys in braces, quoted or bare, with // comments.
 namespace platform {
@@ -32,7 +34,7 @@ inline constexpr std::size_t VdfMaxSize = 16 * 1024 * 1024;
 // or too long.
 [[nodiscard]] std::optional<VdfNode> ParseVdf(std::string_view text);
 
-// The file parsed; nothing when it cannot be read or is damaged.
-[[nodiscard]] std::optional<VdfNode> ReadVdfFile(const std::string& path);
+// The file parsed; BadFormat when it is damaged.
+[[nodiscard]] Result<VdfNode> ReadVdfFile(const std::string& path);
 
 }  // namespace platform

@@ -8,12 +8,13 @@
 #include <yaml-cpp/yaml.h>
 
 #include "platform/Files.h"
+#include "platform/Paths.h"
 #include "platform/WinePrefix.h"
-#include "platform/posix/HomeFolder.h"
+#include "platform/HomeFolder.h"
 #include "platform/wine/HeroicConfig.h"
 #include "platform/wine/PrefixFolders.h"
-#include "platform/wine/SteamLibraries.h"
-#include "platform/wine/WineRegistry.h"
+#include "platform/wine/SteamInstalls.h"
+#include "platform/wine/RegistryFile.h"
 
 namespace platform {
 
@@ -46,9 +47,9 @@ std::optional<std::string> YamlString(const std::string& file, std::initializer_
     }
 }
 
-WinePrefixPlace ManagedPlace(std::string folder, std::string managerWine, PrefixLauncher launcher)
+WinePrefix ManagedPlace(std::string folder, std::string managerWine, PrefixLauncher launcher)
 {
-    WinePrefixPlace place;
+    WinePrefix place;
     place.folder = std::move(folder);
     place.managerWine = std::move(managerWine);
     place.launcher = launcher;
@@ -57,20 +58,20 @@ WinePrefixPlace ManagedPlace(std::string folder, std::string managerWine, Prefix
 
 class PrefixList {
 public:
-    void Add(WinePrefixPlace place)
+    void Add(WinePrefix place)
     {
-        place.folder = WithoutTrailingSlashes(std::move(place.folder));
+        place.folder = WithoutSlash(place.folder);
         if (place.folder.empty() || !FolderExists(place.folder))
             return;
         const bool known = std::any_of(places_.begin(), places_.end(),
-                                       [&](const WinePrefixPlace& other) { return other.folder == place.folder; });
+                                       [&](const WinePrefix& other) { return other.folder == place.folder; });
         if (!known)
             places_.push_back(std::move(place));
     }
-    std::vector<WinePrefixPlace> Take() { return std::move(places_); }
+    std::vector<WinePrefix> Take() { return std::move(places_); }
 
 private:
-    std::vector<WinePrefixPlace> places_;
+    std::vector<WinePrefix> places_;
 };
 
 void AddLutris(PrefixList& list, const std::string& home)
@@ -114,18 +115,10 @@ const std::vector<PrefixLauncher> KindsLookedIn = {PrefixLauncher::None,        
                                                    PrefixLauncher::Bottles,     PrefixLauncher::PlayOnLinux,
                                                    PrefixLauncher::Steam,       PrefixLauncher::Heroic};
 
-struct Remembered {
-    std::string home;
-    std::optional<std::string> variable;
-    WinePrefixPlace place;
-    PrefixSearch search;
-};
-std::optional<Remembered> lastChoice;
-
-WinePrefixPlace DotWine(const std::string& home)
+WinePrefix DotWine(const std::string& home)
 {
-    WinePrefixPlace place;
-    place.folder = WithoutTrailingSlashes(home + "/.wine");
+    WinePrefix place;
+    place.folder = WithoutSlash(home + "/.wine");
     return place;
 }
 
@@ -139,7 +132,7 @@ bool SameFolder(const std::string& a, const std::string& b)
 
 }  // namespace
 
-std::vector<WinePrefixPlace> UserWinePrefixes(const std::string& home)
+std::vector<WinePrefix> UserWinePrefixes(const std::string& home)
 {
     PrefixList list;
     list.Add(DotWine(home));
@@ -149,16 +142,16 @@ std::vector<WinePrefixPlace> UserWinePrefixes(const std::string& home)
     for (const std::string& folder : SortedEntries(home + "/.PlayOnLinux/wineprefix"))
         list.Add(ManagedPlace(folder, {}, PrefixLauncher::PlayOnLinux));
     const SteamInstalls steam(home);
-    for (WinePrefixPlace& place : steam.Prefixes())
+    for (WinePrefix& place : steam.Prefixes())
         list.Add(std::move(place));
-    for (WinePrefixPlace& place : HeroicPrefixes(home, steam.NewestProton()))
+    for (WinePrefix& place : HeroicPrefixes(home, steam.NewestProton()))
         list.Add(std::move(place));
     return list.Take();
 }
 
-WinePrefixPlace DescribePrefix(const std::string& given)
+WinePrefix DescribePrefix(const std::string& given)
 {
-    std::string folder = WithoutTrailingSlashes(given);
+    std::string folder = WithoutSlash(given);
     if (!FileExists(folder + "/system.reg") && FileExists(folder + "/pfx/system.reg"))
         folder += "/pfx";
     const std::string home = HomeFolder();
@@ -167,15 +160,15 @@ WinePrefixPlace DescribePrefix(const std::string& given)
         place->folder = folder;
         return *place;
     }
-    for (WinePrefixPlace& place : HeroicPrefixes(home, steam.NewestProton())) {
+    for (WinePrefix& place : HeroicPrefixes(home, steam.NewestProton())) {
         if (place.proton && SameFolder(place.folder, folder)) {
             place.folder = folder;
             return place;
         }
     }
-    WinePrefixPlace place;
+    WinePrefix place;
     place.folder = folder;
-    const std::string parent = ParentFolder(folder);
+    const std::string parent = FolderOf(folder);
     if (folder.ends_with("/pfx") && (FileExists(parent + "/version") || FileExists(parent + "/config_info"))) {
         place.proton = true;
         place.compatData = parent;
@@ -185,84 +178,48 @@ WinePrefixPlace DescribePrefix(const std::string& given)
     return place;
 }
 
-const WinePrefixPlace* PrefixHoldingKey(const std::vector<WinePrefixPlace>& prefixes,
-                                        const std::vector<std::string>& keys, int* read)
+KeyHolder PrefixHoldingKey(const std::vector<WinePrefix>& prefixes, const std::vector<std::string>& keys)
 {
     struct Candidate {
-        const WinePrefixPlace* place;
+        const WinePrefix* place;
         std::int64_t written;
     };
     std::vector<Candidate> candidates;
-    for (const WinePrefixPlace& place : prefixes) {
+    for (const WinePrefix& place : prefixes) {
         if (const auto written = RegistryWriteTime(place.folder))
             candidates.push_back({&place, *written});
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.written > b.written; });
-    int filesRead = 0;
-    const WinePrefixPlace* holding = nullptr;
+    KeyHolder holder;
     for (const Candidate& candidate : candidates) {
-        const auto text = ReadWholeFile(candidate.place->folder + "/system.reg", nullptr);
+        const auto text = ReadWholeFile(candidate.place->folder + "/system.reg");
         if (!text)
             continue;
-        ++filesRead;
+        ++holder.filesRead;
         if (std::any_of(keys.begin(), keys.end(), [&](const std::string& key) { return WineRegistryKeyExists(*text, key); })) {
-            holding = candidate.place;
+            holder.prefix = *candidate.place;
             break;
         }
     }
-    if (read)
-        *read = filesRead;
-    return holding;
+    return holder;
 }
 
-WinePrefixPlace ChooseWinePrefix(const std::vector<std::string>& keys)
+PrefixChoice ChooseWinePrefix(const std::string& subkey)
 {
-    lastChoice.reset();
-    const std::string home = HomeFolder();
-    Remembered choice{home, Variable("WINEPREFIX"), {}, {}};
-    if (choice.variable) {
-        choice.place = DescribePrefix(*choice.variable);
-        choice.search.variablePrefix = choice.place.folder;
-        choice.search.prefixesRead = RegistryWriteTime(choice.place.folder) ? 1 : 0;
-    } else {
-        const auto prefixes = UserWinePrefixes(home);
-        choice.search.kinds = KindsLookedIn;
-        const WinePrefixPlace* holding = PrefixHoldingKey(prefixes, keys, &choice.search.prefixesRead);
-        choice.place = holding ? *holding : DotWine(home);
+    PrefixChoice choice;
+    if (const auto variable = Variable("WINEPREFIX")) {
+        choice.prefix = DescribePrefix(*variable);
+        choice.search.variablePrefix = choice.prefix.folder;
+        choice.search.prefixesRead = RegistryWriteTime(choice.prefix.folder) ? 1 : 0;
+        return choice;
     }
-    lastChoice = choice;
-    return choice.place;
-}
-
-WinePrefixPlace WinePrefixUsed()
-{
-    const auto variable = Variable("WINEPREFIX");
-    if (lastChoice && lastChoice->variable == variable && lastChoice->home == HomeFolder())
-        return lastChoice->place;
-    return variable ? DescribePrefix(*variable) : DotWine(HomeFolder());
-}
-
-std::string WinePrefixInUse()
-{
-    return WinePrefixUsed().folder;
-}
-
-PrefixLauncher WinePrefixLauncherInUse()
-{
-    return WinePrefixUsed().launcher;
-}
-
-PrefixSearch LastPrefixSearch()
-{
-    if (lastChoice && lastChoice->variable == Variable("WINEPREFIX") && lastChoice->home == HomeFolder())
-        return lastChoice->search;
-    PrefixSearch search;
-    if (const auto variable = Variable("WINEPREFIX"))
-        search.variablePrefix = WithoutTrailingSlashes(*variable);
-    else
-        search.kinds = KindsLookedIn;
-    return search;
+    const std::string home = HomeFolder();
+    const KeyHolder holder = PrefixHoldingKey(UserWinePrefixes(home), RegistryKeysFor(subkey));
+    choice.prefix = holder.prefix.value_or(DotWine(home));
+    choice.search.kinds = KindsLookedIn;
+    choice.search.prefixesRead = holder.filesRead;
+    return choice;
 }
 
 }  // namespace platform

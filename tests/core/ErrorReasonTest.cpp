@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Messages.h"
+
 using platform::Action;
 using platform::ErrorCode;
 
@@ -47,6 +49,10 @@ const char* CauseName(ErrorCode code)
     case ErrorCode::IsLink: return "IsLink";
     case ErrorCode::BadFormat: return "BadFormat";
     case ErrorCode::TooLarge: return "TooLarge";
+    case ErrorCode::NoWine: return "NoWine";
+    case ErrorCode::No32BitWine: return "No32BitWine";
+    case ErrorCode::WineFailed: return "WineFailed";
+    case ErrorCode::NoProton: return "NoProton";
     case ErrorCode::Other: return "Other";
     }
     return nullptr;
@@ -85,9 +91,22 @@ std::vector<Enum> Every(const char* (*name)(Enum))
 const std::vector<ErrorCode> Causes = Every(CauseName);
 const std::vector<Action> Actions = Every(ActionName);
 
+// Wine's failures to start the game say what to do in a text of their own
+// (WinesFailuresSayWhatToDo below); every other cause follows what failed, and where.
+std::vector<ErrorCode> CausesOfAFailedStep()
+{
+    std::vector<ErrorCode> causes;
+    for (const ErrorCode cause : Causes) {
+        if (cause != ErrorCode::NoWine && cause != ErrorCode::No32BitWine && cause != ErrorCode::WineFailed &&
+            cause != ErrorCode::NoProton)
+            causes.push_back(cause);
+    }
+    return causes;
+}
+
 class EachCause : public ::testing::TestWithParam<ErrorCode> {};
 
-INSTANTIATE_TEST_SUITE_P(Causes, EachCause, ::testing::ValuesIn(Causes),
+INSTANTIATE_TEST_SUITE_P(Causes, EachCause, ::testing::ValuesIn(CausesOfAFailedStep()),
                          [](const auto& info) { return std::string(CauseName(info.param)); });
 
 TEST_P(EachCause, IsJapaneseAndNamesThePath)
@@ -134,4 +153,23 @@ TEST(ErrorReason, TheExampleOfAFullDisk)
 {
     EXPECT_EQ(ErrorReason(ErrorOf(Action::Write, ErrorCode::DiskFull)),
               "/home/u/QuilPik/3/Vardsave.dat に書き込めませんでした。ディスクの空きが足りません。");
+}
+
+// Wine's failures to start the game say what the user can do about them, in the words the
+// launch shows, whatever file they name; a prefix without its Proton is named in the text.
+TEST(ErrorReason, WinesFailuresSayWhatToDo)
+{
+    const std::string prefix = "/home/u/.local/share/Steam/steamapps/compatdata/2471100/pfx";
+    const struct {
+        ErrorCode code;
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {ErrorCode::NoWine, "wine", messages::NoWine},
+        {ErrorCode::No32BitWine, SlotSave, messages::No32BitWine},
+        {ErrorCode::WineFailed, SlotSave, messages::WineFailed},
+        {ErrorCode::NoProton, prefix, messages::NoProton(prefix)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ErrorReason(platform::FoundError(Action::Start, c.path, c.code)), c.reason);
 }

@@ -20,7 +20,7 @@ protected:
     void PutInPlaceAndRecord(int slot)
     {
         if (platform::FileExists(SlotFile(slot))) {
-            ASSERT_TRUE(platform::CopyFileReplacing(SlotFile(slot), GameSave(), nullptr));
+            ASSERT_TRUE(platform::CopyFileReplacing(SlotFile(slot), GameSave()));
         }
         const auto placed = DescribeGameSave(slot, GameSave());
         ASSERT_TRUE(placed);
@@ -99,7 +99,7 @@ TEST_F(InterruptedLaunchTest, NothingToBringBackGoesUnasked)
         {"the slot holds the game's save already",
          [&] {
              GameSaves("progress");
-             ASSERT_TRUE(platform::CopyFileReplacing(GameSave(), SlotFile(3), nullptr));
+             ASSERT_TRUE(platform::CopyFileReplacing(GameSave(), SlotFile(3)));
          }},
     };
     for (const Case& c : cases) {

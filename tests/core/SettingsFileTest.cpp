@@ -144,7 +144,7 @@ TEST_F(SettingsFileTest, BytesThatAreNotShiftJisGoBackAsTheyCame)
     SlotKeeper again(windows, windows);
     ASSERT_TRUE(again.Start(exePath));
     const std::string set = temp.Path() + "/set";
-    ASSERT_TRUE(platform::CreateFolders(set, nullptr));
+    ASSERT_TRUE(platform::CreateFolders(set));
     windows.answers = {};
     again.Sets().Export(set);
     EXPECT_EQ(windows.Messages().back(), "information: セーブファイルセットを書き出しました。");

@@ -23,7 +23,7 @@ protected:
 TEST_F(StartupTest, FindsTheGameFolderThroughThePrefix)
 {
     platform::InstanceLock lock(appDir);
-    EXPECT_EQ(InstalledGameDir(), gameDir);
+    EXPECT_EQ(InstalledGameDir(FindGamePrefix()), gameDir);
     EXPECT_TRUE(EntryChecksPass(windows, lock));
     EXPECT_TRUE(windows.Messages().empty());
 }
@@ -105,7 +105,7 @@ class NotInstalledTest : public StartupTest, public ::testing::WithParamInterfac
 TEST_P(NotInstalledTest, RefusesToStart)
 {
     WriteRegistry(GetParam().content);
-    EXPECT_FALSE(InstalledGameDir()) << GetParam().what;
+    EXPECT_FALSE(InstalledGameDir(FindGamePrefix())) << GetParam().what;
     platform::InstanceLock lock(appDir);
     EXPECT_FALSE(EntryChecksPass(windows, lock));
     // The first line says what is wrong, the others where the prefix was looked for.
@@ -167,7 +167,7 @@ TEST_F(StartupTest, AnUnreadableRegistryFileIsReportedWithItsPath)
 TEST_F(StartupTest, TheKeyOfTheSixtyFourBitViewCountsToo)
 {
     WriteRegistry("[Software\\\\vardo quil] 1700000000\n\"FilePathToHDD\"=\"C:\\\\Games\\\\Vardo Quil \\x8868\\\\\"\n");
-    EXPECT_EQ(InstalledGameDir(), gameDir);
+    EXPECT_EQ(InstalledGameDir(FindGamePrefix()), gameDir);
 }
 
 // A game folder that is one of the slot folders, or the folder that holds them, would have

@@ -5,7 +5,6 @@
 #include "SlotsFixture.h"
 #include "core/Messages.h"
 #include "platform/Files.h"
-#include "platform/wine/WinePrefixes.h"
 #include "support/GameInstall.h"
 #include "support/ShellScript.h"
 
@@ -121,7 +120,7 @@ protected:
     bool StartInProtonsPrefix()
     {
         Start();
-        return platform::WinePrefixUsed().proton;
+        return keeper.Where().winePrefix.proton;
     }
 
     std::string steam = temp / "home/.local/share/Steam";
@@ -147,7 +146,7 @@ TEST_F(ProtonLaunch, TheGameRunsThroughProtonAndItsSaveComesBack)
 TEST_F(ProtonLaunch, WithoutItsProtonTheUserLearnsWhatToSet)
 {
     // Steam's folders are there, no Proton in them.
-    ASSERT_TRUE(platform::CreateFolders(steam + "/steamapps/common", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(steam + "/steamapps/common"));
     if (!StartInProtonsPrefix())
         GTEST_SKIP() << "the prefix in use is not known to be Proton's";
     keeper.Launches().Launch(3);

@@ -18,8 +18,6 @@ using platform::PrefixLauncher;
 
 namespace {
 
-const std::vector<std::string> GameKeys = {"Software\\Wow6432Node\\vardo quil", "SOFTWARE\\vardo quil"};
-
 // Bytes that are no text format at all.
 const std::string Binary("\x00\x01\x02\xff\xfe{\"\x00}", 10);
 
@@ -76,7 +74,7 @@ TEST_P(DamagedSteamFile, IsPassedOverAndTheOthersStillCount)
     else
         WriteFile(root + "/" + damage.file, damage.content);
 
-    const platform::WinePrefixPlace chosen = platform::ChooseWinePrefix(GameKeys);
+    const platform::WinePrefix chosen = platform::ChooseWinePrefix("SOFTWARE\\vardo quil").prefix;
     EXPECT_EQ(chosen.folder, compatData + "/pfx");
     EXPECT_EQ(chosen.launcher, PrefixLauncher::Steam);
     EXPECT_EQ(chosen.protonFolder, damage.mappedTool ? tool : newest);
@@ -158,7 +156,7 @@ TEST(HeroicSettings, ADamagedSettingsFileDoesNotHideTheOthers)
     WriteFile(config + "D.json", "{\"D\": {\"winePrefix\": \"" + prefix +
                                      "\", \"wineVersion\": {\"bin\": \"/usr/bin/wine\", \"type\": \"wine\"}}}");
 
-    const platform::WinePrefixPlace chosen = platform::ChooseWinePrefix(GameKeys);
+    const platform::WinePrefix chosen = platform::ChooseWinePrefix("SOFTWARE\\vardo quil").prefix;
     EXPECT_EQ(chosen.folder, prefix);
     EXPECT_EQ(chosen.launcher, PrefixLauncher::Heroic);
     EXPECT_EQ(chosen.managerWine, "/usr/bin/wine");

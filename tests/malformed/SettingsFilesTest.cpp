@@ -196,7 +196,7 @@ TEST_F(DamagedSettingsFile, StoringAnEditedCommentKeepsTheRestOfTheFile)
 TEST_F(DamagedSettingsFile, OneThatCannotBeReadIsReportedAndNotReplaced)
 {
     PutSlot(1, "one", At(2024, 5, 6, 9, 5));
-    ASSERT_TRUE(platform::CreateFolders(SettingsPath(), nullptr));
+    ASSERT_TRUE(platform::CreateFolders(SettingsPath()));
     WriteFile(SettingsPath() + "/kept", "kept");
     Start();
 

@@ -37,7 +37,10 @@ TEST_P(DamagedSystemReg, ReadsOnlyWhatWasWrittenWhole)
     WriteFile(prefix / "system.reg", damage.file);
     ScopedVariable winePrefix{"WINEPREFIX", prefix.Path()};
 
-    const RegistryString read = platform::ReadLocalMachineString("SOFTWARE\\vardo quil", "FilePathToHDD");
+    // A registry that cannot be read whole holds no key, as the program reads it.
+    const RegistryString read = platform::ReadLocalMachineString(platform::ChooseWinePrefix("SOFTWARE\\vardo quil").prefix,
+                                                                 "SOFTWARE\\vardo quil", "FilePathToHDD")
+                                    .value_or(RegistryString{});
 
     EXPECT_EQ(read.keyExists, damage.keyExists);
     EXPECT_EQ(read.state, damage.state);

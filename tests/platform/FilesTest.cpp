@@ -69,8 +69,7 @@ TEST(CopyFileReplacing, ReplacesTargetAndKeepsLastWriteTimeToTheNanosecond)
     SetLastWriteTime(source, 1234567890, 123456789);
     ASSERT_EQ(platform::LastWriteStamp(source), Stamp(1234567890, 123456789));
 
-    platform::Error error;
-    ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::CopyFileReplacing(source, target)));
 
     EXPECT_EQ(ReadFile(target), "new save");
     EXPECT_EQ(platform::LastWriteStamp(target), Stamp(1234567890, 123456789));
@@ -84,8 +83,7 @@ TEST(CopyFileReplacing, CreatesAMissingTarget)
     TempFolder folder;
     WriteFile(folder / "a.dat", std::string("with\0zero", 9));
     SetLastWriteTime(folder / "a.dat", 1000000000, 999999999);
-    platform::Error error;
-    ASSERT_TRUE(platform::CopyFileReplacing(folder / "a.dat", folder / "b.dat", &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::CopyFileReplacing(folder / "a.dat", folder / "b.dat")));
     EXPECT_EQ(ReadFile(folder / "b.dat"), std::string("with\0zero", 9));
     EXPECT_EQ(platform::LastWriteStamp(folder / "b.dat"), Stamp(1000000000, 999999999));
     EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"a.dat", "b.dat"}));
@@ -106,15 +104,12 @@ TEST(CopyFileReplacing, InABatchEveryCopyIsInPlaceBeforeTheFoldersAreFlushed)
         platform::FolderFlushes batch;
         for (int slot = 1; slot <= 3; ++slot) {
             const std::string target = folder / ("app/" + std::to_string(slot) + "/Vardsave.dat");
-            platform::Error error;
-            ASSERT_TRUE(platform::CopyFileReplacing(folder / ("set/" + std::to_string(slot) + "/Vardsave.dat"),
-                                                    target, &error, &batch))
-                << error.systemText;
+            ASSERT_TRUE(Succeeded(platform::CopyFileReplacing(
+                folder / ("set/" + std::to_string(slot) + "/Vardsave.dat"), target, &batch)));
             EXPECT_EQ(ReadFile(target), Pattern(4096, slot));
             EXPECT_EQ(platform::LastWriteStamp(target), Stamp(1700000000 + slot, 500));
         }
-        EXPECT_FALSE(platform::CopyFileReplacing(folder / "set/missing", folder / "app/1/Vardsave.dat", nullptr,
-                                                 &batch));
+        EXPECT_FALSE(platform::CopyFileReplacing(folder / "set/missing", folder / "app/1/Vardsave.dat", &batch));
         EXPECT_EQ(ReadFile(folder / "app/1/Vardsave.dat"), Pattern(4096, 1));
         fs::remove_all(FsPath(folder / "app/3"));
         batch.FlushAll();
@@ -129,7 +124,7 @@ TEST(CopyFileReplacing, CopiesAnEmptyFile)
     TempFolder folder;
     WriteFile(folder / "empty", "");
     WriteFile(folder / "target", "old");
-    ASSERT_TRUE(platform::CopyFileReplacing(folder / "empty", folder / "target", nullptr));
+    ASSERT_TRUE(platform::CopyFileReplacing(folder / "empty", folder / "target"));
     EXPECT_EQ(ReadFile(folder / "target"), "");
     EXPECT_TRUE(platform::FileExists(folder / "target"));
 }
@@ -141,8 +136,7 @@ TEST(CopyFileReplacing, CopiesALargeFileWhole)
     WriteFile(folder / "big", content);
     WriteFile(folder / "copy", "old");
     SetLastWriteTime(folder / "big", 1600000000, 5);
-    platform::Error error;
-    ASSERT_TRUE(platform::CopyFileReplacing(folder / "big", folder / "copy", &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::CopyFileReplacing(folder / "big", folder / "copy")));
     EXPECT_TRUE(ReadFile(folder / "copy") == content);
     EXPECT_TRUE(platform::SameContent(folder / "big", folder / "copy"));
     EXPECT_EQ(platform::LastWriteStamp(folder / "copy"), Stamp(1600000000, 5));
@@ -154,10 +148,9 @@ TEST(CopyFileReplacing, WorksInFoldersWithJapaneseNamesAndSpaces)
     const std::string source = folder / "セーブ データ/スロット 1/Vardsave.dat";
     const std::string target = folder / "ゲーム フォルダ/Vardo Quil/Vardsave.dat";
     WriteFile(source, "データ");
-    ASSERT_TRUE(platform::CreateFolders(folder / "ゲーム フォルダ/Vardo Quil", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "ゲーム フォルダ/Vardo Quil"));
     SetLastWriteTime(source, 1700000000, 250000000);
-    platform::Error error;
-    ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::CopyFileReplacing(source, target)));
     EXPECT_EQ(ReadFile(target), "データ");
     EXPECT_TRUE(platform::FileExists(target));
     EXPECT_TRUE(platform::SameContent(source, target));
@@ -168,24 +161,22 @@ TEST(CopyFileReplacing, FailsForAMissingSourceAndLeavesTheTarget)
 {
     TempFolder folder;
     WriteFile(folder / "target", "keep me");
-    platform::Error error;
-    EXPECT_FALSE(platform::CopyFileReplacing(folder / "missing", folder / "target", &error));
-    EXPECT_TRUE(IsError(error, Action::Open, folder / "missing", ErrorCode::NotFound));
+    const auto copied = platform::CopyFileReplacing(folder / "missing", folder / "target");
+    EXPECT_FALSE(copied);
+    EXPECT_TRUE(IsError(copied, Action::Open, folder / "missing", ErrorCode::NotFound));
     EXPECT_EQ(ReadFile(folder / "target"), "keep me");
     EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"target"});
-    // error may be null.
-    EXPECT_FALSE(platform::CopyFileReplacing(folder / "missing", folder / "target", nullptr));
 }
 
 TEST(CopyFileReplacing, FailsForAFolderAsSource)
 {
     TempFolder folder;
-    ASSERT_TRUE(platform::CreateFolders(folder / "a folder", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "a folder"));
     WriteFile(folder / "target", "keep me");
-    platform::Error error;
-    EXPECT_FALSE(platform::CopyFileReplacing(folder / "a folder", folder / "target", &error));
-    EXPECT_TRUE(IsError(error, Action::Open, folder / "a folder") ||
-                IsError(error, Action::Read, folder / "a folder", ErrorCode::IsFolder));
+    const auto copied = platform::CopyFileReplacing(folder / "a folder", folder / "target");
+    EXPECT_FALSE(copied);
+    EXPECT_TRUE(IsError(copied, Action::Open, folder / "a folder") ||
+                IsError(copied, Action::Read, folder / "a folder", ErrorCode::IsFolder));
     EXPECT_EQ(ReadFile(folder / "target"), "keep me");
     EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"a folder", "target"}));
 }
@@ -195,15 +186,15 @@ TEST(CopyFileReplacing, FailsForAFolderAsTargetAndLeavesItWhole)
     TempFolder folder;
     WriteFile(folder / "source", "new");
     WriteFile(folder / "target/inside", "inside");
-    ASSERT_TRUE(platform::CreateFolders(folder / "empty target", nullptr));
-    platform::Error error;
-    EXPECT_FALSE(platform::CopyFileReplacing(folder / "source", folder / "target", &error));
-    EXPECT_TRUE(IsError(error, Action::Replace, folder / "target", ErrorCode::IsFolder));
+    ASSERT_TRUE(platform::CreateFolders(folder / "empty target"));
+    const auto copied = platform::CopyFileReplacing(folder / "source", folder / "target");
+    EXPECT_FALSE(copied);
+    EXPECT_TRUE(IsError(copied, Action::Replace, folder / "target", ErrorCode::IsFolder));
     EXPECT_EQ(ReadFile(folder / "target/inside"), "inside");
     // Not even an empty folder is taken for a file.
-    error = {};
-    EXPECT_FALSE(platform::CopyFileReplacing(folder / "source", folder / "empty target", &error));
-    EXPECT_TRUE(IsError(error, Action::Replace, folder / "empty target", ErrorCode::IsFolder));
+    const auto copiedOverEmpty = platform::CopyFileReplacing(folder / "source", folder / "empty target");
+    EXPECT_FALSE(copiedOverEmpty);
+    EXPECT_TRUE(IsError(copiedOverEmpty, Action::Replace, folder / "empty target", ErrorCode::IsFolder));
     EXPECT_TRUE(platform::FolderExists(folder / "empty target"));
     EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"empty target", "source", "target"}));
 }
@@ -213,15 +204,14 @@ TEST(CopyFileReplacing, FailsWhenTheTargetFolderCannotHoldFiles)
     TempFolder folder;
     WriteFile(folder / "source", "new");
     WriteFile(folder / "not a folder", "a file");
-    platform::Error error;
-    EXPECT_FALSE(
-        platform::CopyFileReplacing(folder / "source", folder / "not a folder/target", &error));
-    EXPECT_TRUE(IsError(error, Action::CreateTemporary, folder / "not a folder"));
+    const auto belowAFile = platform::CopyFileReplacing(folder / "source", folder / "not a folder/target");
+    EXPECT_FALSE(belowAFile);
+    EXPECT_TRUE(IsError(belowAFile, Action::CreateTemporary, folder / "not a folder"));
     EXPECT_EQ(ReadFile(folder / "not a folder"), "a file");
 
-    error = {};
-    EXPECT_FALSE(platform::CopyFileReplacing(folder / "source", folder / "missing/target", &error));
-    EXPECT_TRUE(IsError(error, Action::CreateTemporary, folder / "missing", ErrorCode::NotFound));
+    const auto intoMissing = platform::CopyFileReplacing(folder / "source", folder / "missing/target");
+    EXPECT_FALSE(intoMissing);
+    EXPECT_TRUE(IsError(intoMissing, Action::CreateTemporary, folder / "missing", ErrorCode::NotFound));
     EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"not a folder", "source"}));
 }
 
@@ -235,10 +225,7 @@ TEST(CopyFileReplacing, ReplacesASymbolicLinkAndLeavesItsTargetAlone)
     fs::create_symlink(FsPath(folder / "elsewhere/precious.dat"), FsPath(folder / "slot/link.dat"));
     SetLastWriteTime(folder / "slot/source.dat", 1500000000, 42);
 
-    platform::Error error;
-    ASSERT_TRUE(
-        platform::CopyFileReplacing(folder / "slot/source.dat", folder / "slot/link.dat", &error))
-        << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::CopyFileReplacing(folder / "slot/source.dat", folder / "slot/link.dat")));
 
     EXPECT_FALSE(fs::is_symlink(FsPath(folder / "slot/link.dat")));
     EXPECT_EQ(ReadFile(folder / "slot/link.dat"), "new content");
@@ -260,9 +247,9 @@ TEST(CopyFileReplacing, RefusesToCopyAFileOntoItself)
     sameFile.push_back(folder / "hard.dat");
 #endif
     for (const std::string& target : sameFile) {
-        platform::Error error;
-        EXPECT_FALSE(platform::CopyFileReplacing(folder / "slot/Vardsave.dat", target, &error)) << target;
-        EXPECT_EQ(error.code, ErrorCode::SameFile) << target;
+        const auto copied = platform::CopyFileReplacing(folder / "slot/Vardsave.dat", target);
+        EXPECT_FALSE(copied) << target;
+        EXPECT_EQ(copied.error().code, ErrorCode::SameFile) << target;
         EXPECT_EQ(ReadFile(folder / "slot/Vardsave.dat"), "the only copy");
     }
 }
@@ -276,11 +263,12 @@ TEST(WholeFile, SpecialFilesAreRefusedAtOnce)
     ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", FsPath(folder / "zero"));
     for (const std::string& path : {folder / "fifo", folder / "zero"}) {
-        platform::Error error;
-        EXPECT_FALSE(platform::ReadWholeFile(path, &error)) << path;
-        EXPECT_EQ(error.code, ErrorCode::NotAFile) << path;
-        EXPECT_FALSE(platform::CopyFileReplacing(path, folder / "copy", &error)) << path;
-        EXPECT_EQ(error.code, ErrorCode::NotAFile) << path;
+        const auto read = platform::ReadWholeFile(path);
+        EXPECT_FALSE(read) << path;
+        EXPECT_EQ(read.error().code, ErrorCode::NotAFile) << path;
+        const auto copied = platform::CopyFileReplacing(path, folder / "copy");
+        EXPECT_FALSE(copied) << path;
+        EXPECT_EQ(copied.error().code, ErrorCode::NotAFile) << path;
         EXPECT_FALSE(fs::exists(FsPath(folder / "copy")));
     }
 }
@@ -306,7 +294,7 @@ TEST(CopyFileReplacing, CopiesThroughASymbolicLinkAsSource)
     WriteFile(folder / "real", "real content");
     SetLastWriteTime(folder / "real", 1400000000, 7);
     fs::create_symlink(FsPath(folder / "real"), FsPath(folder / "link"));
-    ASSERT_TRUE(platform::CopyFileReplacing(folder / "link", folder / "copy", nullptr));
+    ASSERT_TRUE(platform::CopyFileReplacing(folder / "link", folder / "copy"));
     EXPECT_EQ(ReadFile(folder / "copy"), "real content");
     EXPECT_EQ(platform::LastWriteStamp(folder / "copy"), Stamp(1400000000, 7));
 }
@@ -317,9 +305,9 @@ TEST(CopyFileReplacing, RemovesItsTemporaryFileWhenReadingTheSourceFails)
     // exists by then and must go again.
     TempFolder folder;
     WriteFile(folder / "target", "keep me");
-    platform::Error error;
-    EXPECT_FALSE(platform::CopyFileReplacing("/proc/self/mem", folder / "target", &error));
-    EXPECT_TRUE(IsError(error, Action::Copy, folder / "target"));
+    const auto copied = platform::CopyFileReplacing("/proc/self/mem", folder / "target");
+    EXPECT_FALSE(copied);
+    EXPECT_TRUE(IsError(copied, Action::Copy, folder / "target"));
     EXPECT_EQ(ReadFile(folder / "target"), "keep me");
     EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"target"});
 }
@@ -333,9 +321,9 @@ TEST(CopyFileReplacing, FailsInAReadOnlyFolderAndLeavesTheOldTarget)
     WriteFile(folder / "source", "new");
     WriteFile(folder / "locked/target", "old");
     fs::permissions(FsPath(folder / "locked"), fs::perms::owner_read | fs::perms::owner_exec);
-    platform::Error error;
-    EXPECT_FALSE(platform::CopyFileReplacing(folder / "source", folder / "locked/target", &error));
-    EXPECT_TRUE(IsError(error, Action::CreateTemporary, folder / "locked", ErrorCode::AccessDenied));
+    const auto copied = platform::CopyFileReplacing(folder / "source", folder / "locked/target");
+    EXPECT_FALSE(copied);
+    EXPECT_TRUE(IsError(copied, Action::CreateTemporary, folder / "locked", ErrorCode::AccessDenied));
     EXPECT_EQ(ReadFile(folder / "locked/target"), "old");
     EXPECT_EQ(Entries(folder / "locked"), std::vector<std::string>{"target"});
 }
@@ -350,9 +338,8 @@ TEST(CopyFileReplacing, HandlesATargetNameNearTheLengthLimit)
     name += ".dat";
     ASSERT_EQ(name.size(), 250u);
     WriteFile(folder / "source", "x");
-    platform::Error error;
-    ASSERT_TRUE(platform::CopyFileReplacing(folder / "source", folder / name, &error)) << error.systemText;
-    ASSERT_TRUE(platform::WriteWholeFile(folder / name, "y", &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::CopyFileReplacing(folder / "source", folder / name)));
+    ASSERT_TRUE(Succeeded(platform::WriteWholeFile(folder / name, "y")));
     EXPECT_EQ(ReadFile(folder / name), "y");
     EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"source", name}));
 }
@@ -363,7 +350,7 @@ TEST(CopyFileReplacing, GivesTheCopyTheModeOfTheSource)
     WriteFile(folder / "source", "x");
     fs::permissions(FsPath(folder / "source"), fs::perms(0640));
     const mode_t mask = umask(022);
-    ASSERT_TRUE(platform::CopyFileReplacing(folder / "source", folder / "copy", nullptr));
+    ASSERT_TRUE(platform::CopyFileReplacing(folder / "source", folder / "copy"));
     umask(mask);
     EXPECT_EQ(fs::status(FsPath(folder / "copy")).permissions() & fs::perms::all, fs::perms(0640));
 }
@@ -373,10 +360,10 @@ TEST(CopyFileReplacing, ANameTooLongIsReportedAsSuch)
     TempFolder folder;
     WriteFile(folder / "source", "x");
     const std::string tooLong = folder / std::string(300, 'x');
-    platform::Error error;
-    EXPECT_FALSE(platform::CopyFileReplacing(tooLong, folder / "target", &error));
-    EXPECT_TRUE(IsError(error, Action::Open, tooLong, ErrorCode::NameTooLong));
-    EXPECT_EQ(error.systemCode, ENAMETOOLONG);
+    const auto copied = platform::CopyFileReplacing(tooLong, folder / "target");
+    EXPECT_FALSE(copied);
+    EXPECT_TRUE(IsError(copied, Action::Open, tooLong, ErrorCode::NameTooLong));
+    EXPECT_EQ(copied.error().systemCode, ENAMETOOLONG);
 }
 
 #endif  // _WIN32
@@ -398,6 +385,9 @@ TEST(PathIgnoringCase, FindsTheEntryThatWindowsWouldOpen)
     EXPECT_EQ(platform::PathIgnoringCase(dir, "Vardsave.dat"), dir + "VARDSAVE.DAT");
     WriteFile(dir + "Vardsave.dat", "three");
     EXPECT_EQ(platform::PathIgnoringCase(dir, "Vardsave.dat"), dir + "Vardsave.dat");
+    // Every letter counts, not ASCII alone, as in Wine.
+    WriteFile(dir + "ÉTÉ 表.DAT", "four");
+    EXPECT_EQ(platform::PathIgnoringCase(dir, "été 表.dat"), dir + "ÉTÉ 表.DAT");
 #else
     WriteFile(dir + "VARDSAVE.DAT", "two");
     EXPECT_EQ(ReadFile(platform::PathIgnoringCase(dir, "Vardsave.dat")), "two");
@@ -410,7 +400,7 @@ TEST(FileExists, IsTrueOnlyForFiles)
 {
     TempFolder folder;
     WriteFile(folder / "file", "x");
-    ASSERT_TRUE(platform::CreateFolders(folder / "folder", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "folder"));
     EXPECT_TRUE(platform::FileExists(folder / "file"));
     EXPECT_FALSE(platform::FileExists(folder / "folder"));
     EXPECT_FALSE(platform::FileExists(folder / "missing"));
@@ -426,7 +416,7 @@ TEST(FileExists, FollowsSymbolicLinks)
 {
     TempFolder folder;
     WriteFile(folder / "file", "x");
-    ASSERT_TRUE(platform::CreateFolders(folder / "folder", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "folder"));
     fs::create_symlink(FsPath(folder / "file"), FsPath(folder / "to file"));
     fs::create_symlink(FsPath(folder / "folder"), FsPath(folder / "to folder"));
     fs::create_symlink(FsPath(folder / "missing"), FsPath(folder / "dangling"));
@@ -441,25 +431,24 @@ TEST(CreateFolders, CreatesMissingParents)
 {
     TempFolder folder;
     const std::string path = folder / "セーブ データ/スロット 01/中";
-    platform::Error error;
-    ASSERT_TRUE(platform::CreateFolders(path, &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::CreateFolders(path)));
     EXPECT_TRUE(platform::FolderExists(path));
-    // Already there: still true.
-    EXPECT_TRUE(platform::CreateFolders(path, &error)) << error.systemText;
-    EXPECT_TRUE(platform::CreateFolders(path + "/", &error)) << error.systemText;
-    EXPECT_TRUE(platform::CreateFolders(folder.Path(), &error)) << error.systemText;
+    // Already there: still done.
+    EXPECT_TRUE(Succeeded(platform::CreateFolders(path)));
+    EXPECT_TRUE(Succeeded(platform::CreateFolders(path + "/")));
+    EXPECT_TRUE(Succeeded(platform::CreateFolders(folder.Path())));
 }
 
 TEST(CreateFolders, FailsWhereAFileHoldsTheName)
 {
     TempFolder folder;
     WriteFile(folder / "file", "x");
-    platform::Error error;
-    EXPECT_FALSE(platform::CreateFolders(folder / "file", &error));
-    EXPECT_TRUE(IsError(error, Action::CreateFolder, folder / "file", ErrorCode::NotAFolder));
-    error = {};
-    EXPECT_FALSE(platform::CreateFolders(folder / "file/below/deeper", &error));
-    EXPECT_TRUE(IsError(error, Action::CreateFolder, folder / "file/below/deeper"));
+    const auto atAFile = platform::CreateFolders(folder / "file");
+    EXPECT_FALSE(atAFile);
+    EXPECT_TRUE(IsError(atAFile, Action::CreateFolder, folder / "file", ErrorCode::NotAFolder));
+    const auto belowAFile = platform::CreateFolders(folder / "file/below/deeper");
+    EXPECT_FALSE(belowAFile);
+    EXPECT_TRUE(IsError(belowAFile, Action::CreateFolder, folder / "file/below/deeper"));
     EXPECT_EQ(ReadFile(folder / "file"), "x");
 }
 
@@ -469,8 +458,7 @@ TEST(RemoveFile, RemovesAFile)
 {
     TempFolder folder;
     WriteFile(folder / "スロット 1.dat", "x");
-    platform::Error error;
-    EXPECT_TRUE(platform::RemoveFile(folder / "スロット 1.dat", &error)) << error.systemText;
+    EXPECT_TRUE(Succeeded(platform::RemoveFile(folder / "スロット 1.dat")));
     EXPECT_FALSE(platform::FileExists(folder / "スロット 1.dat"));
     EXPECT_TRUE(Entries(folder.Path()).empty());
 }
@@ -478,18 +466,17 @@ TEST(RemoveFile, RemovesAFile)
 TEST(RemoveFile, CountsAnAbsentFileAsRemoved)
 {
     TempFolder folder;
-    platform::Error error;
-    EXPECT_TRUE(platform::RemoveFile(folder / "missing", &error)) << error.systemText;
-    EXPECT_TRUE(platform::RemoveFile(folder / "missing", nullptr));
+    EXPECT_TRUE(Succeeded(platform::RemoveFile(folder / "missing")));
+    EXPECT_TRUE(platform::RemoveFile(folder / "missing"));
 }
 
 TEST(RemoveFile, FailsForAFolder)
 {
     TempFolder folder;
-    ASSERT_TRUE(platform::CreateFolders(folder / "folder", nullptr));
-    platform::Error error;
-    EXPECT_FALSE(platform::RemoveFile(folder / "folder", &error));
-    EXPECT_TRUE(IsError(error, Action::Remove, folder / "folder", ErrorCode::IsFolder));
+    ASSERT_TRUE(platform::CreateFolders(folder / "folder"));
+    const auto removed = platform::RemoveFile(folder / "folder");
+    EXPECT_FALSE(removed);
+    EXPECT_TRUE(IsError(removed, Action::Remove, folder / "folder", ErrorCode::IsFolder));
     EXPECT_TRUE(platform::FolderExists(folder / "folder"));
 }
 
@@ -499,7 +486,7 @@ TEST(RemoveFile, RemovesALinkButNotWhatItPointsAt)
     TempFolder folder;
     WriteFile(folder / "real", "x");
     fs::create_symlink(FsPath(folder / "real"), FsPath(folder / "link"));
-    ASSERT_TRUE(platform::RemoveFile(folder / "link", nullptr));
+    ASSERT_TRUE(platform::RemoveFile(folder / "link"));
     EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"real"});
 }
 #endif
@@ -615,16 +602,15 @@ TEST(LinkFile, GivesTheFileASecondNameThatOutlivesTheFirst)
     WriteFile(folder / "slot/Vardsave.dat", "old save");
     SetLastWriteTime(folder / "slot/Vardsave.dat", 1700000000, 500);
     fs::create_directories(FsPath(folder / "history"));
-    platform::Error error;
 
-    ASSERT_TRUE(platform::LinkFile(folder / "slot/Vardsave.dat", folder / "history/1.dat", &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::LinkFile(folder / "slot/Vardsave.dat", folder / "history/1.dat")));
     WriteFile(folder / "new", "new save");
-    ASSERT_TRUE(platform::CopyFileReplacing(folder / "new", folder / "slot/Vardsave.dat", &error));
+    ASSERT_TRUE(platform::CopyFileReplacing(folder / "new", folder / "slot/Vardsave.dat"));
 
     EXPECT_EQ(ReadFile(folder / "slot/Vardsave.dat"), "new save");
     EXPECT_EQ(ReadFile(folder / "history/1.dat"), "old save");
     EXPECT_EQ(platform::LastWriteStamp(folder / "history/1.dat"), Stamp(1700000000, 500));
-    ASSERT_TRUE(platform::RemoveFile(folder / "slot/Vardsave.dat", &error));
+    ASSERT_TRUE(platform::RemoveFile(folder / "slot/Vardsave.dat"));
     EXPECT_EQ(ReadFile(folder / "history/1.dat"), "old save");
 }
 
@@ -656,11 +642,11 @@ TEST(LinkFile, RefusesWhatItCannotNameAgainAndChangesNothing)
         if (refused.prepare)
             refused.prepare(folder);
         const auto before = Entries(folder / "slot");
-        platform::Error error;
 
-        EXPECT_FALSE(platform::LinkFile(folder / refused.existing, folder / refused.newName, &error));
+        const auto linked = platform::LinkFile(folder / refused.existing, folder / refused.newName);
 
-        EXPECT_FALSE(error.path.empty());
+        EXPECT_FALSE(linked);
+        EXPECT_FALSE(linked.error().path.empty());
         EXPECT_EQ(Entries(folder / "slot"), before);
         EXPECT_EQ(Entries(folder / "history"), std::vector<std::string>{"taken.dat"});
         EXPECT_EQ(ReadFile(folder / "history/taken.dat"), "other");
@@ -676,9 +662,8 @@ TEST(LinkFile, RefusesAnotherFileSystem)
     if (!volume.Mounted())
         GTEST_SKIP() << volume.Why();
     WriteFile(folder / "slot/Vardsave.dat", "save");
-    platform::Error error;
 
-    EXPECT_FALSE(platform::LinkFile(folder / "slot/Vardsave.dat", folder / "history/1.dat", &error));
+    EXPECT_FALSE(platform::LinkFile(folder / "slot/Vardsave.dat", folder / "history/1.dat"));
 
     EXPECT_EQ(Entries(folder / "history"), std::vector<std::string>{});
 }
@@ -695,11 +680,14 @@ TEST(FileNamesIn, ListsTheRegularFilesOnly)
 #ifndef _WIN32
     fs::create_symlink(FsPath(folder / "a.dat"), FsPath(folder / "link.dat"));
 #endif
-    std::vector<std::string> names = platform::FileNamesIn(folder.Path());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"a.dat", "バージョン.dat"}));
-    EXPECT_EQ(platform::FileNamesIn(folder / "missing"), std::vector<std::string>{});
-    EXPECT_EQ(platform::FileNamesIn(folder / "a.dat"), std::vector<std::string>{});
+    auto names = platform::FileNamesIn(folder.Path());
+    ASSERT_TRUE(Succeeded(names));
+    std::sort(names->begin(), names->end());
+    EXPECT_EQ(*names, (std::vector<std::string>{"a.dat", "バージョン.dat"}));
+    // A folder that cannot be listed is no empty one.
+    EXPECT_TRUE(IsError(platform::FileNamesIn(folder / "missing"), Action::Read, folder / "missing",
+                        ErrorCode::NotFound));
+    EXPECT_TRUE(IsError(platform::FileNamesIn(folder / "a.dat"), Action::Read, folder / "a.dat"));
 }
 
 // --- Last-write time ------------------------------------------------------------------------
@@ -828,7 +816,7 @@ TEST(SameContent, IsFalseWhenAFileCannotBeRead)
 {
     TempFolder folder;
     WriteFile(folder / "a", "");
-    ASSERT_TRUE(platform::CreateFolders(folder / "folder", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "folder"));
     EXPECT_FALSE(platform::SameContent(folder / "a", folder / "missing"));
     EXPECT_FALSE(platform::SameContent(folder / "missing", folder / "a"));
     EXPECT_FALSE(platform::SameContent(folder / "missing", folder / "missing"));
@@ -857,14 +845,13 @@ TEST(WholeFile, WritesAndReadsBytesAsTheyAre)
 {
     TempFolder folder;
     const std::string path = folder / "設定 ファイル/QUILPIK.INI";
-    ASSERT_TRUE(platform::CreateFolders(folder / "設定 ファイル", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "設定 ファイル"));
     const char bytes[] = "[Slot]\r\nName=\x95\x5C\x83\x5C\r\n\0end";
     const std::string content(bytes, sizeof bytes - 1);
-    platform::Error error;
-    ASSERT_TRUE(platform::WriteWholeFile(path, content, &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::WriteWholeFile(path, content)));
     EXPECT_EQ(ReadFile(path), content);
-    const auto read = platform::ReadWholeFile(path, &error);
-    ASSERT_TRUE(read.has_value()) << error.systemText;
+    const auto read = platform::ReadWholeFile(path);
+    ASSERT_TRUE(Succeeded(read));
     EXPECT_EQ(*read, content);
     EXPECT_EQ(Entries(folder / "設定 ファイル"), std::vector<std::string>{"QUILPIK.INI"});
 }
@@ -874,42 +861,42 @@ TEST(WholeFile, ReplacesTheWholeOldContent)
     TempFolder folder;
     WriteFile(folder / "file", "a long old content that is longer than the new");
     SetLastWriteTime(folder / "file", 1000000000, 0);
-    platform::Error error;
-    ASSERT_TRUE(platform::WriteWholeFile(folder / "file", "short", &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::WriteWholeFile(folder / "file", "short")));
     EXPECT_EQ(ReadFile(folder / "file"), "short");
     EXPECT_NE(platform::LastWriteStamp(folder / "file"), Stamp(1000000000, 0));
-    ASSERT_TRUE(platform::WriteWholeFile(folder / "file", "", &error)) << error.systemText;
-    EXPECT_EQ(platform::ReadWholeFile(folder / "file", nullptr), std::optional<std::string>(""));
+    ASSERT_TRUE(Succeeded(platform::WriteWholeFile(folder / "file", "")));
+    const auto emptied = platform::ReadWholeFile(folder / "file");
+    ASSERT_TRUE(Succeeded(emptied));
+    EXPECT_EQ(*emptied, "");
     EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"file"});
 }
 
 TEST(WholeFile, ReadingAMissingFileOrAFolderFails)
 {
     TempFolder folder;
-    platform::Error error;
-    EXPECT_FALSE(platform::ReadWholeFile(folder / "missing", &error).has_value());
-    EXPECT_TRUE(IsError(error, Action::Open, folder / "missing", ErrorCode::NotFound));
-    EXPECT_FALSE(platform::ReadWholeFile(folder / "missing", nullptr).has_value());
-    error = {};
-    EXPECT_FALSE(platform::ReadWholeFile(folder.Path(), &error).has_value());
-    EXPECT_TRUE(IsError(error, Action::Open, folder.Path()) ||
-                IsError(error, Action::Read, folder.Path(), ErrorCode::IsFolder));
+    const auto missing = platform::ReadWholeFile(folder / "missing");
+    EXPECT_FALSE(missing.has_value());
+    EXPECT_TRUE(IsError(missing, Action::Open, folder / "missing", ErrorCode::NotFound));
+    const auto aFolder = platform::ReadWholeFile(folder.Path());
+    EXPECT_FALSE(aFolder.has_value());
+    EXPECT_TRUE(IsError(aFolder, Action::Open, folder.Path()) ||
+                IsError(aFolder, Action::Read, folder.Path(), ErrorCode::IsFolder));
 }
 
 TEST(WholeFile, WritingWhereNoFileCanBeFails)
 {
     TempFolder folder;
-    ASSERT_TRUE(platform::CreateFolders(folder / "folder/inside", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "folder/inside"));
     WriteFile(folder / "file", "x");
-    platform::Error error;
-    EXPECT_FALSE(platform::WriteWholeFile(folder / "missing/file", "x", &error));
-    EXPECT_TRUE(IsError(error, Action::CreateTemporary, folder / "missing", ErrorCode::NotFound));
-    error = {};
-    EXPECT_FALSE(platform::WriteWholeFile(folder / "file/below", "x", &error));
-    EXPECT_TRUE(IsError(error, Action::CreateTemporary, folder / "file"));
-    error = {};
-    EXPECT_FALSE(platform::WriteWholeFile(folder / "folder", "x", &error));
-    EXPECT_TRUE(IsError(error, Action::Replace, folder / "folder", ErrorCode::IsFolder));
+    const auto intoMissing = platform::WriteWholeFile(folder / "missing/file", "x");
+    EXPECT_FALSE(intoMissing);
+    EXPECT_TRUE(IsError(intoMissing, Action::CreateTemporary, folder / "missing", ErrorCode::NotFound));
+    const auto belowAFile = platform::WriteWholeFile(folder / "file/below", "x");
+    EXPECT_FALSE(belowAFile);
+    EXPECT_TRUE(IsError(belowAFile, Action::CreateTemporary, folder / "file"));
+    const auto overAFolder = platform::WriteWholeFile(folder / "folder", "x");
+    EXPECT_FALSE(overAFolder);
+    EXPECT_TRUE(IsError(overAFolder, Action::Replace, folder / "folder", ErrorCode::IsFolder));
     EXPECT_TRUE(platform::FolderExists(folder / "folder/inside"));
     EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"file", "folder"}));
 }
@@ -920,7 +907,7 @@ TEST(WholeFile, ReplacesASymbolicLinkAndLeavesItsTargetAlone)
     TempFolder folder;
     WriteFile(folder / "elsewhere", "precious");
     fs::create_symlink(FsPath(folder / "elsewhere"), FsPath(folder / "link"));
-    ASSERT_TRUE(platform::WriteWholeFile(folder / "link", "new", nullptr));
+    ASSERT_TRUE(platform::WriteWholeFile(folder / "link", "new"));
     EXPECT_FALSE(fs::is_symlink(FsPath(folder / "link")));
     EXPECT_EQ(ReadFile(folder / "link"), "new");
     EXPECT_EQ(ReadFile(folder / "elsewhere"), "precious");
@@ -931,7 +918,7 @@ TEST(WholeFile, KeepsTheModeOfTheFileItReplaces)
     TempFolder folder;
     WriteFile(folder / "file", "old");
     fs::permissions(FsPath(folder / "file"), fs::perms(0640));
-    ASSERT_TRUE(platform::WriteWholeFile(folder / "file", "new", nullptr));
+    ASSERT_TRUE(platform::WriteWholeFile(folder / "file", "new"));
     EXPECT_EQ(fs::status(FsPath(folder / "file")).permissions() & fs::perms::all, fs::perms(0640));
 }
 #endif

@@ -34,6 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"/games/vardo", "/games/vardo/", "/games/vardo", "/games", "vardo"},
         // a trailing separator: its folder is the path without it, its name empty
         PathCase{"/games/", "/games/", "/games", "/games", ""},
+        // several: all of them
+        PathCase{"/games//", "/games//", "/games", "/games", ""},
         PathCase{"/games", "/games/", "/games", "/", "games"},  // the root keeps its separator
         PathCase{"/", "/", "/", "/", ""},
         PathCase{"", "/", "", ".", ""},

@@ -279,17 +279,16 @@ TEST(ProfileQuoting, ValuesComeBackAsGiven)
 TEST(ProfileFile, MissingFileReadsAsNothing)
 {
     TempFolder folder;
-    EXPECT_EQ(ReadProfileValue(folder / "QUILPIK.INI", "P1", "Name"), std::nullopt);
+    EXPECT_EQ(ReadProfileValue(folder / "QUILPIK.INI", "P1", "Name").value(), std::nullopt);
 }
 
 TEST(ProfileFile, WriteCreatesAMissingFile)
 {
     TempFolder folder;
     const std::string path = folder / "QUILPIK.INI";
-    platform::Error error;
-    ASSERT_TRUE(WriteProfileValue(path, "P1", "Name", HYO, &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(WriteProfileValue(path, "P1", "Name", HYO)));
     EXPECT_EQ(ReadFile(path), "[P1]\r\nName=" HYO "\r\n");
-    EXPECT_EQ(ReadProfileValue(path, "p1", "NAME"), HYO);
+    EXPECT_EQ(ReadProfileValue(path, "p1", "NAME").value(), HYO);
 }
 
 TEST(ProfileFile, WriteChangesOneLineOfAnExistingFile)
@@ -297,11 +296,10 @@ TEST(ProfileFile, WriteChangesOneLineOfAnExistingFile)
     TempFolder folder;
     const std::string path = folder / "QUILPIK.INI";
     WriteFile(path, "; mine\n[P1]\nName=Old\n[X]\nY=Z");
-    platform::Error error;
-    ASSERT_TRUE(WriteProfileValue(path, "P1", "Name", "New", &error)) << error.systemText;
-    ASSERT_TRUE(WriteProfileValue(path, "P1", "Comment", "Hi", &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(WriteProfileValue(path, "P1", "Name", "New")));
+    ASSERT_TRUE(Succeeded(WriteProfileValue(path, "P1", "Comment", "Hi")));
     EXPECT_EQ(ReadFile(path), "; mine\n[P1]\nName=New\nComment=Hi\n[X]\nY=Z");
-    EXPECT_EQ(ReadProfileValue(path, "X", "Y"), "Z");
+    EXPECT_EQ(ReadProfileValue(path, "X", "Y").value(), "Z");
 }
 
 TEST(ProfileFile, WriteBelowARegularFileFailsAndKeepsIt)
@@ -310,11 +308,11 @@ TEST(ProfileFile, WriteBelowARegularFileFailsAndKeepsIt)
     const std::string blocker = folder / "blocker";
     const std::string path = folder / "blocker/QUILPIK.INI";
     WriteFile(blocker, "[P1]\r\nName=Bob\r\n");
-    platform::Error error;
-    EXPECT_FALSE(WriteProfileValue(path, "P1", "Name", "Ann", &error));
-    EXPECT_TRUE(IsError(error, platform::Action::CreateTemporary, blocker));
+    const auto written = WriteProfileValue(path, "P1", "Name", "Ann");
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(IsError(written, platform::Action::CreateTemporary, blocker));
     EXPECT_EQ(ReadFile(blocker), "[P1]\r\nName=Bob\r\n");
-    EXPECT_EQ(ReadProfileValue(path, "P1", "Name"), std::nullopt);
+    EXPECT_EQ(ReadProfileValue(path, "P1", "Name").value(), std::nullopt);
 }
 
 TEST(ProfileFile, WriteToAFolderFailsAndKeepsIt)
@@ -322,9 +320,9 @@ TEST(ProfileFile, WriteToAFolderFailsAndKeepsIt)
     TempFolder folder;
     const std::string path = folder / "QUILPIK.INI";
     WriteFile(folder / "QUILPIK.INI/inside", "kept");
-    platform::Error error;
-    EXPECT_FALSE(WriteProfileValue(path, "P1", "Name", "Ann", &error));
-    EXPECT_TRUE(IsError(error, platform::Action::Replace, path, platform::ErrorCode::IsFolder));
+    const auto written = WriteProfileValue(path, "P1", "Name", "Ann");
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(IsError(written, platform::Action::Replace, path, platform::ErrorCode::IsFolder));
     EXPECT_TRUE(std::filesystem::is_directory(FsPath(path)));
     EXPECT_EQ(ReadFile(folder / "QUILPIK.INI/inside"), "kept");
 }
@@ -333,9 +331,9 @@ TEST(ProfileFile, WriteIntoAMissingFolderFails)
 {
     TempFolder folder;
     const std::string path = folder / "missing/QUILPIK.INI";
-    platform::Error error;
-    EXPECT_FALSE(WriteProfileValue(path, "P1", "Name", "Ann", &error));
-    EXPECT_TRUE(IsError(error, platform::Action::CreateTemporary, folder / "missing",
+    const auto written = WriteProfileValue(path, "P1", "Name", "Ann");
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(IsError(written, platform::Action::CreateTemporary, folder / "missing",
                         platform::ErrorCode::NotFound));
     EXPECT_FALSE(std::filesystem::exists(FsPath(folder / "missing")));
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ErrorCheck.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
@@ -71,8 +72,7 @@ TEST(MoveToTrash, TheFileLeavesItsFolderForTheTrashAndCanBePutBack)
     const std::string save = *home->folder / "home/slots/3/Vardsave.dat";
     WriteFile(save, "old save");
 
-    platform::Error error;
-    ASSERT_TRUE(platform::MoveToTrash(save, &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::MoveToTrash(save)));
 
     EXPECT_FALSE(fs::exists(FsPath(save)));
     const Trashed trashed = FindTrashed(*home->folder / "data/Trash", "Vardsave.dat");
@@ -103,10 +103,10 @@ TEST(MoveToTrash, GioIsLoadedWhenTheTrashIsFirstUsed)
 
 TEST(MoveToTrash, AMissingFileIsRefusedWithItsReason)
 {
-    platform::Error error;
-    EXPECT_FALSE(platform::MoveToTrash(*home->folder / "home/none.dat", &error));
-    EXPECT_EQ(error.code, platform::ErrorCode::NotFound);
-    EXPECT_EQ(error.path, *home->folder / "home/none.dat");
+    const auto moved = platform::MoveToTrash(*home->folder / "home/none.dat");
+    EXPECT_FALSE(moved);
+    EXPECT_EQ(moved.error().code, platform::ErrorCode::NotFound);
+    EXPECT_EQ(moved.error().path, *home->folder / "home/none.dat");
 }
 
 // A file system of its own, as a second disk or a stick: its trash is at its top. ramfs,
@@ -131,8 +131,7 @@ TEST_F(OtherVolume, UsesThatVolumesOwnTrash)
     const std::string save = mountPoint + "/3/Vardsave.dat";
     WriteFile(save, "old save on the stick");
 
-    platform::Error error;
-    ASSERT_TRUE(platform::MoveToTrash(save, &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::MoveToTrash(save)));
 
     EXPECT_FALSE(fs::exists(FsPath(save)));
     const std::string trash = mountPoint + "/.Trash-" + std::to_string(::getuid());
@@ -148,8 +147,7 @@ TEST(MoveToTrash, TheFileLeavesItsFolderThroughTheShell)
     const std::string save = temp / "3/Vardsave.dat";
     WriteFile(save, "old save");
 
-    platform::Error error;
-    ASSERT_TRUE(platform::MoveToTrash(save, &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::MoveToTrash(save)));
     EXPECT_FALSE(fs::exists(FsPath(save)));
     EXPECT_TRUE(fs::exists(FsPath(temp / "3")));
 }
@@ -179,10 +177,10 @@ TEST(MoveToTrash, AVolumeWithoutARecycleBinRefusesAndKeepsTheFile)
         ASSERT_EQ(ReadFile(save), "old save on the stick") << drive << " cannot be written";
 
         EXPECT_FALSE(platform::TrashCanTake(save)) << drive;
-        platform::Error error;
-        EXPECT_FALSE(platform::MoveToTrash(save, &error)) << drive;
-        EXPECT_EQ(error.action, platform::Action::Remove);
-        EXPECT_EQ(error.path, save);
+        const auto moved = platform::MoveToTrash(save);
+        EXPECT_FALSE(moved) << drive;
+        EXPECT_EQ(moved.error().action, platform::Action::Remove);
+        EXPECT_EQ(moved.error().path, save);
         EXPECT_EQ(ReadFile(save), "old save on the stick") << drive;
         fs::remove_all(FsPath(drive + "quilpik-trash-test"));
     }
@@ -228,8 +226,7 @@ TEST(MoveToTrash, AVolumeWhoseRecycleBinIsSwitchedOffRefusesAndKeepsTheFile)
     const RecycleBinSwitchedOff switchedOff(save);
 
     EXPECT_FALSE(platform::TrashCanTake(save));
-    platform::Error error;
-    EXPECT_FALSE(platform::MoveToTrash(save, &error));
+    EXPECT_FALSE(platform::MoveToTrash(save));
     EXPECT_EQ(ReadFile(save), "old save");
 }
 #endif

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Error.h"
+#include "platform/Result.h"
 
 // Does the error say that `action` failed on `path`, for `code` when one is given (left out
 // where systems differ in the cause), with the system's own number and text?
@@ -21,4 +21,24 @@ inline ::testing::AssertionResult IsError(const platform::Error& error, platform
                   << "), path \"" << error.path << "\" (want \"" << path << "\"), code "
                   << static_cast<int>(error.code) << " (want " << (code ? static_cast<int>(*code) : -1)
                   << "), system " << error.systemCode << " \"" << error.systemText << "\"";
+}
+
+// The same for a result: it failed, with that error.
+template <class T>
+::testing::AssertionResult IsError(const platform::Result<T>& result, platform::Action action,
+                                   const std::string& path, std::optional<platform::ErrorCode> code = std::nullopt)
+{
+    if (result)
+        return ::testing::AssertionFailure() << "it did not fail";
+    return IsError(result.error(), action, path, code);
+}
+
+// Did the step go well? A failure shows the system's own text.
+template <class T>
+::testing::AssertionResult Succeeded(const platform::Result<T>& result)
+{
+    if (result)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "failed on \"" << result.error().path << "\": "
+                                         << result.error().systemText;
 }

@@ -30,7 +30,7 @@ Installation Install(const std::string& root)
 {
     // The folder as the registry names it: a Windows path, no separator at its end.
     const std::string gameDir = root + "\\Games\\Vardo Quil 表";
-    EXPECT_TRUE(platform::CreateFolders(gameDir, nullptr)) << gameDir;
+    EXPECT_TRUE(platform::CreateFolders(gameDir)) << gameDir;
     const std::wstring value = FsPath(gameDir).wstring();
 
     HKEY key = nullptr;

@@ -124,7 +124,7 @@ private slots:
 #endif
         const QString name = QStringLiteral("<i>セット<br> &lt;<img src=x>\x01");
         const std::string folder = game_->temp.Path() + "/" + name.toStdString();
-        QVERIFY(platform::CreateFolders(folder, nullptr));
+        QVERIFY(platform::CreateFolders(folder));
         ProgramWindows program;
         ProgramWindows::OverKeeper& windows = program.Open();
         QVERIFY(windows.mainWindow.Start(game_->exePath));

@@ -14,6 +14,8 @@
 #include "Child.h"
 #include "LayoutRules.h"
 #include "ModalAnswers.h"
+#include "core/Places.h"
+#include "core/Startup.h"
 #include "support/ScopedVariable.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ProgramIcon.h"
@@ -42,6 +44,7 @@ class SmallWindowsTest : public QObject {
     Q_OBJECT
 
 private:
+    Places places_;  // as a run's start-up found them
     std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<ProgressWindow> progressWindow_;
 
@@ -49,7 +52,7 @@ private slots:
     void initTestCase()
     {
         MessageBoxes::SetWindowFont();
-        aboutBox_ = std::make_unique<AboutBox>();
+        aboutBox_ = std::make_unique<AboutBox>(places_);
         progressWindow_ = std::make_unique<ProgressWindow>();
     }
 
@@ -191,6 +194,7 @@ private slots:
         QFETCH(QString, prefix);
         QFETCH(QString, shown);
         ScopedVariable winePrefix("WINEPREFIX", prefix.toStdString());
+        places_.winePrefix = FindGamePrefix().prefix;
         AboutBox& form = *aboutBox_;
         form.show();
         QVERIFY(Child<QLabel>(form, "WinePrefix")->isVisible());

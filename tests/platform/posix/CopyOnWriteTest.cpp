@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Files.h"
+#include "support/ErrorCheck.h"
 #include "support/LoopMount.h"
 #include "support/TempFolder.h"
 
@@ -60,8 +61,7 @@ TEST_P(CopyOnWrite, ACopySharesTheDataAndStaysACopyOfItsOwn)
     WriteFile(target, "the old save");
     SetLastWriteTime(source, 1700000000, 250000000);
 
-    platform::Error error;
-    ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::CopyFileReplacing(source, target)));
 
     EXPECT_TRUE(SharesAllItsData(target));
     EXPECT_EQ(ReadFile(target), save);
@@ -92,8 +92,7 @@ TEST(SparseCopy, HolesStayHoles)
     ASSERT_EQ(::ftruncate(fd, (off_t{512} << 20) + 1), 0);  // and a hole at the end
     ::close(fd);
 
-    platform::Error error;
-    ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::CopyFileReplacing(source, target)));
 
     struct stat copy{};
     ASSERT_EQ(::stat(target.c_str(), &copy), 0);

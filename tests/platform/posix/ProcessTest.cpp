@@ -36,6 +36,9 @@ using platform::ErrorCode;
 
 namespace {
 
+// The fake wine here runs in no prefix of its own.
+const platform::WinePrefix NoPrefix;
+
 // Waits up to ten seconds for a file to appear.
 bool Appears(const std::string& path)
 {
@@ -111,9 +114,9 @@ TEST(StartProgram, RunsTheFileWithNoArgumentsAndReportsItsEnd)
     const std::string record = folder / "record";
     WriteScript(folder / "game", "echo \"$#\" > " + ShellQuoted(record + ".tmp") + " && mv " +
                                      ShellQuoted(record + ".tmp") + " " + ShellQuoted(record) + "\n");
-    platform::Error error;
-    auto child = platform::StartProgram(folder / "game", &error);
-    ASSERT_NE(child, nullptr) << error.systemText;
+    auto started = platform::StartProgram(NoPrefix, folder / "game");
+    ASSERT_TRUE(Succeeded(started));
+    auto& child = *started;
     child->WaitUntilEnded();
     EXPECT_TRUE(child->HasEnded());
     EXPECT_TRUE(child->HasEnded());  // asking again is fine
@@ -128,8 +131,9 @@ TEST(StartProgram, PassesEnvironmentAndCurrentFolder)
     const std::string record = folder / "record";
     WriteScript(folder / "game", "{ printf '%s\\n' \"$QUILPIK_PROCESS_TEST\"; pwd -P; } > " +
                                      ShellQuoted(record) + "\n");
-    auto child = platform::StartProgram(folder / "game", nullptr);
-    ASSERT_NE(child, nullptr);
+    auto started = platform::StartProgram(NoPrefix, folder / "game");
+    ASSERT_TRUE(Succeeded(started));
+    auto& child = *started;
     child->WaitUntilEnded();
     EXPECT_EQ(ReadFile(record),
               "値 with spaces\n" + fs::current_path().lexically_normal().string() + "\n");
@@ -145,28 +149,27 @@ TEST(StartProgram, RunsExactlyThePathEvenWithSpaces)
     WriteScript(folder / "Game", "echo decoy \"$#\" >> " + ShellQuoted(record) + "\n");
     WriteScript(folder / "ゲーム フォルダ/Vardo Quil", "echo japanese >> " + ShellQuoted(record) + "\n");
 
-    platform::Error error;
-    auto child = platform::StartProgram(folder / "Game Dir/JPvard", &error);
-    ASSERT_NE(child, nullptr) << error.systemText;
+    auto started = platform::StartProgram(NoPrefix, folder / "Game Dir/JPvard");
+    ASSERT_TRUE(Succeeded(started));
+    auto& child = *started;
     child->WaitUntilEnded();
     EXPECT_EQ(ReadFile(record), "right 0\n");
 
-    child = platform::StartProgram(folder / "ゲーム フォルダ/Vardo Quil", &error);
-    ASSERT_NE(child, nullptr) << error.systemText;
-    child->WaitUntilEnded();
+    auto japanese = platform::StartProgram(NoPrefix, folder / "ゲーム フォルダ/Vardo Quil");
+    ASSERT_TRUE(Succeeded(japanese));
+    (*japanese)->WaitUntilEnded();
     EXPECT_EQ(ReadFile(record), "right 0\njapanese\n");
 }
 
 TEST(StartProgram, FailsForAMissingFile)
 {
     TempFolder folder;
-    platform::Error error;
-    EXPECT_EQ(platform::StartProgram(folder / "missing", &error), nullptr);
-    EXPECT_TRUE(IsError(error, Action::Start, folder / "missing", ErrorCode::NotFound));
-    EXPECT_EQ(platform::StartProgram(folder / "missing", nullptr), nullptr);
-    error = {};
-    EXPECT_EQ(platform::StartProgram("", &error), nullptr);
-    EXPECT_TRUE(IsError(error, Action::Start, "", ErrorCode::NotFound));
+    const auto missing = platform::StartProgram(NoPrefix, folder / "missing");
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(IsError(missing, Action::Start, folder / "missing", ErrorCode::NotFound));
+    const auto empty = platform::StartProgram(NoPrefix, "");
+    EXPECT_FALSE(empty);
+    EXPECT_TRUE(IsError(empty, Action::Start, "", ErrorCode::NotFound));
 }
 
 TEST(StartProgram, AProgramOpenForWritingIsInUse)
@@ -175,11 +178,11 @@ TEST(StartProgram, AProgramOpenForWritingIsInUse)
     WriteScript(folder / "game", "exit 0\n");
     const int writer = open((folder / "game").c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(writer, 0);
-    platform::Error error;
-    EXPECT_EQ(platform::StartProgram(folder / "game", &error), nullptr);
+    const auto started = platform::StartProgram(NoPrefix, folder / "game");
+    EXPECT_FALSE(started);
     close(writer);
-    EXPECT_TRUE(IsError(error, Action::Start, folder / "game", ErrorCode::InUse));
-    EXPECT_EQ(error.systemCode, ETXTBSY);
+    EXPECT_TRUE(IsError(started, Action::Start, folder / "game", ErrorCode::InUse));
+    EXPECT_EQ(started.error().systemCode, ETXTBSY);
 }
 
 TEST(StartProgram, FailsForAFileThatIsNotExecutable)
@@ -189,22 +192,22 @@ TEST(StartProgram, FailsForAFileThatIsNotExecutable)
     const std::string record = folder / "record";
     WriteFile(folder / "game", "#!/bin/sh\n: > " + ShellQuoted(record) + "\n");
     fs::permissions(FsPath(folder / "game"), fs::perms(0644));
-    platform::Error error;
-    EXPECT_EQ(platform::StartProgram(folder / "game", &error), nullptr);
-    EXPECT_TRUE(IsError(error, Action::Start, folder / "game", ErrorCode::AccessDenied));
+    const auto notExecutable = platform::StartProgram(NoPrefix, folder / "game");
+    EXPECT_FALSE(notExecutable);
+    EXPECT_TRUE(IsError(notExecutable, Action::Start, folder / "game", ErrorCode::AccessDenied));
 
     // A folder is no program either.
-    ASSERT_TRUE(platform::CreateFolders(folder / "folder", nullptr));
-    error = {};
-    EXPECT_EQ(platform::StartProgram(folder / "folder", &error), nullptr);
-    EXPECT_TRUE(IsError(error, Action::Start, folder / "folder", ErrorCode::AccessDenied));
+    ASSERT_TRUE(platform::CreateFolders(folder / "folder"));
+    const auto aFolder = platform::StartProgram(NoPrefix, folder / "folder");
+    EXPECT_FALSE(aFolder);
+    EXPECT_TRUE(IsError(aFolder, Action::Start, folder / "folder", ErrorCode::AccessDenied));
 
     // Executable, but no format the system knows (no shebang, no shell behind our back).
     WriteFile(folder / "text", ": > " + ShellQuoted(record) + "\n");
     fs::permissions(FsPath(folder / "text"), fs::perms(0755));
-    error = {};
-    EXPECT_EQ(platform::StartProgram(folder / "text", &error), nullptr);
-    EXPECT_TRUE(IsError(error, Action::Start, folder / "text", ErrorCode::NotAProgram));
+    const auto text = platform::StartProgram(NoPrefix, folder / "text");
+    EXPECT_FALSE(text);
+    EXPECT_TRUE(IsError(text, Action::Start, folder / "text", ErrorCode::NotAProgram));
 
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(platform::FileExists(record));
@@ -222,9 +225,9 @@ TEST(StartProgram, StartsAWindowsExecutableThroughWine)
     WriteFile(game, std::string("MZ\x90\0\x03\0\0\0", 8));  // not executable itself
     ScopedVariable path("PATH", folder / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
 
-    platform::Error error;
-    auto child = platform::StartProgram(game, &error);
-    ASSERT_NE(child, nullptr) << error.systemText;
+    auto started = platform::StartProgram(NoPrefix, game);
+    ASSERT_TRUE(Succeeded(started));
+    auto& child = *started;
     EXPECT_TRUE(Readable(*child, 10000));
     EXPECT_TRUE(child->HasEnded());
     // The one argument is the game's path, whole; the script's "$0" is the fake wine.
@@ -234,13 +237,13 @@ TEST(StartProgram, StartsAWindowsExecutableThroughWine)
 TEST(StartProgram, FailsForAWindowsExecutableWithoutWine)
 {
     TempFolder folder;
-    ASSERT_TRUE(platform::CreateFolders(folder / "empty bin", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "empty bin"));
     const std::string game = folder / "JPvard.exe";
     WriteFile(game, "MZ");
     ScopedVariable path("PATH", folder / "empty bin");
-    platform::Error error;
-    EXPECT_EQ(platform::StartProgram(game, &error), nullptr);
-    EXPECT_TRUE(IsError(error, Action::Start, "wine", ErrorCode::NotFound));
+    const auto started = platform::StartProgram(NoPrefix, game);
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(IsError(started, Action::Start, "wine", ErrorCode::NoWine));
 }
 
 TEST(StartProgram, AnExecutableNotStartingWithMZRunsItself)
@@ -251,8 +254,9 @@ TEST(StartProgram, AnExecutableNotStartingWithMZRunsItself)
     WriteScript(folder / "bin/wine", ": > " + ShellQuoted(folder / "wine ran") + "\n");
     ScopedVariable path("PATH", folder / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
     WriteScript(folder / "game", "echo itself > " + ShellQuoted(record) + "\n");
-    auto child = platform::StartProgram(folder / "game", nullptr);
-    ASSERT_NE(child, nullptr);
+    auto started = platform::StartProgram(NoPrefix, folder / "game");
+    ASSERT_TRUE(Succeeded(started));
+    auto& child = *started;
     child->WaitUntilEnded();
     EXPECT_EQ(ReadFile(record), "itself\n");
     EXPECT_FALSE(platform::FileExists(folder / "wine ran"));
@@ -276,9 +280,9 @@ TEST_P(EndWatch, TheHandleBecomesReadableWhenTheProgramEnds)
     const std::string started = folder / "started";
     WriteScript(folder / "game", ": > " + ShellQuoted(started) + "\nwhile [ ! -e " + ShellQuoted(go) +
                                      " ]; do sleep 0.02; done\n");
-    platform::Error error;
-    auto child = platform::StartProgram(folder / "game", &error);
-    ASSERT_NE(child, nullptr) << error.systemText;
+    auto run = platform::StartProgram(NoPrefix, folder / "game");
+    ASSERT_TRUE(Succeeded(run));
+    auto& child = *run;
     ASSERT_GE(child->WaitHandle(), 0);
     ASSERT_TRUE(Appears(started));
 
@@ -297,8 +301,9 @@ TEST_P(EndWatch, WaitUntilEndedBlocksUntilTheEnd)
     TempFolder folder;
     const std::string done = folder / "done";
     WriteScript(folder / "game", "sleep 0.3\n: > " + ShellQuoted(done) + "\n");
-    auto child = platform::StartProgram(folder / "game", nullptr);
-    ASSERT_NE(child, nullptr);
+    auto started = platform::StartProgram(NoPrefix, folder / "game");
+    ASSERT_TRUE(Succeeded(started));
+    auto& child = *started;
     child->WaitUntilEnded();
     EXPECT_TRUE(platform::FileExists(done));
     EXPECT_TRUE(child->HasEnded());
@@ -321,8 +326,9 @@ TEST_P(EndWatch, ACrashIsAnEndBySignal)
         SCOPED_TRACE(c.script);
         TempFolder folder;
         WriteScript(folder / "game", c.script);
-        auto child = platform::StartProgram(folder / "game", nullptr);
-        ASSERT_NE(child, nullptr);
+        auto started = platform::StartProgram(NoPrefix, folder / "game");
+        ASSERT_TRUE(Succeeded(started));
+        auto& child = *started;
         child->WaitUntilEnded();
         EXPECT_EQ(child->EndedByCrash(), c.crash);
     }
@@ -331,8 +337,9 @@ TEST_P(EndWatch, ACrashIsAnEndBySignal)
     TempFolder folder;
     const std::string go = folder / "go";
     WriteScript(folder / "game", "while [ ! -e " + ShellQuoted(go) + " ]; do sleep 0.02; done\nkill -SEGV $$\n");
-    auto child = platform::StartProgram(folder / "game", nullptr);
-    ASSERT_NE(child, nullptr);
+    auto started = platform::StartProgram(NoPrefix, folder / "game");
+    ASSERT_TRUE(Succeeded(started));
+    auto& child = *started;
     EXPECT_FALSE(child->EndedByCrash());
     WriteFile(go, "");
     child->WaitUntilEnded();
@@ -344,8 +351,9 @@ TEST_P(EndWatch, AProgramThatEndedIsReaped)
     TempFolder folder;
     WriteScript(folder / "game", "exit 3\n");
     const std::set<int> before = OurChildren();
-    auto child = platform::StartProgram(folder / "game", nullptr);
-    ASSERT_NE(child, nullptr);
+    auto started = platform::StartProgram(NoPrefix, folder / "game");
+    ASSERT_TRUE(Succeeded(started));
+    auto& child = *started;
     ASSERT_TRUE(Readable(*child, 10000));
     if (GetParam()) {  // a pidfd reaps nothing by itself: the program waits as a zombie
         EXPECT_NE(OurChildren(), before);
@@ -363,8 +371,9 @@ TEST_P(EndWatch, DestroyingItLeavesTheProgramRunning)
     WriteScript(folder / "game", ": > " + ShellQuoted(started) + "\nwhile [ ! -e " + ShellQuoted(go) +
                                      " ]; do sleep 0.02; done\n: > " + ShellQuoted(done) + "\n");
     const std::set<int> before = OurChildren();
-    auto child = platform::StartProgram(folder / "game", nullptr);
-    ASSERT_NE(child, nullptr);
+    auto run = platform::StartProgram(NoPrefix, folder / "game");
+    ASSERT_TRUE(Succeeded(run));
+    auto& child = *run;
     ASSERT_TRUE(Appears(started));
     child.reset();
     WriteFile(go, "");
@@ -385,25 +394,24 @@ TEST(StartProgram, StopsTheProgramAndReportsWhenItsEndCannotBeWatched)
     const std::string go = folder / "go";
     WriteScript(folder / "game", "while [ ! -e " + ShellQuoted(go) + " ]; do sleep 0.02; done\n");
     const std::set<int> before = OurChildren();
-    platform::Error error;
-    std::unique_ptr<platform::ChildProcess> child;
-    {
+    auto started = [&] {
         WithoutPidfd noPidfd;
         OneFreeDescriptor oneFree;
-        child = platform::StartProgram(folder / "game", &error);
-    }
-    EXPECT_EQ(child, nullptr);
-    EXPECT_TRUE(IsError(error, Action::Start, folder / "game"));
-    EXPECT_EQ(error.systemCode, EMFILE);
+        return platform::StartProgram(NoPrefix, folder / "game");
+    }();
+    EXPECT_FALSE(started);
+    EXPECT_TRUE(IsError(started, Action::Start, folder / "game"));
+    EXPECT_EQ(started.error().systemCode, EMFILE);
     // Stopped and reaped: nothing runs that nobody watches.
     EXPECT_EQ(OurChildren(), before);
 
     // With a pidfd the one descriptor is enough.
-    {
+    started = [&] {
         OneFreeDescriptor oneFree;
-        child = platform::StartProgram(folder / "game", &error);
-    }
-    ASSERT_NE(child, nullptr) << error.systemText;
+        return platform::StartProgram(NoPrefix, folder / "game");
+    }();
+    ASSERT_TRUE(Succeeded(started));
+    auto& child = *started;
     // The game inherits the tight limit, under which its shell may give up at once; what
     // counts here is that its end is watched.
     WriteFile(go, "");
@@ -436,12 +444,12 @@ TEST(StartCommand, FindsTheProgramAsAShellWouldAndPassesEveryArgument)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::Error error;
-        EXPECT_EQ(platform::FindCommand(c.command, &error), c.found);
+        EXPECT_EQ(platform::FindCommand(c.command).value(), c.found);
         std::vector<std::string> command = {c.command};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        auto child = platform::StartCommand(command, &error);
-        ASSERT_NE(child, nullptr) << error.systemText;
+        auto started = platform::StartCommand(command);
+        ASSERT_TRUE(Succeeded(started));
+        auto& child = *started;
         EXPECT_TRUE(child->StartsTheGame());
         child->WaitUntilEnded();
         std::string expected = c.found + "|";
@@ -473,16 +481,16 @@ TEST(StartCommand, ACommandThatIsNotThereOrCannotRunIsNotStarted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::Error error;
-        EXPECT_EQ(platform::FindCommand(c.command, &error).empty(), !c.found);
+        const auto found = platform::FindCommand(c.command);
+        EXPECT_EQ(!found, !c.found);
         if (!c.found) {
-            EXPECT_TRUE(IsError(error, Action::Start, c.command, c.code));
+            EXPECT_TRUE(IsError(found, Action::Start, c.command, c.code));
         }
-        error = {};
-        EXPECT_EQ(platform::StartCommand({c.command}, &error), nullptr);
-        EXPECT_TRUE(IsError(error, Action::Start, c.command, c.code));
+        const auto started = platform::StartCommand({c.command});
+        EXPECT_FALSE(started);
+        EXPECT_TRUE(IsError(started, Action::Start, c.command, c.code));
     }
-    platform::Error error;
-    EXPECT_EQ(platform::StartCommand({}, &error), nullptr);
-    EXPECT_TRUE(IsError(error, Action::Start, "", ErrorCode::NotFound));
+    const auto nothing = platform::StartCommand({});
+    EXPECT_FALSE(nothing);
+    EXPECT_TRUE(IsError(nothing, Action::Start, "", ErrorCode::NotFound));
 }

@@ -36,6 +36,14 @@ namespace {
 constexpr const wchar_t* TestKey = L"Software\\quilpik test key";
 constexpr const char* TestKeyUtf8 = "Software\\quilpik test key";
 
+// Windows has no Wine prefix: its registry is the system's own, which is always there to read.
+const platform::WinePrefix NoPrefix;
+
+RegistryString ReadSystemRegistry(const std::string& subkey, const std::string& valueName)
+{
+    return platform::ReadLocalMachineString(NoPrefix, subkey, valueName).value();
+}
+
 // A key of its own under HKLM, in the view asked for, removed again at the end.
 class RegistryKey {
 public:
@@ -78,12 +86,12 @@ TEST(RegistryWin32, FindsAKeyWrittenOnlyInTheThirtyTwoBitView)
 {
     RegistryKey key(KEY_WOW64_32KEY);
     key.SetString(L"FilePathToHDD", L"C:\\ゲーム\\Vardo Quil");
-    const RegistryString read = platform::ReadLocalMachineString(TestKeyUtf8, "FilePathToHDD");
+    const RegistryString read = ReadSystemRegistry(TestKeyUtf8, "FilePathToHDD");
     EXPECT_TRUE(read.keyExists);
     EXPECT_EQ(read.state, RegistryString::State::Found);
     EXPECT_EQ(read.value, "C:\\ゲーム\\Vardo Quil");
     // Value names are case-insensitive in the registry.
-    EXPECT_EQ(platform::ReadLocalMachineString(TestKeyUtf8, "filepathtohdd").value,
+    EXPECT_EQ(ReadSystemRegistry(TestKeyUtf8, "filepathtohdd").value,
               "C:\\ゲーム\\Vardo Quil");
 }
 
@@ -91,13 +99,13 @@ TEST(RegistryWin32, DoesNotSeeAKeyOnlyInTheSixtyFourBitView)
 {
     RegistryKey key(KEY_WOW64_64KEY);
     key.SetString(L"FilePathToHDD", L"C:\\64");
-    EXPECT_FALSE(platform::ReadLocalMachineString(TestKeyUtf8, "FilePathToHDD").keyExists);
+    EXPECT_FALSE(ReadSystemRegistry(TestKeyUtf8, "FilePathToHDD").keyExists);
 }
 
 TEST(RegistryWin32, AMissingKeyIsNotThere)
 {
     const RegistryString read =
-        platform::ReadLocalMachineString("Software\\quilpik no such key", "FilePathToHDD");
+        ReadSystemRegistry("Software\\quilpik no such key", "FilePathToHDD");
     EXPECT_FALSE(read.keyExists);
     EXPECT_EQ(read.state, RegistryString::State::Missing);
 }
@@ -109,27 +117,27 @@ TEST(RegistryWin32, TellsMissingEmptyAndNonStringValuesApart)
     key.SetString(L"Expand", L"%ProgramFiles%\\Vardo Quil", REG_EXPAND_SZ);
     key.SetNumber(L"Number", 1);
 
-    const RegistryString missing = platform::ReadLocalMachineString(TestKeyUtf8, "FilePathToHDD");
+    const RegistryString missing = ReadSystemRegistry(TestKeyUtf8, "FilePathToHDD");
     EXPECT_TRUE(missing.keyExists);
     EXPECT_EQ(missing.state, RegistryString::State::Missing);
 
-    const RegistryString empty = platform::ReadLocalMachineString(TestKeyUtf8, "Empty");
+    const RegistryString empty = ReadSystemRegistry(TestKeyUtf8, "Empty");
     EXPECT_EQ(empty.state, RegistryString::State::Found);
     EXPECT_EQ(empty.value, "");
 
     // Not expanded: the value as it stands.
-    const RegistryString expand = platform::ReadLocalMachineString(TestKeyUtf8, "Expand");
+    const RegistryString expand = ReadSystemRegistry(TestKeyUtf8, "Expand");
     EXPECT_EQ(expand.state, RegistryString::State::Found);
     EXPECT_EQ(expand.value, "%ProgramFiles%\\Vardo Quil");
 
-    EXPECT_EQ(platform::ReadLocalMachineString(TestKeyUtf8, "Number").state,
+    EXPECT_EQ(ReadSystemRegistry(TestKeyUtf8, "Number").state,
               RegistryString::State::NotString);
 }
 
 TEST(RegistryWin32, WindowsPathsNeedNoMapping)
 {
-    EXPECT_EQ(platform::NativePathFromWindowsPath("C:\\Games\\Vardo Quil"), "C:\\Games\\Vardo Quil");
-    EXPECT_EQ(platform::NativePathFromWindowsPath("C:/Games/"), "C:/Games/");
+    EXPECT_EQ(platform::NativePathFromWindowsPath(NoPrefix, "C:\\Games\\Vardo Quil").value(), "C:\\Games\\Vardo Quil");
+    EXPECT_EQ(platform::NativePathFromWindowsPath(NoPrefix, "C:/Games/").value(), "C:/Games/");
 }
 
 // --- Top-level windows ----------------------------------------------------------------------
@@ -199,13 +207,13 @@ TEST(ProcessWin32, StartsExactlyThePathGivenEvenWithADecoyAtTheFirstSpace)
     // "C:\...\Game Dir\JPvard.exe" unquoted would start "C:\...\Game.exe" with arguments.
     const std::string decoy = folder / "ゲーム/Game.exe";
     const std::string game = folder / "ゲーム/Game Dir/JPvard.exe";
-    ASSERT_TRUE(platform::CreateFolders(folder / "ゲーム/Game Dir", nullptr));
-    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, decoy, nullptr));
-    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game, nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "ゲーム/Game Dir"));
+    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, decoy));
+    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game));
 
-    platform::Error error;
-    auto process = platform::StartProgram(game, &error);
-    ASSERT_TRUE(process) << error.systemText;
+    auto started = platform::StartProgram(NoPrefix, game);
+    ASSERT_TRUE(Succeeded(started));
+    auto& process = *started;
     EXPECT_NE(process->WaitHandle(), 0);
     process->WaitUntilEnded();
     EXPECT_TRUE(process->HasEnded());
@@ -220,9 +228,10 @@ TEST(ProcessWin32, TheHandleIsSignalledWhenTheProgramEnds)
 {
     TempFolder folder;
     const std::string game = folder / "JPvard.exe";
-    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game, nullptr));
-    auto process = platform::StartProgram(game, nullptr);
-    ASSERT_TRUE(process);
+    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game));
+    auto started = platform::StartProgram(NoPrefix, game);
+    ASSERT_TRUE(Succeeded(started));
+    auto& process = *started;
     const HANDLE handle = reinterpret_cast<HANDLE>(process->WaitHandle());
     EXPECT_EQ(WaitForSingleObject(handle, 20000), WAIT_OBJECT_0);
     EXPECT_TRUE(process->HasEnded());
@@ -242,9 +251,10 @@ TEST(ProcessWin32, ACrashIsAnExitWithAnErrorStatus)
         SCOPED_TRACE(c.status);
         TempFolder folder;
         const std::string game = folder / ("status-" + std::string(c.status) + ".exe");
-        ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game, nullptr));
-        auto process = platform::StartProgram(game, nullptr);
-        ASSERT_TRUE(process);
+        ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, game));
+        auto started = platform::StartProgram(NoPrefix, game);
+        ASSERT_TRUE(Succeeded(started));
+        auto& process = *started;
         process->WaitUntilEnded();
         EXPECT_EQ(process->EndedByCrash(), c.crash);
     }
@@ -253,12 +263,13 @@ TEST(ProcessWin32, ACrashIsAnExitWithAnErrorStatus)
 TEST(ProcessWin32, AMissingProgramIsReported)
 {
     TempFolder folder;
-    platform::Error error;
-    EXPECT_FALSE(platform::StartProgram(folder / "Game Dir/JPvard.exe", &error));
-    EXPECT_TRUE(IsError(error, platform::Action::Start, folder / "Game Dir/JPvard.exe",
+    const auto missing = platform::StartProgram(NoPrefix, folder / "Game Dir/JPvard.exe");
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(IsError(missing, platform::Action::Start, folder / "Game Dir/JPvard.exe",
                         platform::ErrorCode::NotFound));
-    EXPECT_FALSE(platform::StartProgram("", &error));
-    EXPECT_TRUE(IsError(error, platform::Action::Start, "", platform::ErrorCode::NotFound));
+    const auto empty = platform::StartProgram(NoPrefix, "");
+    EXPECT_FALSE(empty);
+    EXPECT_TRUE(IsError(empty, platform::Action::Start, "", platform::ErrorCode::NotFound));
 }
 
 // A launcher's command: found on the PATH with ".exe" added, as Windows finds a program, and
@@ -267,19 +278,19 @@ TEST(ProcessWin32, ALaunchersCommandIsFoundOnThePathAndGetsEveryArgumentAsItIs)
 {
     TempFolder folder;
     const std::string launcher = folder / "launcher bin/launch.exe";
-    ASSERT_TRUE(platform::CreateFolders(folder / "launcher bin", nullptr));
-    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, launcher, nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "launcher bin"));
+    ASSERT_TRUE(platform::CopyFileReplacing(RECORD_RUN_EXE, launcher));
     ScopedVariable path("PATH", folder / "empty;" + folder / "launcher bin");
     const std::vector<std::string> arguments = {"plain", "two words", "", "back\\slash\\", "quote\"inside",
                                                 "ends with a backslash\\", "\\\\server\\share", "%command%",
                                                 "日本語"};
 
-    platform::Error error;
-    EXPECT_EQ(platform::NameOf(platform::FindCommand("launch", &error)), "launch.exe");
+    EXPECT_EQ(platform::NameOf(platform::FindCommand("launch").value_or("")), "launch.exe");
     std::vector<std::string> command = {"launch"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    auto process = platform::StartCommand(command, &error);
-    ASSERT_TRUE(process) << error.systemText;
+    auto started = platform::StartCommand(command);
+    ASSERT_TRUE(Succeeded(started));
+    auto& process = *started;
     EXPECT_TRUE(process->StartsTheGame());
     process->WaitUntilEnded();
     std::string expected;
@@ -287,8 +298,9 @@ TEST(ProcessWin32, ALaunchersCommandIsFoundOnThePathAndGetsEveryArgumentAsItIs)
         expected += argument + "\n";
     EXPECT_EQ(ReadFile(launcher + ".ran"), expected);
 
-    EXPECT_FALSE(platform::StartCommand({"no-such-launcher"}, &error));
-    EXPECT_TRUE(IsError(error, platform::Action::Start, "no-such-launcher", platform::ErrorCode::NotFound));
+    const auto noLauncher = platform::StartCommand({"no-such-launcher"});
+    EXPECT_FALSE(noLauncher);
+    EXPECT_TRUE(IsError(noLauncher, platform::Action::Start, "no-such-launcher", platform::ErrorCode::NotFound));
 }
 
 // --- Files ----------------------------------------------------------------------------------
@@ -301,8 +313,7 @@ TEST(FilesWin32, CopyReplacesTheTargetAndKeepsTheLastWriteTimeUnderJapaneseNames
     WriteFile(source, "セーブ");
     WriteFile(target, "an older and longer save");
     SetLastWriteTime(source, 1700000000, 123456700);
-    platform::Error error;
-    ASSERT_TRUE(platform::CopyFileReplacing(source, target, &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::CopyFileReplacing(source, target)));
     EXPECT_EQ(ReadFile(target), "セーブ");
     EXPECT_EQ(platform::LastWriteStamp(target), (FileStamp{1700000000, 123456700}));
     EXPECT_TRUE(platform::SameContent(source, target));
@@ -318,29 +329,30 @@ TEST(FilesWin32, ForwardSlashesWorkAsSeparators)
 {
     TempFolder folder;
     const std::string path = folder.Path() + "/セーブ/データ";
-    ASSERT_TRUE(platform::CreateFolders(path, nullptr));
-    ASSERT_TRUE(platform::WriteWholeFile(path + "/a.dat", "x", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(path));
+    ASSERT_TRUE(platform::WriteWholeFile(path + "/a.dat", "x"));
     EXPECT_TRUE(platform::FileExists(folder / "セーブ/データ/a.dat"));
-    EXPECT_TRUE(platform::RemoveFile(path + "/a.dat", nullptr));
+    EXPECT_TRUE(platform::RemoveFile(path + "/a.dat"));
 }
 
 TEST(FilesWin32, ErrorsCarryTheCauseAndTheSystemsNumberAndMessage)
 {
     TempFolder folder;
-    platform::Error error;
-    EXPECT_FALSE(platform::ReadWholeFile(folder / "ない.dat", &error).has_value());
-    EXPECT_TRUE(IsError(error, platform::Action::Open, folder / "ない.dat", platform::ErrorCode::NotFound));
-    EXPECT_EQ(error.systemCode, ERROR_FILE_NOT_FOUND);
+    const auto missing = platform::ReadWholeFile(folder / "ない.dat");
+    EXPECT_FALSE(missing.has_value());
+    EXPECT_TRUE(IsError(missing, platform::Action::Open, folder / "ない.dat", platform::ErrorCode::NotFound));
+    EXPECT_EQ(missing.error().systemCode, ERROR_FILE_NOT_FOUND);
 
     // Another program holds the file open without sharing it.
     WriteFile(folder / "使用中.dat", "x");
     const HANDLE held = CreateFileW(platform::WideFromUtf8(folder / "使用中.dat").c_str(), GENERIC_READ, 0,
                                     nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(platform::ReadWholeFile(folder / "使用中.dat", &error).has_value());
+    const auto inUse = platform::ReadWholeFile(folder / "使用中.dat");
+    EXPECT_FALSE(inUse.has_value());
     CloseHandle(held);
-    EXPECT_TRUE(IsError(error, platform::Action::Open, folder / "使用中.dat", platform::ErrorCode::InUse));
-    EXPECT_EQ(error.systemCode, ERROR_SHARING_VIOLATION);
+    EXPECT_TRUE(IsError(inUse, platform::Action::Open, folder / "使用中.dat", platform::ErrorCode::InUse));
+    EXPECT_EQ(inUse.error().systemCode, ERROR_SHARING_VIOLATION);
 }
 
 TEST(FilesWin32, ExecutablePathIsThisProgram)
@@ -357,7 +369,7 @@ TEST(FilesWin32, ExecutablePathIsThisProgram)
 TEST(InstanceLockWin32, AFolderNamedInOtherCapitalsIsTheSameFolder)
 {
     TempFolder temp;
-    ASSERT_TRUE(platform::CreateFolders(temp / "QP", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(temp / "QP"));
     std::string upper = temp / "QP";
     std::string lower = upper;
     for (char& c : upper)
@@ -372,7 +384,7 @@ TEST(InstanceLockWin32, AFolderNamedInOtherCapitalsIsTheSameFolder)
     platform::InstanceLock roundabout(temp / "QP/../qp");
     EXPECT_EQ(roundabout.Take(), platform::InstanceLock::State::TakenByAnother);
 
-    ASSERT_TRUE(platform::CreateFolders(temp / "QP2", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(temp / "QP2"));
     platform::InstanceLock elsewhere(temp / "QP2");
     EXPECT_EQ(elsewhere.Take(), platform::InstanceLock::State::Held);
 }
@@ -382,14 +394,13 @@ TEST(InstanceLockWin32, AFolderNamedInOtherCapitalsIsTheSameFolder)
 TEST(SettingsFileWin32, IsReadAndWrittenInCodePage932UnderAJapaneseFolder)
 {
     TempFolder folder;
-    ASSERT_TRUE(platform::CreateFolders(folder / "クイル 表", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "クイル 表"));
     const std::string path = folder / "クイル 表/QUILPIK.INI";
     const auto name = platform::Cp932FromUtf8("表ソ能");
     ASSERT_TRUE(name.has_value());
-    platform::Error error;
-    ASSERT_TRUE(platform::WriteProfileValue(path, "P1", "Name", *name, &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::WriteProfileValue(path, "P1", "Name", *name)));
     EXPECT_EQ(ReadFile(path), "[P1]\r\nName=\x95\x5C\x83\x5C\x94\x5C\r\n");
-    const auto read = platform::ReadProfileValue(path, "p1", "NAME");
+    const auto read = platform::ReadProfileValue(path, "p1", "NAME").value();
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(platform::Utf8FromCp932(*read), "表ソ能");
 }

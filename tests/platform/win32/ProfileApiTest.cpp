@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "platform/ProfileFile.h"
+#include "support/ErrorCheck.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_P(ProfileApiRead, ReadsAsWindowsReads)
     const std::string file = folder / "test.ini";
     WriteFile(file, c.content);
     EXPECT_EQ(platform::FindProfileValue(c.content, c.section, c.key), WindowsRead(file, c.section, c.key));
-    EXPECT_EQ(platform::ReadProfileValue(file, c.section, c.key), WindowsRead(file, c.section, c.key));
+    EXPECT_EQ(platform::ReadProfileValue(file, c.section, c.key).value(), WindowsRead(file, c.section, c.key));
 }
 
 // Code page 932 bytes; some second bytes are "\", "]" or "[".
@@ -127,13 +128,12 @@ TEST_P(ProfileApiWrite, LeavesWhatWindowsLeaves)
         WriteFile(ours, c.content);
         WriteFile(theirs, c.content);
     }
-    platform::Error error;
-    ASSERT_TRUE(platform::WriteProfileValue(ours, c.section, c.key, c.value, &error)) << error.systemText;
+    ASSERT_TRUE(Succeeded(platform::WriteProfileValue(ours, c.section, c.key, c.value)));
     ASSERT_TRUE(WritePrivateProfileStringA(c.section.c_str(), c.key.c_str(), c.value.c_str(),
                                            theirs.c_str()));
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, theirs.c_str());  // flush the cache
     EXPECT_EQ(ReadFile(ours), ReadFile(theirs));
-    EXPECT_EQ(platform::ReadProfileValue(ours, c.section, c.key), WindowsRead(theirs, c.section, c.key));
+    EXPECT_EQ(platform::ReadProfileValue(ours, c.section, c.key).value(), WindowsRead(theirs, c.section, c.key));
 }
 
 const WriteCase writeCases[] = {
@@ -157,7 +157,7 @@ TEST_F(ProfileApi, LineBreaksInAValueBecomeSpacesInOursOnly)
 {
     const std::string ours = folder / "ours.ini";
     const std::string theirs = folder / "theirs.ini";
-    ASSERT_TRUE(platform::WriteProfileValue(ours, "P1", "Comment", "one\r\ntwo", nullptr));
+    ASSERT_TRUE(platform::WriteProfileValue(ours, "P1", "Comment", "one\r\ntwo"));
     ASSERT_TRUE(WritePrivateProfileStringA("P1", "Comment", "one\r\ntwo", theirs.c_str()));
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, theirs.c_str());
     EXPECT_EQ(ReadFile(ours), "[P1]\r\nComment=one  two\r\n");

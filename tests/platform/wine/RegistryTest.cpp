@@ -41,7 +41,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/wine/WineRegistry.h"
+#include "platform/wine/RegistryFile.h"
 #include "support/ScopedVariable.h"
 #include "support/TempFolder.h"
 
@@ -273,6 +273,26 @@ TEST(WineRegistryFile, FileCutAnywhereYieldsOnlyWhatWasWrittenWhole)
 
 // --- The game's key in a Wine prefix -------------------------------------------------------
 
+namespace {
+
+// As the program reads a key: in the prefix that the discovery chooses for it. A registry
+// that cannot be read reads as one without the key.
+RegistryString ReadInChosenPrefix(const std::string& subkey, const std::string& valueName)
+{
+    return platform::ReadLocalMachineString(platform::ChooseWinePrefix(subkey).prefix, subkey, valueName)
+        .value_or(RegistryString{});
+}
+
+// As the program maps the game's folder: through the drives of the game's prefix; empty
+// where no drive leads.
+std::string MappedInGamePrefix(const std::string& windowsPath)
+{
+    const platform::WinePrefix prefix = platform::ChooseWinePrefix("SOFTWARE\\vardo quil").prefix;
+    return platform::NativePathFromWindowsPath(prefix, windowsPath).value_or(std::string());
+}
+
+}  // namespace
+
 class WinePrefix : public ::testing::Test {
 protected:
     TempFolder prefix;
@@ -280,7 +300,7 @@ protected:
 
     static RegistryString ReadGameFolder()
     {
-        return platform::ReadLocalMachineString("SOFTWARE\\vardo quil", "FilePathToHDD");
+        return ReadInChosenPrefix("SOFTWARE\\vardo quil", "FilePathToHDD");
     }
 };
 
@@ -315,7 +335,7 @@ TEST_F(WinePrefix, ReadsTheGameFolderFromFilesWineWrote)
 TEST_F(WinePrefix, SubkeyAndValueNamesIgnoreCase)
 {
     WriteFile(prefix / "system.reg", Fixture("wow64-string.reg"));
-    const RegistryString read = platform::ReadLocalMachineString("software\\Vardo Quil", "FILEPATHTOHDD");
+    const RegistryString read = ReadInChosenPrefix("software\\Vardo Quil", "FILEPATHTOHDD");
     EXPECT_TRUE(read.keyExists);
     EXPECT_EQ(read.state, State::Found);
     EXPECT_EQ(read.value, "C:\\ゲーム\\Vardo Quil");
@@ -327,7 +347,7 @@ TEST_F(WinePrefix, OtherKeysAndMissingFilesMeanNotInstalled)
 
     WriteFile(prefix / "system.reg", Fixture("wow64-string.reg"));
     const RegistryString other =
-        platform::ReadLocalMachineString("SOFTWARE\\vardo quil 2", "FilePathToHDD");
+        ReadInChosenPrefix("SOFTWARE\\vardo quil 2", "FilePathToHDD");
     EXPECT_FALSE(other.keyExists);
     EXPECT_EQ(other.state, State::Missing);
 }
@@ -344,9 +364,9 @@ TEST(WinePrefixPlace, WithoutWinePrefixItIsDotWineInHome)
         SCOPED_TRACE(winePrefix ? "WINEPREFIX empty" : "WINEPREFIX unset");
         ScopedVariable homeVariable("HOME", home.Path());
         ScopedVariable prefixVariable("WINEPREFIX", winePrefix);
-        EXPECT_EQ(platform::ReadLocalMachineString("SOFTWARE\\vardo quil", "FilePathToHDD").value,
+        EXPECT_EQ(ReadInChosenPrefix("SOFTWARE\\vardo quil", "FilePathToHDD").value,
                   "C:\\ゲーム\\Vardo Quil");
-        EXPECT_EQ(platform::NativePathFromWindowsPath("C:\\"), home.Path() + "/.wine/dosdevices/c:/");
+        EXPECT_EQ(MappedInGamePrefix("C:\\"), home.Path() + "/.wine/dosdevices/c:/");
     }
 }
 
@@ -395,7 +415,7 @@ TEST_F(WindowsPaths, MapsThroughTheDriveLinks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.windows);
-        EXPECT_EQ(platform::NativePathFromWindowsPath(c.windows), c.expected);
+        EXPECT_EQ(MappedInGamePrefix(c.windows), c.expected);
     }
 }
 
@@ -405,14 +425,14 @@ TEST_F(WindowsPaths, PathsWithoutAReachableDriveMapToNothing)
                                 "Games\\Vardo Quil", "C:Games", "C:", "1:\\Games",
                                 "E:\\Games", "F:\\Games"}) {
         SCOPED_TRACE(windows);
-        EXPECT_EQ(platform::NativePathFromWindowsPath(windows), "");
+        EXPECT_EQ(MappedInGamePrefix(windows), "");
     }
 }
 
 TEST_F(WindowsPaths, PrefixWithATrailingSlash)
 {
     ScopedVariable slash("WINEPREFIX", prefix.Path() + "/");
-    EXPECT_EQ(platform::NativePathFromWindowsPath("C:\\Games"), prefix / "dosdevices/c:/Games");
+    EXPECT_EQ(MappedInGamePrefix("C:\\Games"), prefix / "dosdevices/c:/Games");
 }
 
 // --- The prefix that scripts/make-game-prefix makes -----------------------------------------
@@ -429,10 +449,10 @@ TEST(GamePrefixScript, MakesAPrefixInWhichTheGameIsFound)
 
     ScopedVariable winePrefix("WINEPREFIX", prefix);
     const RegistryString read =
-        platform::ReadLocalMachineString("SOFTWARE\\vardo quil", "FilePathToHDD");
+        ReadInChosenPrefix("SOFTWARE\\vardo quil", "FilePathToHDD");
     EXPECT_TRUE(read.keyExists);
     ASSERT_EQ(read.state, State::Found);
-    const std::string folder = platform::NativePathFromWindowsPath(read.value + "\\");
+    const std::string folder = MappedInGamePrefix(read.value + "\\");
     EXPECT_EQ(folder, prefix + "/dosdevices/c:/Program Files/Vardo Quil/");
     EXPECT_EQ(ReadFile(folder + "JPvard.exe"), "stand-in");
 }

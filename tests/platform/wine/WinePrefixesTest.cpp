@@ -145,7 +145,7 @@ void HeroicGame(const std::string& config, const std::string& appName, const std
                   " 1\",\n      \"type\": \"" + type + "\"\n    }\n  },\n  \"version\": \"v0\",\n  \"explicit\": true\n}\n");
 }
 
-void ExpectPlace(const platform::WinePrefixPlace& found, const platform::WinePrefixPlace& expected)
+void ExpectPlace(const platform::WinePrefix& found, const platform::WinePrefix& expected)
 {
     EXPECT_EQ(found.folder, expected.folder);
     EXPECT_EQ(found.managerWine, expected.managerWine);
@@ -156,10 +156,10 @@ void ExpectPlace(const platform::WinePrefixPlace& found, const platform::WinePre
     EXPECT_EQ(found.steamRoot, expected.steamRoot);
 }
 
-platform::WinePrefixPlace Place(std::string folder, std::string managerWine, platform::PrefixLauncher launcher,
+platform::WinePrefix Place(std::string folder, std::string managerWine, platform::PrefixLauncher launcher,
                                 std::string protonFolder = {}, std::string compatData = {}, std::string steamRoot = {})
 {
-    platform::WinePrefixPlace place;
+    platform::WinePrefix place;
     place.folder = std::move(folder);
     place.managerWine = std::move(managerWine);
     place.launcher = launcher;
@@ -177,9 +177,14 @@ protected:
     ScopedVariable homeVariable{"HOME", home};
     ScopedVariable prefixVariable{"WINEPREFIX", std::nullopt};
 
-    static platform::WinePrefixPlace Chosen()
+    static platform::WinePrefix Chosen() { return platform::ChooseWinePrefix("SOFTWARE\\vardo quil").prefix; }
+
+    // The game's folder as the registry in the prefix names it; empty where it names none.
+    static std::string GameFolderValue(const platform::WinePrefix& prefix)
     {
-        return platform::ChooseWinePrefix({"Software\\Wow6432Node\\vardo quil", "SOFTWARE\\vardo quil"});
+        return platform::ReadLocalMachineString(prefix, "SOFTWARE\\vardo quil", "FilePathToHDD")
+            .value_or(platform::RegistryString{})
+            .value;
     }
 };
 
@@ -240,15 +245,13 @@ TEST_F(UserPrefixes, EachManagersLayoutIsFoundWithTheWineItRecords)
         MakePrefix(caseHome / ".PlayOnLinux/wineprefix/Other", RegistryWithoutGame, 1800000000);
         const auto [prefix, wine] = c.make(caseHome.Path());
 
-        const platform::WinePrefixPlace chosen = Chosen();
+        const platform::WinePrefix chosen = Chosen();
         EXPECT_EQ(chosen.folder, prefix);
         EXPECT_EQ(chosen.managerWine, wine);
-        // The registry reads and the drive mapping go to that prefix.
-        EXPECT_EQ(platform::ReadLocalMachineString("SOFTWARE\\vardo quil", "FilePathToHDD").value,
-                  "C:\\Games\\Vardo Quil");
-        EXPECT_EQ(platform::NativePathFromWindowsPath("C:\\Games\\Vardo Quil"),
+        // The registry reads and the drive mapping in that prefix find the game.
+        EXPECT_EQ(GameFolderValue(chosen), "C:\\Games\\Vardo Quil");
+        EXPECT_EQ(platform::NativePathFromWindowsPath(chosen, "C:\\Games\\Vardo Quil").value_or(""),
                   prefix + "/dosdevices/c:/Games/Vardo Quil");
-        EXPECT_EQ(platform::WinePrefixInUse(), prefix);
     }
 }
 
@@ -276,7 +279,7 @@ TEST_F(UserPrefixes, APrefixThatCannotBeReadIsPassedOver)
     const std::string bottles = home + "/.local/share/bottles";
     MakePrefix(bottles + "/bottles/Quil", RegistryWithGame);
 
-    const platform::WinePrefixPlace chosen = Chosen();
+    const platform::WinePrefix chosen = Chosen();
     EXPECT_EQ(chosen.folder, bottles + "/bottles/Quil");
     EXPECT_EQ(chosen.managerWine, "");
 }
@@ -284,9 +287,13 @@ TEST_F(UserPrefixes, APrefixThatCannotBeReadIsPassedOver)
 TEST_F(UserPrefixes, WithoutTheGameAnywhereItIsDotWine)
 {
     MakePrefix(home + "/Games/Other", RegistryWithoutGame);
-    EXPECT_EQ(Chosen().folder, home + "/.wine");
-    EXPECT_FALSE(platform::ReadLocalMachineString("SOFTWARE\\vardo quil", "FilePathToHDD").keyExists);
-    EXPECT_EQ(platform::WinePrefixInUse(), home + "/.wine");
+    const platform::PrefixChoice choice = platform::ChooseWinePrefix("SOFTWARE\\vardo quil");
+    EXPECT_EQ(choice.prefix.folder, home + "/.wine");
+    EXPECT_FALSE(platform::ReadLocalMachineString(choice.prefix, "SOFTWARE\\vardo quil", "FilePathToHDD")->keyExists);
+    // It says where it looked: every kind of place, and the one registry file there.
+    EXPECT_EQ(choice.search.variablePrefix, "");
+    EXPECT_EQ(choice.search.kinds.size(), 6u);
+    EXPECT_EQ(choice.search.prefixesRead, 1);
 }
 
 TEST_F(UserPrefixes, WinePrefixSetIsTheOnlyPrefixLookedAt)
@@ -294,9 +301,12 @@ TEST_F(UserPrefixes, WinePrefixSetIsTheOnlyPrefixLookedAt)
     MakePrefix(home + "/Games/Quil", RegistryWithGame);
     MakePrefix(temp / "chosen by the user", RegistryWithoutGame);
     ScopedVariable prefix("WINEPREFIX", temp / "chosen by the user/");
-    EXPECT_EQ(Chosen().folder, temp / "chosen by the user");
-    EXPECT_FALSE(platform::ReadLocalMachineString("SOFTWARE\\vardo quil", "FilePathToHDD").keyExists);
-    EXPECT_EQ(platform::WinePrefixInUse(), temp / "chosen by the user");
+    const platform::PrefixChoice choice = platform::ChooseWinePrefix("SOFTWARE\\vardo quil");
+    EXPECT_EQ(choice.prefix.folder, temp / "chosen by the user");
+    EXPECT_FALSE(platform::ReadLocalMachineString(choice.prefix, "SOFTWARE\\vardo quil", "FilePathToHDD")->keyExists);
+    EXPECT_EQ(choice.search.variablePrefix, temp / "chosen by the user");
+    EXPECT_TRUE(choice.search.kinds.empty());
+    EXPECT_EQ(choice.search.prefixesRead, 1);
 }
 
 TEST_F(UserPrefixes, EachFolderIsListedOnceInTheManagersOrder)
@@ -344,12 +354,11 @@ TEST_F(UserPrefixes, TheGameInASecondSteamLibraryRunsWithTheToolThatItsConfigMap
     CompatToolMapping(steam.root, {{"1000", "proton_9"}, {"2000", "GE-Proton9-1"}});
 
     ExpectPlace(Chosen(), Place(compatData + "/pfx", "", PrefixLauncher::Steam, tool, compatData, steam.root));
-    EXPECT_EQ(platform::ReadLocalMachineString("SOFTWARE\\vardo quil", "FilePathToHDD").value, "C:\\Games\\Vardo Quil");
-    EXPECT_EQ(platform::NativePathFromWindowsPath("C:\\Games\\Vardo Quil"),
+    EXPECT_EQ(GameFolderValue(Chosen()), "C:\\Games\\Vardo Quil");
+    EXPECT_EQ(platform::NativePathFromWindowsPath(Chosen(), "C:\\Games\\Vardo Quil").value_or(""),
               compatData + "/pfx/dosdevices/c:/Games/Vardo Quil");
-    EXPECT_EQ(platform::WinePrefixInUse(), compatData + "/pfx");
-    EXPECT_EQ(platform::WinePrefixLauncherInUse(), PrefixLauncher::Steam);
-    ExpectPlace(platform::WinePrefixUsed(), Chosen());
+    // The newer registry without the game was read first, then the one that holds it.
+    EXPECT_EQ(platform::ChooseWinePrefix("SOFTWARE\\vardo quil").search.prefixesRead, 2);
 }
 
 TEST_F(UserPrefixes, TheProtonOfASteamPrefixIsTheMappedOneElseTheNewest)
@@ -468,7 +477,7 @@ TEST_F(UserPrefixes, HeroicsPrefixesAreFoundWithTheWineOrProtonItsSettingsName)
     struct Case {
         const char* what;
         // Lays the prefix out under the home folder; returns the place expected.
-        std::function<platform::WinePrefixPlace(const std::string& home)> make;
+        std::function<platform::WinePrefix(const std::string& home)> make;
     };
     const std::vector<Case> cases = {
         {"a Proton game", [](const std::string& home) {
@@ -511,9 +520,9 @@ TEST_F(UserPrefixes, HeroicsPrefixesAreFoundWithTheWineOrProtonItsSettingsName)
         MakePrefix(caseHome / "Games/Heroic/Prefixes/default/Other", RegistryWithoutGame, 1800000000);
         HeroicGame(caseHome / ".config/heroic", "Other", caseHome / "Games/Heroic/Prefixes/default/Other",
                    "/usr/bin/wine", "wine");
-        const platform::WinePrefixPlace expected = c.make(caseHome.Path());
+        const platform::WinePrefix expected = c.make(caseHome.Path());
         ExpectPlace(Chosen(), expected);
-        EXPECT_EQ(platform::WinePrefixLauncherInUse(), PrefixLauncher::Heroic);
+        EXPECT_EQ(Chosen().launcher, PrefixLauncher::Heroic);
     }
 }
 
@@ -536,7 +545,7 @@ TEST_F(UserPrefixes, AWinePrefixSetToAProtonPrefixRunsWithItsProton)
     // Proton's files beside a folder that is not a pfx do not make it Proton's.
     MakePrefix(temp / "plain/quil", RegistryWithGame);
     WriteFile(temp / "plain/version", "9.0-1\n");
-    const std::vector<std::pair<std::string, platform::WinePrefixPlace>> cases = {
+    const std::vector<std::pair<std::string, platform::WinePrefix>> cases = {
         {steamCompat + "/pfx/",
          Place(steamCompat + "/pfx", "", PrefixLauncher::Steam, tool, steamCompat, steam.root)},
         {steamCompat, Place(steamCompat + "/pfx", "", PrefixLauncher::Steam, tool, steamCompat, steam.root)},
@@ -550,9 +559,7 @@ TEST_F(UserPrefixes, AWinePrefixSetToAProtonPrefixRunsWithItsProton)
         ExpectPlace(platform::DescribePrefix(variable), expected);
         ScopedVariable prefix("WINEPREFIX", variable);
         ExpectPlace(Chosen(), expected);
-        ExpectPlace(platform::WinePrefixUsed(), expected);
-        EXPECT_EQ(platform::ReadLocalMachineString("SOFTWARE\\vardo quil", "FilePathToHDD").value,
-                  "C:\\Games\\Vardo Quil");
+        EXPECT_EQ(GameFolderValue(Chosen()), "C:\\Games\\Vardo Quil");
     }
 }
 

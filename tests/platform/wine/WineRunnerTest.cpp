@@ -9,13 +9,16 @@
 #include "platform/Files.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
-#include "platform/posix/Runner.h"
 #include "platform/wine/WinePrefixes.h"
+#include "support/ErrorCheck.h"
 #include "support/ScopedVariable.h"
 #include "support/ShellScript.h"
 #include "support/TempFolder.h"
 
 namespace {
+
+// The fake wines of the failures below run in no prefix of their own.
+const platform::WinePrefix NoPrefix;
 
 // A fake wine named `name` that records its name, its arguments and WINEPREFIX, writes
 // `message` to its error output and ends with `status`.
@@ -42,24 +45,26 @@ protected:
         WriteFile(home / ".config/lutris/games/vardo-quil-1.yml",
                   "game:\n  prefix: " + prefix + "\nrunner: wine\nwine:\n  version: lutris-8\n");
         WriteFile(game, std::string("MZ\x90\0\x03\0\0\0", 8));
-        ASSERT_TRUE(platform::ReadLocalMachineString("SOFTWARE\\vardo quil", "FilePathToHDD").keyExists);
+        chosen = platform::ChooseWinePrefix("SOFTWARE\\vardo quil").prefix;
+        ASSERT_TRUE(platform::ReadLocalMachineString(chosen, "SOFTWARE\\vardo quil", "FilePathToHDD")->keyExists);
     }
 
     std::string Run()
     {
-        platform::Error error;
-        auto child = platform::StartProgram(game, &error);
-        EXPECT_NE(child, nullptr) << error.systemText;
-        if (!child)
+        auto started = platform::StartProgram(chosen, game);
+        EXPECT_TRUE(Succeeded(started));
+        if (!started)
             return {};
+        auto& child = *started;
         child->WaitUntilEnded();
-        EXPECT_EQ(child->TroubleAtStart(), platform::StartTrouble::None);
+        EXPECT_EQ(child->FailureAtStart(), std::nullopt);
         return ReadFile(record);
     }
 
     TempFolder home;
     ScopedVariable homeVariable{"HOME", home.Path()};
     ScopedVariable prefixVariable{"WINEPREFIX", std::nullopt};
+    platform::WinePrefix chosen;  // as the discovery found it
     ScopedVariable wineVariable{"WINE", std::nullopt};
     ScopedVariable path{"PATH", home / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "")};
     std::string game = home / "Games/vardo-quil/drive_c/Games/Vardo Quil/JPvard.exe";
@@ -124,26 +129,26 @@ TEST(LaunchersRunner, EachPrefixStartsTheWayItsLauncherWould)
     fakeRunner(heroicWine, "heroic wine");
     fakeRunner(home / "own wine", "own wine");
 
-    platform::WinePrefixPlace steamPlace;
+    platform::WinePrefix steamPlace;
     steamPlace.folder = compatData + "/pfx";
     steamPlace.launcher = platform::PrefixLauncher::Steam;
     steamPlace.proton = true;
     steamPlace.protonFolder = protonFolder;
     steamPlace.compatData = compatData;
     steamPlace.steamRoot = steam;
-    platform::WinePrefixPlace heroicProton = steamPlace;
+    platform::WinePrefix heroicProton = steamPlace;
     heroicProton.folder = heroicCompat + "/pfx";
     heroicProton.launcher = platform::PrefixLauncher::Heroic;
     heroicProton.compatData = heroicCompat;
     heroicProton.steamRoot.clear();
-    platform::WinePrefixPlace heroicWinePlace;
+    platform::WinePrefix heroicWinePlace;
     heroicWinePlace.folder = heroicCompat;
     heroicWinePlace.launcher = platform::PrefixLauncher::Heroic;
     heroicWinePlace.managerWine = heroicWine;
 
     struct Case {
         const char* name;
-        platform::WinePrefixPlace place;
+        platform::WinePrefix place;
         bool steamLink;            // Steam's ~/.steam/steam link is there
         std::optional<std::string> wine;  // $WINE
         std::string runner;        // and its arguments, one a line
@@ -165,7 +170,7 @@ TEST(LaunchersRunner, EachPrefixStartsTheWayItsLauncherWould)
         SCOPED_TRACE(c.name);
         std::filesystem::remove(FsPath(home / ".steam/steam"));
         if (c.steamLink) {
-            ASSERT_TRUE(platform::CreateFolders(home / ".steam", nullptr));
+            ASSERT_TRUE(platform::CreateFolders(home / ".steam"));
             std::filesystem::create_directory_symlink(FsPath(steam), FsPath(home / ".steam/steam"));
         }
         const std::string gamePath = c.place.folder + "/drive_c" + game;
@@ -173,13 +178,12 @@ TEST(LaunchersRunner, EachPrefixStartsTheWayItsLauncherWould)
         ScopedVariable wine("WINE", c.wine);
         ScopedVariable compat("STEAM_COMPAT_DATA_PATH", std::nullopt);
         ScopedVariable client("STEAM_COMPAT_CLIENT_INSTALL_PATH", std::nullopt);
-        platform::Error error;
-        auto trouble = platform::StartTrouble::None;
-        auto child = platform::detail::StartWindowsProgram(c.place, gamePath, &error, &trouble);
-        ASSERT_NE(child, nullptr) << error.systemText;
+        auto started = platform::StartProgram(c.place, gamePath);
+        ASSERT_TRUE(Succeeded(started));
+        auto& child = *started;
         EXPECT_TRUE(child->StartsTheGame());
         child->WaitUntilEnded();
-        EXPECT_EQ(child->TroubleAtStart(), platform::StartTrouble::None);
+        EXPECT_EQ(child->FailureAtStart(), std::nullopt);
         EXPECT_EQ(ReadFile(record), c.runner + gamePath + "\nSTEAM_COMPAT_DATA_PATH=" + c.compatData +
                                         "\nSTEAM_COMPAT_CLIENT_INSTALL_PATH=" + c.client + "\nWINEPREFIX=" + c.prefix +
                                         "\n");
@@ -191,7 +195,7 @@ TEST(LaunchersRunner, EachPrefixStartsTheWayItsLauncherWould)
 TEST(LaunchersRunner, AProtonPrefixWithoutItsProtonIsNotStarted)
 {
     TempFolder folder;
-    platform::WinePrefixPlace place;
+    platform::WinePrefix place;
     place.folder = folder / "compatdata/2471100/pfx";
     place.launcher = platform::PrefixLauncher::Steam;
     place.proton = true;
@@ -200,17 +204,17 @@ TEST(LaunchersRunner, AProtonPrefixWithoutItsProtonIsNotStarted)
     const std::string game = place.folder + "/drive_c/JPvard.exe";
     WriteFile(game, "MZ");
     ScopedVariable wine("WINE", std::nullopt);
-    platform::Error error;
-    auto trouble = platform::StartTrouble::None;
-    EXPECT_EQ(platform::detail::StartWindowsProgram(place, game, &error, &trouble), nullptr);
-    EXPECT_EQ(trouble, platform::StartTrouble::NoProton);
+    const auto withoutProton = platform::StartProgram(place, game);
+    EXPECT_FALSE(withoutProton);
+    EXPECT_EQ(withoutProton.error().code, platform::ErrorCode::NoProton);
+    EXPECT_EQ(withoutProton.error().path, place.folder);
 
     // $WINE is what the user sets for it.
     WriteFakeWine(folder / "own wine", "own", folder / "record");
     ScopedVariable ownWine("WINE", folder / "own wine");
-    auto child = platform::detail::StartWindowsProgram(place, game, &error, &trouble);
-    ASSERT_NE(child, nullptr) << error.systemText;
-    child->WaitUntilEnded();
+    auto started = platform::StartProgram(place, game);
+    ASSERT_TRUE(Succeeded(started));
+    (*started)->WaitUntilEnded();
     EXPECT_EQ(ReadFile(folder / "record"), "own\n" + game + "\nWINEPREFIX=" + place.folder + "\n");
 }
 
@@ -220,17 +224,17 @@ TEST(WineTrouble, WineThatEndsAtOnceWithAFailureTellsWhy)
         const char* name;
         std::string message;
         int status;
-        platform::StartTrouble expected;
+        std::optional<platform::ErrorCode> expected;
     };
     const std::vector<Case> cases = {
         {"ran and ended", "fixme:ntdll:NtQuerySystemInformation info_class SYSTEM_PERFORMANCE_INFORMATION", 0,
-         platform::StartTrouble::None},
+         std::nullopt},
         {"Debian without wine32",
          "it looks like wine32 is missing, you should install it.\nmultiarch needs to be enabled first.", 1,
-         platform::StartTrouble::No32BitWine},
+         platform::ErrorCode::No32BitWine},
         {"another failure of Wine", "wine: could not load kernel32.dll, status c0000135", 1,
-         platform::StartTrouble::WineFailed},
-        {"a failure without a word", "", 53, platform::StartTrouble::WineFailed},
+         platform::ErrorCode::WineFailed},
+        {"a failure without a word", "", 53, platform::ErrorCode::WineFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,41 +244,46 @@ TEST(WineTrouble, WineThatEndsAtOnceWithAFailureTellsWhy)
         WriteFile(game, "MZ");
         ScopedVariable wine("WINE", std::nullopt);
         ScopedVariable path("PATH", folder / "bin" + ":" + (std::getenv("PATH") ? std::getenv("PATH") : ""));
-        platform::Error error;
-        auto child = platform::StartProgram(game, &error);
-        ASSERT_NE(child, nullptr) << error.systemText;
+        auto started = platform::StartProgram(NoPrefix, game);
+        ASSERT_TRUE(Succeeded(started));
+        auto& child = *started;
         child->WaitUntilEnded();
-        EXPECT_EQ(child->TroubleAtStart(), c.expected);
+        const auto failure = child->FailureAtStart();
+        EXPECT_EQ(failure ? std::optional(failure->code) : std::nullopt, c.expected);
+        if (failure) {
+            EXPECT_EQ(failure->path, game);
+        }
     }
 }
 
 TEST(WineTrouble, NoWineAtAllIsTold)
 {
     TempFolder folder;
-    ASSERT_TRUE(platform::CreateFolders(folder / "empty bin", nullptr));
+    ASSERT_TRUE(platform::CreateFolders(folder / "empty bin"));
     const std::string game = folder / "JPvard.exe";
     WriteFile(game, "MZ");
     ScopedVariable wine("WINE", std::nullopt);
     ScopedVariable path("PATH", folder / "empty bin");
-    platform::Error error;
-    auto trouble = platform::StartTrouble::None;
-    EXPECT_EQ(platform::StartProgram(game, &error, &trouble), nullptr);
-    EXPECT_EQ(trouble, platform::StartTrouble::NoWine);
+    const auto withoutWine = platform::StartProgram(NoPrefix, game);
+    EXPECT_FALSE(withoutWine);
+    EXPECT_EQ(withoutWine.error().code, platform::ErrorCode::NoWine);
 
     // A program that is not Windows' fails for its own reasons, not for want of Wine.
     WriteFile(folder / "game", "not a program");
-    EXPECT_EQ(platform::StartProgram(folder / "game", &error, &trouble), nullptr);
-    EXPECT_EQ(trouble, platform::StartTrouble::None);
+    const auto notAProgram = platform::StartProgram(NoPrefix, folder / "game");
+    EXPECT_FALSE(notAProgram);
+    EXPECT_NE(notAProgram.error().code, platform::ErrorCode::NoWine);
 }
 
 TEST(WineTrouble, AProgramNotStartedThroughWineHasNone)
 {
     TempFolder folder;
     WriteScript(folder / "game", "exit 3\n");
-    auto child = platform::StartProgram(folder / "game", nullptr);
-    ASSERT_NE(child, nullptr);
+    auto started = platform::StartProgram(NoPrefix, folder / "game");
+    ASSERT_TRUE(Succeeded(started));
+    auto& child = *started;
     child->WaitUntilEnded();
-    EXPECT_EQ(child->TroubleAtStart(), platform::StartTrouble::None);
+    EXPECT_EQ(child->FailureAtStart(), std::nullopt);
 }
 
 }  // namespace

@@ -19,11 +19,11 @@ public:
 
     // Every steamapps/compatdata/<id>/pfx of every library, in the order of the roots and
     // their libraries, the ids sorted by name.
-    [[nodiscard]] std::vector<WinePrefixPlace> Prefixes() const;
+    [[nodiscard]] std::vector<WinePrefix> Prefixes() const;
 
     // A folder <library>/steamapps/compatdata/<id>/pfx described as Steam's prefix, with the
     // root whose library it is (else the first root); nothing for another folder.
-    [[nodiscard]] std::optional<WinePrefixPlace> Describe(const std::string& pfx) const;
+    [[nodiscard]] std::optional<WinePrefix> Describe(const std::string& pfx) const;
 
     // The Proton that the root runs the id with: the tool its config.vdf maps the id to (or
     // all titles to), else the newest Proton of any library. Empty when there is none.
@@ -33,7 +33,6 @@ public:
     // before Experimental and Hotfix). Empty when there is none.
     [[nodiscard]] const std::string& NewestProton() const { return newestProton_; }
 
-    [[nodiscard]] bool Empty() const { return roots_.empty(); }
     [[nodiscard]] const std::string& FirstRoot() const;
 
 private:
@@ -44,7 +43,7 @@ private:
     };
     [[nodiscard]] std::string FindNewestProton() const;
     [[nodiscard]] std::string ValveProton(const std::string& toolName) const;
-    [[nodiscard]] WinePrefixPlace Place(const Root& root, const std::string& compatData,
+    [[nodiscard]] WinePrefix Place(const Root& root, const std::string& compatData,
                                         const std::string& id) const;
 
     std::vector<Root> roots_;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "Check.h"
-#include "platform/wine/WineRegistry.h"
+#include "platform/wine/RegistryFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/posix/HomeFolder.h"
+#include "platform/HomeFolder.h"
 
 #include <cstdlib>
 

@@ -1,11 +1,11 @@
-#include "platform/wine/WineRegistry.h"
+#include "platform/wine/RegistryFile.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "platform/common/TextAndPaths.h"
+#include "platform/common/NameCase.h"
 
 namespace platform {
 
@@ -402,6 +402,16 @@ Lookup LookUp(std::string_view fileText, std::string_view keyPath,
 bool WineRegistryKeyExists(std::string_view fileText, std::string_view keyPath)
 {
     return LookUp(fileText, keyPath, std::nullopt).keyExists;
+}
+
+std::vector<std::string> RegistryKeysFor(const std::string& subkey)
+{
+    std::vector<std::string> keys;
+    constexpr std::string_view software = "SOFTWARE\\";
+    if (subkey.size() > software.size() && detail::StartsWithNoCase(subkey, software))
+        keys.push_back("Software\\Wow6432Node\\" + subkey.substr(software.size()));
+    keys.push_back(subkey);
+    return keys;
 }
 
 std::optional<WineRegistryValue> FindWineRegistryValue(std::string_view fileText,

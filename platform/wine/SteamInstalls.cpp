@@ -1,11 +1,13 @@
-#include "platform/wine/SteamLibraries.h"
+#include "platform/wine/SteamInstalls.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
 #include "platform/Files.h"
-#include "platform/common/TextAndPaths.h"
+#include "platform/Paths.h"
+#include "platform/common/NameCase.h"
+#include "platform/common/Utf8Paths.h"
 #include "platform/wine/PrefixFolders.h"
 #include "platform/wine/Vdf.h"
 
@@ -50,7 +52,7 @@ std::vector<std::string> ListedLibraries(const std::string& root)
             continue;
         const std::optional<std::string> path = entry.block ? entry.String("path") : entry.value;
         if (path && !path->empty())
-            libraries.push_back(WithoutTrailingSlashes(*path));
+            libraries.push_back(WithoutSlash(*path));
     }
     return libraries;
 }
@@ -112,7 +114,7 @@ SteamInstalls::SteamInstalls(const std::string& home)
                 if (!installPath || tools_.contains(tool.key))
                     continue;
                 const fs::path place = (FsPath(toolFolder) / FsPath(*installPath)).lexically_normal();
-                tools_.emplace(tool.key, WithoutTrailingSlashes(Utf8(place)));
+                tools_.emplace(tool.key, WithoutSlash(Utf8(place)));
             }
         }
         // Read once for all the root's prefixes: the file may map thousands of titles.
@@ -135,9 +137,9 @@ const std::string& SteamInstalls::FirstRoot() const
     return roots_.empty() ? none : roots_.front().folder;
 }
 
-WinePrefixPlace SteamInstalls::Place(const Root& root, const std::string& compatData, const std::string& id) const
+WinePrefix SteamInstalls::Place(const Root& root, const std::string& compatData, const std::string& id) const
 {
-    WinePrefixPlace place;
+    WinePrefix place;
     place.folder = compatData + "/pfx";
     place.launcher = PrefixLauncher::Steam;
     place.proton = true;
@@ -147,29 +149,29 @@ WinePrefixPlace SteamInstalls::Place(const Root& root, const std::string& compat
     return place;
 }
 
-std::vector<WinePrefixPlace> SteamInstalls::Prefixes() const
+std::vector<WinePrefix> SteamInstalls::Prefixes() const
 {
-    std::vector<WinePrefixPlace> places;
+    std::vector<WinePrefix> places;
     for (const Root& root : roots_) {
         for (const std::string& library : root.libraries) {
             for (const std::string& compatData : SortedEntries(library + "/steamapps/compatdata")) {
                 if (FolderExists(compatData + "/pfx"))
-                    places.push_back(Place(root, compatData, Utf8(FsPath(compatData).filename())));
+                    places.push_back(Place(root, compatData, NameOf(compatData)));
             }
         }
     }
     return places;
 }
 
-std::optional<WinePrefixPlace> SteamInstalls::Describe(const std::string& pfx) const
+std::optional<WinePrefix> SteamInstalls::Describe(const std::string& pfx) const
 {
-    const fs::path path = FsPath(WithoutTrailingSlashes(pfx));
-    const fs::path compatData = path.parent_path();
-    const fs::path steamapps = compatData.parent_path().parent_path();
-    if (path.filename() != "pfx" || compatData.parent_path().filename() != "compatdata" ||
-        steamapps.filename() != "steamapps")
+    const std::string path = WithoutSlash(pfx);
+    const std::string compatData = FolderOf(path);
+    const std::string compatDataFolder = FolderOf(compatData);
+    const std::string steamapps = FolderOf(compatDataFolder);
+    if (NameOf(path) != "pfx" || NameOf(compatDataFolder) != "compatdata" || NameOf(steamapps) != "steamapps")
         return std::nullopt;
-    const auto library = FolderIdentity(Utf8(steamapps.parent_path()));
+    const auto library = FolderIdentity(FolderOf(steamapps));
     const Root* owner = nullptr;
     for (const Root& root : roots_) {
         for (const std::string& known : root.libraries) {
@@ -180,7 +182,7 @@ std::optional<WinePrefixPlace> SteamInstalls::Describe(const std::string& pfx) c
     const Root outside;
     if (!owner)
         owner = roots_.empty() ? &outside : &roots_.front();
-    return Place(*owner, Utf8(compatData), Utf8(compatData.filename()));
+    return Place(*owner, compatData, NameOf(compatData));
 }
 
 std::string SteamInstalls::ProtonFor(const std::string& root, const std::string& id) const
@@ -240,7 +242,7 @@ std::string SteamInstalls::FindNewestProton() const
     for (const Root& root : roots_) {
         for (const std::string& library : root.libraries) {
             for (const std::string& folder : SortedEntries(library + "/steamapps/common")) {
-                const std::string name = Utf8(FsPath(folder).filename());
+                const std::string name = NameOf(folder);
                 if (!name.starts_with("Proton") || !HoldsProton(folder))
                     continue;
                 std::vector<long> version = VersionNumbers(name);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Reading Wine's registry files (system.reg and its kind: "WINE REGISTRY Version 2").
 // Everything works on the file's text, so that a file written half-way or damaged yields
@@ -18,6 +19,10 @@ struct WineRegistryValue {
 // keyPath is relative to the file's root, with single backslashes: "Software\\vardo quil".
 // Key and value names compare ASCII-case-insensitively; valueName "" is the default value.
 bool WineRegistryKeyExists(std::string_view fileText, std::string_view keyPath);
+
+// The keys that a 32-bit program's read of subkey under HKEY_LOCAL_MACHINE finds, in their
+// order: in a 64-bit prefix its key lives in the 32-bit view, "Software\\Wow6432Node\\...".
+std::vector<std::string> RegistryKeysFor(const std::string& subkey);
 std::optional<WineRegistryValue> FindWineRegistryValue(std::string_view fileText,
                                                        std::string_view keyPath,
                                                        std::string_view valueName);
