@@ -68,11 +68,11 @@ LaunchOutcome LaunchCycle::Launch(int slot)
     }
 
     // Should this run end before the game does, the next start-up knows where its save
-    // belongs. Without the record the launch goes on as it always did.
+    // belongs.
     const std::string record = run_.places.LaunchRecordFile();
     const auto placed = DescribeGameSave(slot, gameSave);
     if (placed)
-        static_cast<void>(WriteLaunchRecord(record, *placed, nullptr));
+        platform::IgnoreFailure(WriteLaunchRecord(record, *placed), "the launch goes on as it always did");
 
     LaunchOutcome outcome;
     outcome.game = game_.Play(slot);

@@ -52,7 +52,7 @@ bool StillAsPlaced(const LaunchRecord& record, const std::string& gameSave)
     return now && *now == record;
 }
 
-bool WriteLaunchRecord(const std::string& path, const LaunchRecord& record, platform::Error* error)
+platform::Result<void> WriteLaunchRecord(const std::string& path, const LaunchRecord& record)
 {
     std::ostringstream text;
     text << FirstLine << "\nslot " << record.slot << "\n";
@@ -61,27 +61,25 @@ bool WriteLaunchRecord(const std::string& path, const LaunchRecord& record, plat
     else
         text << "save " << record.size << ' ' << record.stamp.seconds << ' ' << record.stamp.nanoseconds << ' '
              << std::hex << record.hash << "\n";
-    const auto written = platform::WriteWholeFile(path, text.str());
-    if (!written && error)
-        *error = written.error();
-    return written.has_value();
+    return platform::WriteWholeFile(path, text.str());
 }
 
-std::optional<LaunchRecord> ReadLaunchRecord(const std::string& path)
+platform::Result<LaunchRecord> ReadLaunchRecord(const std::string& path)
 {
     const auto content = platform::ReadWholeFile(path);
     if (!content)
-        return std::nullopt;
+        return content.error();
+    const platform::Error damaged = platform::FoundError(platform::Action::Read, path, platform::ErrorCode::BadFormat);
     std::istringstream lines(*content);
     std::string first, slotLine, saveLine, rest;
     if (!std::getline(lines, first) || first != FirstLine || !std::getline(lines, slotLine) ||
         !std::getline(lines, saveLine) || std::getline(lines, rest))
-        return std::nullopt;
+        return damaged;
 
     LaunchRecord record;
     if (!slotLine.starts_with("slot ") || !ParseWhole(slotLine.substr(5), record.slot) || record.slot < 1 ||
         record.slot > SlotCount)
-        return std::nullopt;
+        return damaged;
     if (saveLine == "new game") {
         record.newGame = true;
         return record;
@@ -91,6 +89,6 @@ std::optional<LaunchRecord> ReadLaunchRecord(const std::string& path)
     if (!(fields >> word >> size >> seconds >> nanoseconds >> hash) || word != "save" || (fields >> rest) ||
         !ParseWhole(size, record.size) || !ParseWhole(seconds, record.stamp.seconds) ||
         !ParseWhole(nanoseconds, record.stamp.nanoseconds) || !ParseWhole(hash, record.hash, 16))
-        return std::nullopt;
+        return damaged;
     return record;
 }

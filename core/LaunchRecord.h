@@ -6,6 +6,7 @@
 
 #include "platform/Error.h"
 #include "platform/Files.h"
+#include "platform/Result.h"
 
 // What a launch put in the game folder, kept in a small file beside the settings file while
 // the game runs. A start-up that finds it knows that the last launch never ended, which
@@ -28,6 +29,6 @@ struct LaunchRecord {
 [[nodiscard]] bool StillAsPlaced(const LaunchRecord& record, const std::string& gameSave);
 
 // Written whole and durably, or not at all.
-[[nodiscard]] bool WriteLaunchRecord(const std::string& path, const LaunchRecord& record, platform::Error* error);
-// Nothing when there is no record or it cannot be read whole.
-[[nodiscard]] std::optional<LaunchRecord> ReadLaunchRecord(const std::string& path);
+[[nodiscard]] platform::Result<void> WriteLaunchRecord(const std::string& path, const LaunchRecord& record);
+// Fails when there is no record or it cannot be read whole (BadFormat for one damaged).
+[[nodiscard]] platform::Result<LaunchRecord> ReadLaunchRecord(const std::string& path);

@@ -43,6 +43,13 @@ public:
     // Only for a result that holds no value.
     [[nodiscard]] const Error& error() const { return std::get<1>(state_); }
 
+    // Holds a value equal to the other, as std::expected compares with a value.
+    template <class U>
+    friend bool operator==(const Result& result, const U& other)
+    {
+        return result.has_value() && result.value() == other;
+    }
+
 private:
     std::variant<T, Error> state_;
 };

@@ -24,7 +24,7 @@ protected:
         }
         const auto placed = DescribeGameSave(slot, GameSave());
         ASSERT_TRUE(placed);
-        ASSERT_TRUE(WriteLaunchRecord(RecordFile(), *placed, nullptr));
+        ASSERT_TRUE(WriteLaunchRecord(RecordFile(), *placed));
     }
     // The game saved while nobody watched.
     void GameSaves(std::string_view content) { PutGameSave(content, At(2024, 6, 1, 12, 30)); }
@@ -157,7 +157,7 @@ TEST(LaunchRecordFile, ReadsBackWhatWasWritten)
         {.slot = 1, .newGame = false, .size = 0, .stamp = {-5, 0}, .hash = 0},
     };
     for (const LaunchRecord& record : records) {
-        ASSERT_TRUE(WriteLaunchRecord(path, record, nullptr));
+        ASSERT_TRUE(WriteLaunchRecord(path, record));
         EXPECT_EQ(ReadLaunchRecord(path), record);
     }
 }
@@ -203,7 +203,8 @@ TEST_F(LaunchRecordWhileGameRuns, NamesTheSlotAndWhatWasPutInPlace)
         std::optional<LaunchRecord> recorded;
         std::optional<LaunchRecord> placed;
         windows.whileGameRuns = [&] {
-            recorded = ReadLaunchRecord(appDir + "QUILPIK.LAUNCH");
+            if (auto read = ReadLaunchRecord(appDir + "QUILPIK.LAUNCH"))
+                recorded = *read;
             placed = slot == 3 ? DescribeGameSave(3, SlotFile(3)) : LaunchRecord{.slot = 5, .newGame = true, .size = 0, .stamp = {}, .hash = 0};
         };
 

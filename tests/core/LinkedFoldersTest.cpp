@@ -79,9 +79,9 @@ TEST_F(LinkedFoldersTest, ASlotFolderThatBecameALinkIsRefusedWhenUsed)
 // The game ran from slot 1 when the program was killed; slot 1's folder is a link now.
 TEST_F(LinkedFoldersTest, AfterACrashADamagedSlotGetsNoQuestionAndItsSaveIsRescued)
 {
-    ASSERT_TRUE(platform::CopyFileReplacing(SlotFile(1), GameSave(), nullptr));
+    ASSERT_TRUE(platform::CopyFileReplacing(SlotFile(1), GameSave()));
     const auto placed = DescribeGameSave(1, GameSave());
-    ASSERT_TRUE(placed && WriteLaunchRecord(appDir + "QUILPIK.LAUNCH", *placed, nullptr));
+    ASSERT_TRUE(placed && WriteLaunchRecord(appDir + "QUILPIK.LAUNCH", *placed));
     PutGameSave("progress", At(2024, 6, 1, 12, 30));
     LinkSlotOneTo(elsewhere);
     windows.answers = {true};

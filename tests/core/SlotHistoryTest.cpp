@@ -99,7 +99,7 @@ TEST_F(SlotHistoryTest, EachWayOfLeavingMakesAVersionWithTheSlotsTextsAndTheSave
              // The run ended while the game ran; the game saved since.
              fs::copy_file(FsPath(SlotFile(2)), FsPath(GameSave()));
              const auto placed = DescribeGameSave(2, GameSave());
-             ASSERT_TRUE(placed && WriteLaunchRecord(appDir + "QUILPIK.LAUNCH", *placed, nullptr));
+             ASSERT_TRUE(placed && WriteLaunchRecord(appDir + "QUILPIK.LAUNCH", *placed));
              WriteFile(GameSave(), "forty-one hours");
              SlotKeeper restarted{windows, windows};
              windows.answers = {true};
