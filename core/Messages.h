@@ -13,14 +13,15 @@ inline constexpr const char* PrefixKindDotWine = "~/.wine";
 inline constexpr const char* PrefixKindSteam = "Steam（Proton）";
 inline constexpr const char* PrefixKindsSeparator = "、";
 [[nodiscard]] inline std::string PrefixPlacesLookedIn(const std::string& kinds) { return "探した場所: " + kinds; }
-[[nodiscard]] inline std::string VariablePrefixLookedIn(const std::string& prefix)
+[[nodiscard]] inline std::string VariablePrefixLookedIn(const std::string& variable, const std::string& prefix)
 {
-    return "探した場所: 環境変数WINEPREFIXのプレフィックス（" + prefix + "）";
+    return "探した場所: 環境変数" + variable + "のプレフィックス（" + prefix + "）";
 }
 [[nodiscard]] inline std::string PrefixesRead(int count) { return "読み込んだWineプレフィックス: " + std::to_string(count) + "個"; }
 inline constexpr const char* VariableChoosesPrefix = "ゲームのあるプレフィックスを環境変数WINEPREFIXで指定することもできます。";
 inline constexpr const char* VariableLeftOutSearchesMore =
     "WINEPREFIXを設定しなければ、各ランチャーのプレフィックスからも探します。";
+inline constexpr const char* SteamChoosesPrefix = "Steamがこのゲームのために用意したプレフィックスです。";
 inline constexpr const char* RegistryUnreadable = "Wineのレジストリファイルを読み込めません。";
 inline constexpr const char* QuitGameFirst = "Vardo Quilを終了してから実行して下さい。";
 inline constexpr const char* NoFreeSlot =

@@ -44,8 +44,9 @@ std::string PrefixKindName(platform::PrefixLauncher kind)
 std::string PrefixSearchText(const platform::PrefixSearch& search)
 {
     if (!search.variablePrefix.empty())
-        return messages::VariablePrefixLookedIn(search.variablePrefix) + "\n" +
-               messages::PrefixesRead(search.prefixesRead) + "\n" + messages::VariableLeftOutSearchesMore;
+        return messages::VariablePrefixLookedIn(search.variable, search.variablePrefix) + "\n" +
+               messages::PrefixesRead(search.prefixesRead) + "\n" +
+               (search.variable == "WINEPREFIX" ? messages::VariableLeftOutSearchesMore : messages::SteamChoosesPrefix);
     if (search.kinds.empty())
         return {};
     std::string kinds;

@@ -32,6 +32,9 @@ struct WinePrefix {
 struct PrefixSearch {
     // $WINEPREFIX when it was set: then that prefix alone was read.
     std::string variablePrefix;
+    // The environment variable that named it: WINEPREFIX, or STEAM_COMPAT_DATA_PATH where the
+    // prefix is Steam's compatdata/pfx, as the program takes it as a launcher's wrapper.
+    std::string variable;
     // The kinds of place looked in, in their order, None standing for ~/.wine.
     std::vector<PrefixLauncher> kinds;
     // How many prefixes' registry files were read.

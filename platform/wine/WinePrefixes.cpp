@@ -211,6 +211,9 @@ PrefixChoice ChooseWinePrefix(const std::string& subkey)
     if (const auto variable = Variable("WINEPREFIX")) {
         choice.prefix = DescribePrefix(*variable);
         choice.search.variablePrefix = choice.prefix.folder;
+        const auto compatData = Variable("STEAM_COMPAT_DATA_PATH");
+        choice.search.variable =
+            compatData && WithoutSlash(*variable) == WithoutSlash(*compatData) + "/pfx" ? "STEAM_COMPAT_DATA_PATH" : "WINEPREFIX";
         choice.search.prefixesRead = RegistryWriteTime(choice.prefix.folder) ? 1 : 0;
         return choice;
     }

@@ -136,6 +136,18 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// As a launcher's wrapper the program takes Steam's compatdata for the prefix: a compatdata
+// folder that does not hold the game is named with Steam's variable, not WINEPREFIX.
+TEST_F(StartupTest, APrefixFromSteamsVariableIsNamedSo)
+{
+    variables.Set("STEAM_COMPAT_DATA_PATH", "/nonexistent");
+    variables.Set("WINEPREFIX", "/nonexistent/pfx");
+    EXPECT_EQ(GameNotInstalledText(FindGamePrefix()), "Vardo Quilがインストールされていません。\n"
+                                                      "探した場所: 環境変数STEAM_COMPAT_DATA_PATHのプレフィックス（/nonexistent/pfx）\n"
+                                                      "読み込んだWineプレフィックス: 0個\n"
+                                                      "Steamがこのゲームのために用意したプレフィックスです。");
+}
+
 // A registry file that cannot be read whole is no proof that the game is missing: the
 // message says which file could not be read, and nothing waits on a FIFO.
 TEST_F(StartupTest, AnUnreadableRegistryFileIsReportedWithItsPath)
