@@ -97,8 +97,9 @@ int main(int argc, char* argv[])
         program.ui.ShowError(messages::WrapWithoutCommand);
         return 1;
     }
-    if (!EntryChecksPass(program.ui, lock))
-        return 0;
+    // For a launcher the game has not started: its wrapper fails.
+    if (!EntryChecksPass(program.ui, lock, wrapping))
+        return wrapping ? 1 : 0;
 
     ProgramWindows::OverKeeper& windows = program.Open();
     windows.keeper.SetLaunchCommand(line.command);

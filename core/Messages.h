@@ -79,6 +79,9 @@ inline constexpr const char* WrapWithoutCommand =
     "--wrap の後に起動するコマンドがありません。\n"
     "使い方: quilpik --wrap -- コマンド [引数...]\n"
     "Steamでは起動オプションに: quilpik --wrap -- %command%";
+inline constexpr const char* AnotherCopyRuns =
+    "QuilPikは既に起動しているため、ゲームを始めませんでした。\n"
+    "起動しているQuilPikを終了してから、もう一度ゲームを始めて下さい。";
 // What the command line answers: "--help", "--version", and a word it does not know.
 [[nodiscard]] inline std::string Usage(const std::string& program)
 {
