@@ -83,6 +83,10 @@ int main(int argc, char* argv[])
     if (auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>())
         platform::UseDisplayConnection(x11->connection());
 #endif
+    // The desktop's name for the program, that of its menu entry: the X windows' class
+    // (WM_CLASS) and the Wayland app id, by which a dock ties the windows to the entry.
+    QApplication::setApplicationName(QStringLiteral(QUILPIK_APP_ID));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILPIK_APP_ID));
     QApplication::setApplicationVersion(QUILPIK_VERSION);
     QApplication::setWindowIcon(ProgramIcon());
     MessageBoxes::SetWindowFont();

@@ -20,7 +20,7 @@ set(flags -std=c++20 -fsyntax-only -Wall -Wextra -Werror
     # Qt's headers mark exported functions dllimport, then declare some of them again as
     # friends without it; mingw warns of each.
     -Wno-attributes
-    -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX -DQT_NO_DEBUG "-DQUILPIK_VERSION=\"${PROJECT_VERSION}\""
+    -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX -DQT_NO_DEBUG "-DQUILPIK_VERSION=\"${PROJECT_VERSION}\"" "-DQUILPIK_APP_ID=\"${QUILPIK_APP_ID}\""
     -I${PROJECT_SOURCE_DIR} -I${QUILPIK_HOST_QT_INCLUDE})
 foreach(module QtCore QtGui QtWidgets)
     list(APPEND flags -I${QUILPIK_HOST_QT_INCLUDE}/${module})
