@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/Files.h"
+#include "platform/common/FolderEntries.h"
 #include "platform/common/SystemError.h"
 #include "platform/common/TextAndPaths.h"
 
@@ -51,12 +52,9 @@ std::string PathIgnoringCase(const std::string& folder, const std::string& name)
         return folder + name;
     const std::string wanted = folded(name);
     std::optional<std::string> first;
-    std::error_code failure;
-    for (fs::directory_iterator entry(FsPath(folder), failure), end; !failure && entry != end;
-         entry.increment(failure)) {
-        const std::string found = detail::Utf8(entry->path().filename());
-        if (folded(found) == wanted && (!first || found < *first))
-            first = found;
+    for (const detail::FolderEntry& entry : detail::FolderEntries(folder)) {
+        if (folded(entry.name) == wanted && (!first || entry.name < *first))
+            first = entry.name;
     }
     return folder + first.value_or(name);
 }
@@ -64,12 +62,9 @@ std::string PathIgnoringCase(const std::string& folder, const std::string& name)
 std::vector<std::string> FileNamesIn(const std::string& folder)
 {
     std::vector<std::string> names;
-    std::error_code failure;
-    for (fs::directory_iterator entry(FsPath(folder), failure), end; !failure && entry != end;
-         entry.increment(failure)) {
-        std::error_code ignored;
-        if (entry->is_regular_file(ignored) && !entry->is_symlink(ignored))
-            names.push_back(detail::Utf8(entry->path().filename()));
+    for (const detail::FolderEntry& entry : detail::FolderEntries(folder)) {
+        if (entry.kind == EntryKind::File)
+            names.push_back(entry.name);
     }
     return names;
 }
