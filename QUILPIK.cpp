@@ -1,11 +1,10 @@
 #include <QApplication>
 #include <QThreadPool>
 
-#include <cstring>
 #include <iostream>
 #include <string>
-#include <vector>
 
+#include "core/CommandLine.h"
 #include "core/DataPlace.h"
 #include "core/Messages.h"
 #include "core/Startup.h"
@@ -39,22 +38,32 @@ static void TakeTheLaunchersPrefix()
 
 int main(int argc, char* argv[])
 {
-    // "--where" answers before anything of Qt starts, so that it works without a display.
-    if (argc == 2 && std::strcmp(argv[1], "--where") == 0) {
+    // The switches are answered before anything of Qt starts, so that they work without a
+    // display; Qt sees none of them (a launcher's command is the game's, every word of it).
+    const CommandLine line = ReadCommandLine(argc, argv);
+    switch (line.request) {
+    case CommandLine::Request::Help:
+        std::cout << messages::Help(line.program);
+        return 0;
+    case CommandLine::Request::Version:
+        std::cout << messages::VersionLine(QUILPIK_VERSION);
+        return 0;
+    case CommandLine::Request::Unknown:
+        std::cerr << messages::UnknownArgument(line.program, line.unknown);
+        return 2;
+    case CommandLine::Request::Where: {
         const GamePlace place = WhereTheGameIs();
         (place.installed ? std::cout : std::cerr) << place.text << '\n';
         return place.installed ? 0 : 1;
     }
-
-    // The launcher's command is the game's, every word of it: Qt sees none of them.
-    const bool wrapping = argc >= 2 && std::strcmp(argv[1], "--wrap") == 0;
-    std::vector<std::string> command;
-    if (wrapping) {
-        const int first = argc >= 3 && std::strcmp(argv[2], "--") == 0 ? 3 : 2;
-        command.assign(argv + first, argv + argc);
+    case CommandLine::Request::Wrap:
         TakeTheLaunchersPrefix();
+        break;
+    case CommandLine::Request::Window:
+        break;
     }
-    int qtArgc = wrapping ? 1 : argc;
+    const bool wrapping = line.request == CommandLine::Request::Wrap;
+    int qtArgc = 1;
 
     // The game, started from here, does not inherit the choice.
     const bool chooseWayland = WaylandIsTheChoice();
@@ -74,6 +83,10 @@ int main(int argc, char* argv[])
     if (auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>())
         platform::UseDisplayConnection(x11->connection());
 #endif
+    // The desktop's name for the program, that of its menu entry: the X windows' class
+    // (WM_CLASS) and the Wayland app id, by which a dock ties the windows to the entry.
+    QApplication::setApplicationName(QStringLiteral(QUILPIK_APP_ID));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILPIK_APP_ID));
     QApplication::setApplicationVersion(QUILPIK_VERSION);
     QApplication::setWindowIcon(ProgramIcon());
     MessageBoxes::SetWindowFont();
@@ -84,15 +97,16 @@ int main(int argc, char* argv[])
     platform::InstanceLock lock(DataPlaceFor(executablePath).folder);
     // Only the main window is made at start; the others when first used.
     ProgramWindows program;
-    if (wrapping && command.empty()) {
+    if (wrapping && line.command.empty()) {
         program.ui.ShowError(messages::WrapWithoutCommand);
         return 1;
     }
-    if (!EntryChecksPass(program.ui, lock))
-        return 0;
+    // For a launcher the game has not started: its wrapper fails.
+    if (!EntryChecksPass(program.ui, lock, wrapping))
+        return wrapping ? 1 : 0;
 
     ProgramWindows::OverKeeper& windows = program.Open();
-    windows.keeper.SetLaunchCommand(command);
+    windows.keeper.SetLaunchCommand(line.command);
     MainWindow& mainWindow = windows.mainWindow;
     if (!mainWindow.Start(executablePath))
         return 0;

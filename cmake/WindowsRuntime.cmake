@@ -1,7 +1,7 @@
 # What the Windows executables load at run time, laid out beside them as windeployqt lays it
 # out: Qt's DLLs, the platform plugin in platforms/, the native style in styles/, and the
 # compiler's runtime (Qt's DLLs load libstdc++, libgcc and winpthread as DLLs). No image
-# format plugins: the program draws its images itself.
+# format plugins: the program's pictures are PNG files, which Qt reads without one.
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 
 set(quilpik_runtime_dlls $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>)

@@ -10,17 +10,16 @@ endif()
 
 set(sources
     QUILPIK.cpp
-    ui/ButtonImages.cpp ui/FolderTree.cpp ui/MessageBoxes.cpp ui/ProcessWatcherWin32.cpp
+    ui/ButtonImages.cpp ui/FolderTree.cpp ui/MessageBoxes.cpp ui/Pictures.cpp ui/ProcessWatcherWin32.cpp
     ui/ProgramIcon.cpp ui/QtUserInterface.cpp ui/ShortenedPath.cpp ui/SlotGrid.cpp
     ui/MainWindow.cpp ui/ExportChooser.cpp ui/NewFolderDialog.cpp ui/ImportChooser.cpp ui/AboutBox.cpp
     ui/ProgressWindow.cpp ui/WorkView.cpp
-    game/main.cpp game/StandInGame.cpp
-    tools/make-icon.cpp)
+    game/main.cpp game/StandInGame.cpp)
 set(flags -std=c++20 -fsyntax-only -Wall -Wextra -Werror
     # Qt's headers mark exported functions dllimport, then declare some of them again as
     # friends without it; mingw warns of each.
     -Wno-attributes
-    -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX -DQT_NO_DEBUG "-DQUILPIK_VERSION=\"${PROJECT_VERSION}\""
+    -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX -DQT_NO_DEBUG "-DQUILPIK_VERSION=\"${PROJECT_VERSION}\"" "-DQUILPIK_APP_ID=\"${QUILPIK_APP_ID}\""
     -I${PROJECT_SOURCE_DIR} -I${QUILPIK_HOST_QT_INCLUDE})
 foreach(module QtCore QtGui QtWidgets)
     list(APPEND flags -I${QUILPIK_HOST_QT_INCLUDE}/${module})

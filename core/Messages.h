@@ -80,6 +80,35 @@ inline constexpr const char* WrapWithoutCommand =
     "--wrap の後に起動するコマンドがありません。\n"
     "使い方: quilpik --wrap -- コマンド [引数...]\n"
     "Steamでは起動オプションに: quilpik --wrap -- %command%";
+inline constexpr const char* AnotherCopyRuns =
+    "QuilPikは既に起動しているため、ゲームを始めませんでした。\n"
+    "起動しているQuilPikを終了してから、もう一度ゲームを始めて下さい。";
+// What the command line answers: "--help", "--version", and a word it does not know.
+[[nodiscard]] inline std::string Usage(const std::string& program)
+{
+    return "使い方: " + program + " [--where | --wrap -- コマンド [引数...] | --help | --version]\n";
+}
+[[nodiscard]] inline std::string Help(const std::string& program)
+{
+    return Usage(program) +
+           "Vardo Quilのセーブファイルを8つまで保管し、選んだセーブファイルでゲームを始めます。\n"
+           "オプションなしでは、セーブファイルを選ぶウィンドウを開きます。\n"
+           "\n"
+           "  --where        使うWineプレフィックスとゲームのフォルダを表示して終了します。\n"
+           "                 ゲームが見つからないときは、その理由を表示して1で終了します。\n"
+           "  --wrap -- コマンド [引数...]\n"
+           "                 ランチャーのラッパーとして起動します。ゲームを始めるとゲームの代わりに\n"
+           "                 コマンドを実行し、ゲームが終わるとセーブファイルを戻して終了します。\n"
+           "                 Steamの起動オプション: " + program + " --wrap -- %command%\n"
+           "  --help         この説明を表示して終了します。\n"
+           "  --version      バージョンを表示して終了します。\n";
+}
+[[nodiscard]] inline std::string VersionLine(const std::string& version) { return "QuilPik " + version + "\n"; }
+[[nodiscard]] inline std::string UnknownArgument(const std::string& program, const std::string& argument)
+{
+    const char* what = argument.starts_with('-') ? ": 不明なオプションです: " : ": 不明な引数です: ";
+    return program + what + argument + "\n" + Usage(program) + "説明は「" + program + " --help」で表示されます。\n";
+}
 [[nodiscard]] inline std::string CommandDidNotStart(const std::string& command)
 {
     return "コマンド「" + command + "」を起動できませんでした。";

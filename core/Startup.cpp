@@ -78,7 +78,7 @@ GamePlace WhereTheGameIs()
                       messages::GameFolderIs(*folder)};
 }
 
-bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock)
+bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock, bool forALauncher)
 {
     const platform::PrefixChoice prefix = FindGamePrefix();
     if (!InstalledGameDir(prefix)) {
@@ -92,10 +92,11 @@ bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock)
     // Two copies started at the same instant have no window yet for each other to find;
     // the lock tells them apart. Where no lock can be had, the window is all there is.
     const auto state = lock.Take();
-    if (state == platform::InstanceLock::State::TakenByAnother) {
-        // The other copy may have no window yet; this one ends either way.
-        static_cast<void>(platform::BringTopLevelWindowToFront(MainWindowTitle));
-        return false;
-    }
-    return !platform::BringTopLevelWindowToFront(MainWindowTitle);
+    // The other copy may have no window yet; this one ends either way.
+    const bool otherWindowFound = platform::BringTopLevelWindowToFront(MainWindowTitle);
+    if (state != platform::InstanceLock::State::TakenByAnother && !otherWindowFound)
+        return true;
+    if (forALauncher)
+        ui.ShowError(messages::AnotherCopyRuns);
+    return false;
 }

@@ -43,5 +43,6 @@ struct GamePlace {
 // order: the game is installed, the game is not running, no other copy of this program runs
 // (this copy takes the lock, held from then on, and so makes the lock's folder; that copy's
 // window is brought to the front where it can be). False when the program must end; the
-// reason has been shown.
-[[nodiscard]] bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock);
+// reason has been shown. A copy started by a launcher (forALauncher) also says that another
+// copy runs, as its launcher would otherwise see the game end at once without a word.
+[[nodiscard]] bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock, bool forALauncher = false);

@@ -57,6 +57,13 @@ japanese_font_for_wine() {
     ln -sf /usr/share/fonts/opentype/ipafont-gothic/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
+# build_program FOLDER: builds in FOLDER what running QuilPik needs, the program and the
+# stand-in game, and nothing else (enough for the package too).
+build_program() {
+    cmake -S . -B "$1" -G Ninja
+    cmake --build "$1" --target QUILPIK JPvard
+}
+
 # The virtual screen: as large as the windows' tests expect, kept when its last client ends
 # (a test's program may be the first of several to connect).
 virtual_screen_args="-screen 0 1280x1024x24 -noreset"

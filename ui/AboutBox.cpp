@@ -57,7 +57,8 @@ AboutBox::AboutBox(const Places& places, QWidget* parent) : QDialog(parent), pla
 
     icon_ = new QLabel(panel_);
     icon_->setObjectName(QStringLiteral("ProgramIcon"));
-    icon_->setPixmap(QPixmap::fromImage(ProgramIconImage()));
+    // Drawn for the screen's pixel density, so that it stays sharp when it is stretched.
+    icon_->setPixmap(ProgramIcon().pixmap(QSize(32, 32), devicePixelRatioF()));
     icon_->setScaledContents(true);
     icon_->setGeometry(24, 16, 33, 33);
 

@@ -19,6 +19,7 @@
 
 #include "core/Places.h"
 #include "core/SystemPlaces.h"
+#include "ui/Pictures.h"
 #include "ui/ShortenedPath.h"
 
 namespace {
@@ -263,8 +264,10 @@ private:
         return added;
     }
 
-    // A lookup searches every icon theme folder on disk, and views ask for icons again and
-    // again, so each is looked up once for all trees, and let go with the application.
+    // The computer and its drives are the program's own pictures; a folder is the desktop's.
+    // A lookup of the desktop's searches every icon theme folder on disk, and views ask for
+    // icons again and again, so each is looked up once for all trees, and let go with the
+    // application.
     static QIcon Icon(QAbstractFileIconProvider::IconType type)
     {
         static std::map<QAbstractFileIconProvider::IconType, QIcon> found;
@@ -273,7 +276,13 @@ private:
             return known->second;
         if (found.empty())
             qAddPostRoutine([] { found.clear(); });
-        return found.emplace(type, QFileIconProvider().icon(type)).first->second;
+        QIcon icon;
+        switch (type) {
+        case QAbstractFileIconProvider::Computer: icon = Pictures::Named("computer"); break;
+        case QAbstractFileIconProvider::Drive: icon = Pictures::Named("drive"); break;
+        default: icon = QFileIconProvider().icon(type); break;
+        }
+        return found.emplace(type, icon).first->second;
     }
 
     const Places& places_;

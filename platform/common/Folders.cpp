@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/Files.h"
+#include "platform/common/FolderEntries.h"
 #include "platform/common/NameCase.h"
 #include "platform/common/SystemError.h"
 #include "platform/common/Utf8Paths.h"
@@ -49,16 +50,14 @@ std::string PathIgnoringCase(const std::string& folder, const std::string& name)
 
 Result<std::vector<std::string>> FileNamesIn(const std::string& folder)
 {
+    const auto entries = detail::FolderEntries(folder);
+    if (!entries)
+        return entries.error();
     std::vector<std::string> names;
-    std::error_code failure;
-    for (fs::directory_iterator entry(FsPath(folder), failure), end; !failure && entry != end;
-         entry.increment(failure)) {
-        std::error_code ignored;
-        if (entry->is_regular_file(ignored) && !entry->is_symlink(ignored))
-            names.push_back(detail::Utf8(entry->path().filename()));
+    for (const detail::FolderEntry& entry : *entries) {
+        if (entry.kind == EntryKind::File)
+            names.push_back(entry.name);
     }
-    if (failure)
-        return detail::SystemError(Action::Read, folder, failure);
     return names;
 }
 

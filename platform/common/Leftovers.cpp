@@ -1,6 +1,8 @@
 #include <filesystem>
 
 #include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/common/FolderEntries.h"
 #include "platform/common/Utf8Paths.h"
 
 namespace platform {
@@ -27,15 +29,14 @@ static bool IsOurTemporaryName(const std::string& name)
 
 void RemoveLeftoverTemporaries(const std::string& folder)
 {
-    std::error_code failure;
-    fs::directory_iterator entries(detail::FsPath(folder), failure);
-    if (failure)
+    const std::string parent = WithSlash(folder);
+    const auto entries = detail::FolderEntries(folder);
+    if (!entries)
         return;
-    for (const fs::directory_entry& entry : entries) {
+    for (const detail::FolderEntry& entry : *entries) {
         std::error_code ignored;
-        if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored) &&
-            IsOurTemporaryName(detail::Utf8(entry.path().filename())))
-            fs::remove(entry.path(), ignored);
+        if (entry.kind == EntryKind::File && IsOurTemporaryName(entry.name))
+            fs::remove(detail::FsPath(parent + entry.name), ignored);
     }
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cwchar>
-#include <filesystem>
 #include <locale>
 #include <stdexcept>
 
 #include "platform/Encoding.h"
+#include "platform/common/FolderEntries.h"
 #include "platform/common/Utf8Paths.h"
 
 namespace platform::detail {
@@ -59,15 +59,11 @@ std::u32string FoldedFileName(std::string_view name)
 
 std::vector<std::string> EntriesLike(const std::string& folder, const std::string& name)
 {
-    namespace fs = std::filesystem;
     const std::u32string wanted = FoldedFileName(name);
     std::vector<std::string> like;
-    std::error_code failure;
-    for (fs::directory_iterator entry(FsPath(folder), failure), end; !failure && entry != end;
-         entry.increment(failure)) {
-        std::string found = Utf8(entry->path().filename());
-        if (FoldedFileName(found) == wanted)
-            like.push_back(std::move(found));
+    for (FolderEntry& entry : FolderEntries(folder).value_or(std::vector<FolderEntry>())) {
+        if (FoldedFileName(entry.name) == wanted)
+            like.push_back(std::move(entry.name));
     }
     std::sort(like.begin(), like.end());
     return like;

@@ -1,23 +1,59 @@
 #include <windows.h>
 
 #include "platform/Files.h"
+#include "platform/common/FolderEntries.h"
+#include "platform/common/SystemError.h"
 #include "platform/win32/Wide.h"
 
 namespace platform {
+
+namespace {
+
+EntryKind KindOfAttributes(DWORD attributes)
+{
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return EntryKind::Link;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return EntryKind::Folder;
+    if (attributes & FILE_ATTRIBUTE_DEVICE)
+        return EntryKind::Other;
+    return EntryKind::File;
+}
+
+}  // namespace
 
 EntryKind KindOf(const std::string& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!::GetFileAttributesExW(WideFromUtf8(path).c_str(), GetFileExInfoStandard, &data))
         return EntryKind::Missing;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return EntryKind::Link;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        return EntryKind::Folder;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE)
-        return EntryKind::Other;
-    return EntryKind::File;
+    return KindOfAttributes(data.dwFileAttributes);
 }
+
+namespace detail {
+
+Result<std::vector<FolderEntry>> FolderEntries(const std::string& folder)
+{
+    std::vector<FolderEntry> entries;
+    std::wstring pattern = WideFromUtf8(folder);
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/')
+        pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW found;
+    const HANDLE listing =
+        ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (listing == INVALID_HANDLE_VALUE)
+        return SystemError(Action::Read, folder, static_cast<long>(::GetLastError()));
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..")
+            entries.push_back({Utf8FromWide(name), KindOfAttributes(found.dwFileAttributes)});
+    } while (::FindNextFileW(listing, &found));
+    ::FindClose(listing);
+    return entries;
+}
+
+}  // namespace detail
 
 namespace {
 

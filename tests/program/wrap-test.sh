@@ -124,4 +124,30 @@ wait "$program"
 [ "$(cat "$app/2/Vardsave.dat" 2>/dev/null)" = "wrapped progress" ] ||
     fail "slot 2 holds \"$(cat "$app/2/Vardsave.dat" 2>/dev/null)\" after the double-click"
 
+# A second wrap beside a copy that runs, a plain one or a wrap: a box says that QuilPik runs
+# already and that the game was not started; the launcher's command never runs, and the
+# wrap ends with 1, so that the launcher knows the game did not run. The first copy goes on.
+for first in plain wrap; do
+    rm -f "$work/launched"
+    if [ "$first" = plain ]; then
+        env WINEPREFIX="$compat/pfx" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/run" \
+            "$app/QUILPIK" >"$work/first.log" 2>&1 &
+        program=$!
+    else
+        wrap --wrap -- "$work/launch" "$game_exe"
+    fi
+    first_copy=$program
+    within 20 shows "$main" || fail "the $first copy's window did not show"
+    window_drawn "$(window "$main")" || fail "the $first copy's window was not drawn"
+    wrap --wrap -- "$work/launch" "$game_exe"
+    error_box "a wrap beside a $first copy" "wrap-beside-a-$first-copy"
+    wait "$program"
+    status=$?
+    [ "$status" -eq 1 ] || fail "a wrap beside a $first copy: ended with $status, not 1"
+    [ ! -e "$work/launched" ] || fail "a wrap beside a $first copy: the launcher's command ran"
+    kill -0 "$first_copy" 2>/dev/null || fail "the $first copy ended beside the second wrap"
+    kill -TERM "$first_copy"
+    wait "$first_copy"
+done
+
 passed "the launcher's wrapper"

@@ -238,11 +238,14 @@ private slots:
         QVERIFY(ProgramIcon().availableSizes().contains(QSize(32, 32)));
     }
 
-    // The executable's icon file is made from the same drawing; it must not fall behind.
+    // The icon file made for outside the program (the executable's on Windows, the icon
+    // theme's on Linux) is made from the same drawing; it must not fall behind.
     void IconFileHoldsTheSamePicture()
     {
-        QImageReader reader(QStringLiteral(QUILPIK_SOURCE_DIR "/resources/QUILPIK.ico"));
-        const QImage file = reader.read();
+        QImageReader reader(QStringLiteral(QUILPIK_ICON_FILE));
+        QImage file = reader.read();
+        while (file.size() != QSize(32, 32) && reader.jumpToNextImage())
+            file = reader.read();
         QVERIFY2(!file.isNull(), qPrintable(reader.errorString()));
         QCOMPARE(file.convertToFormat(QImage::Format_ARGB32),
                  ProgramIconImage().convertToFormat(QImage::Format_ARGB32));
