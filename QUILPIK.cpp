@@ -102,7 +102,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     // For a launcher the game has not started: its wrapper fails.
-    if (!EntryChecksPass(program.ui, lock, wrapping))
+    if (CheckEntry(program.ui, lock, wrapping) != EntryCheck::Passed)
         return wrapping ? 1 : 0;
 
     ProgramWindows::OverKeeper& windows = program.Open();

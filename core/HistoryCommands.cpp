@@ -9,20 +9,20 @@
 #include "core/UserInterface.h"
 #include "platform/Files.h"
 
-bool HistoryCommands::MayShow(int slot)
+CommandOutcome HistoryCommands::MayShow(int slot)
 {
     if (!SlotTable::Holds(slot))
-        return false;
+        return CommandOutcome::Refused;
     if (DamagedNow(run_.table, run_.places, slot)) {
         ui_.SlotsChanged();
         ui_.ShowError(messages::DamagedSlot(slot));
-        return false;
+        return CommandOutcome::Refused;
     }
     if (const auto sound = run_.HistoryOf(slot).Sound(); !sound) {
         ui_.ShowError(messages::WithReason(messages::HistoryDamaged(slot), ErrorReason(sound.error())));
-        return false;
+        return CommandOutcome::Refused;
     }
-    return true;
+    return CommandOutcome::Done;
 }
 
 std::vector<SlotVersion> HistoryCommands::Versions(int slot) const

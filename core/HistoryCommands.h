@@ -16,8 +16,9 @@ class HistoryCommands {
 public:
     HistoryCommands(RunState& run, TextStore& texts, UserInterface& ui) : run_(run), texts_(texts), ui_(ui) {}
 
-    // Whether the slot's history can be shown; a damaged slot or history is named to the user.
-    [[nodiscard]] bool MayShow(int slot);
+    // Whether the slot's history can be shown: Refused, with the user told why, for a damaged
+    // slot or history.
+    [[nodiscard]] CommandOutcome MayShow(int slot);
     // The slot's history, newest first. A damaged slot has none to show.
     [[nodiscard]] std::vector<SlotVersion> Versions(int slot) const;
     // Whether the slot's history may be restored from now: not while the game runs or a set

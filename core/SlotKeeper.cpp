@@ -12,7 +12,7 @@
 
 SlotKeeper::SlotKeeper(UserInterface& ui, WorkObserver& work) : ui_(ui), work_(work) {}
 
-bool SlotKeeper::Start(const std::string& executablePath)
+SlotKeeper::Started SlotKeeper::Start(const std::string& executablePath)
 {
     run_.timeFormat = platform::UserShortTimeFormat();
 
@@ -20,7 +20,7 @@ bool SlotKeeper::Start(const std::string& executablePath)
     const auto gameDir = InstalledGameDir(prefix);
     if (!gameDir) {
         ui_.ShowError(GameNotInstalledText(prefix));
-        return false;
+        return Started::GameNotInstalled;
     }
     run_.places.gameFolder = *gameDir;
     run_.places.winePrefix = prefix.prefix;
@@ -28,7 +28,7 @@ bool SlotKeeper::Start(const std::string& executablePath)
     run_.places.dataFolder = data.folder;
     if (const auto clash = GameFolderClash(run_.places)) {
         ui_.ShowError(*clash + "\n" + messages::GameFolderIs(run_.places.gameFolder));
-        return false;
+        return Started::GameFolderClash;
     }
     run_.settings.Open(data.settingsFile);
     // A settings file that is there but cannot be read (a folder, a FIFO, a device) is
@@ -52,7 +52,7 @@ bool SlotKeeper::Start(const std::string& executablePath)
     InterruptedLaunch(run_, wayBack_, ui_).Finish();
     // A save that could not be rescued stays in the game folder; the run goes on.
     rescue_.Run(std::nullopt);
-    return true;
+    return Started::Yes;
 }
 
 void SlotKeeper::Reload()

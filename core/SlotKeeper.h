@@ -25,9 +25,11 @@ public:
 
     // The run's start: fixes the time format, finds the game and the program's folders,
     // opens the settings file, makes the eight slot folders, loads the slots, finishes a
-    // launch that a crash cut short and rescues an unstored game save. False when the game
-    // cannot be found any more.
-    [[nodiscard]] bool Start(const std::string& executablePath);
+    // launch that a crash cut short and rescues an unstored game save. The run cannot go on
+    // when the game cannot be found any more or its folder is one of the program's; the
+    // reason has been shown.
+    enum class Started { Yes, GameNotInstalled, GameFolderClash };
+    [[nodiscard]] Started Start(const std::string& executablePath);
     // The run's end: stores names and comments, closes the settings file.
     void Stop();
     // The same where nothing can be shown any more: the failure is the caller's to report.

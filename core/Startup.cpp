@@ -78,16 +78,16 @@ GamePlace WhereTheGameIs()
                       messages::GameFolderIs(*folder)};
 }
 
-bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock, bool forALauncher)
+EntryCheck CheckEntry(UserInterface& ui, platform::InstanceLock& lock, bool forALauncher)
 {
     const platform::PrefixChoice prefix = FindGamePrefix();
     if (!InstalledGameDir(prefix)) {
         ui.ShowError(GameNotInstalledText(prefix));
-        return false;
+        return EntryCheck::GameNotInstalled;
     }
     if (platform::TopLevelWindowExists(GameWindowTitle)) {
         ui.ShowError(messages::QuitGameFirst);
-        return false;
+        return EntryCheck::GameRunning;
     }
     // Two copies started at the same instant have no window yet for each other to find;
     // the lock tells them apart. Where no lock can be had, the window is all there is.
@@ -95,8 +95,8 @@ bool EntryChecksPass(UserInterface& ui, platform::InstanceLock& lock, bool forAL
     // The other copy may have no window yet; this one ends either way.
     const bool otherWindowFound = platform::BringTopLevelWindowToFront(MainWindowTitle);
     if (state != platform::InstanceLock::State::TakenByAnother && !otherWindowFound)
-        return true;
+        return EntryCheck::Passed;
     if (forALauncher)
         ui.ShowError(messages::AnotherCopyRuns);
-    return false;
+    return EntryCheck::AnotherCopyRuns;
 }

@@ -205,7 +205,7 @@ bool MainWindow::Start(const std::string& executablePath)
     slotGrid_->setHorizontalHeaderLabels(headers);
     slotGrid_->setVerticalHeaderLabels(slotNumbers);
 
-    const bool created = keeper_.Start(executablePath);
+    const bool created = keeper_.Start(executablePath) == SlotKeeper::Started::Yes;
     ShowTable();
     UpdateCommands();
     return created;
@@ -495,7 +495,7 @@ void MainWindow::OpenRowMenu(int row, const QPoint& globalPos)
 void MainWindow::ShowHistory(int row)
 {
     slotGrid_->CloseEditor();
-    if (!keeper_.History().MayShow(row))
+    if (keeper_.History().MayShow(row) != CommandOutcome::Done)
         return;
     HistoryWindow history(keeper_, row, this);
     history.exec();

@@ -131,7 +131,7 @@ TEST_F(LinkedFoldersTest, AHistoryFolderThatIsALinkIsRefused)
         EXPECT_EQ(ReadFile(SlotFile(1)), "one");
         EXPECT_EQ(ReadFile(elsewhere + NativePath("/1/record.txt")), "the user's own record");
         EXPECT_TRUE(keeper.History().Versions(1).empty());
-        EXPECT_FALSE(keeper.History().MayShow(1));
+        EXPECT_EQ(keeper.History().MayShow(1), CommandOutcome::Refused);
         if (intoSlotTwo) {
             EXPECT_EQ(ReadFile(appDir + NativePath("history/2/00000001-20240101T000000Z.dat")), "slot two's version");
         }

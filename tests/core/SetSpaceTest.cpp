@@ -85,7 +85,7 @@ TEST_F(SetSpaceTest, ClonesOnOneCopyOnWriteDiskTakeNoRoom)
     WriteFile(app + "2/Vardsave.dat", Pattern(100 << 20, 3));
     ScriptedWindows onDisk;
     SlotKeeper keeper{onDisk, onDisk};
-    ASSERT_TRUE(keeper.Start(app + "QUILPIK"));
+    ASSERT_EQ(keeper.Start(app + "QUILPIK"), SlotKeeper::Started::Yes);
     const std::string set = temp / "disk/sets/Backup";
     fs::create_directories(FsPath(set));
 

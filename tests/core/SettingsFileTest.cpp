@@ -58,7 +58,7 @@ TEST_F(SettingsFileTest, StoringKeepsTheRestOfTheFileAndEmptiesFreeSlots)
     EXPECT_EQ(after.find("\x81\x69"), std::string::npos);
 
     SlotKeeper again(windows, windows);
-    ASSERT_TRUE(again.Start(exePath));
+    ASSERT_EQ(again.Start(exePath), SlotKeeper::Started::Yes);
     EXPECT_EQ(again.Row(1).name, "ソ表");
     EXPECT_EQ(again.Row(1).comment, "ｱｲｳ");
 }
@@ -142,7 +142,7 @@ TEST_F(SettingsFileTest, BytesThatAreNotShiftJisGoBackAsTheyCame)
 
     // A set written now holds the same bytes, and the user's new text replaces them.
     SlotKeeper again(windows, windows);
-    ASSERT_TRUE(again.Start(exePath));
+    ASSERT_EQ(again.Start(exePath), SlotKeeper::Started::Yes);
     const std::string set = temp.Path() + "/set";
     ASSERT_TRUE(platform::CreateFolders(set));
     windows.answers = {};
@@ -220,13 +220,13 @@ TEST_F(SettingsFileTest, TextsWithBlanksOrQuotesAtTheirEndsComeBackAsTyped)
     for (const std::string typed : {" \"quoted\" ", "\"a\"", " a", "a ", "'a'", "\"a", "a\"", "\t", "\"\"",
                                     "say \"hi\"", " ソ表 "}) {
         SlotKeeper keeper(windows, windows);
-        ASSERT_TRUE(keeper.Start(exePath));
+        ASSERT_EQ(keeper.Start(exePath), SlotKeeper::Started::Yes);
         ASSERT_EQ(keeper.SetName(1, typed), TextRefusal::None);
         ASSERT_EQ(keeper.SetComment(1, "<" + typed + ">"), TextRefusal::None);
         keeper.Stop();
 
         SlotKeeper again(windows, windows);
-        ASSERT_TRUE(again.Start(exePath));
+        ASSERT_EQ(again.Start(exePath), SlotKeeper::Started::Yes);
         EXPECT_EQ(again.Row(1).name, typed) << Settings();
         EXPECT_EQ(again.Row(1).comment, "<" + typed + ">") << Settings();
         // Stored again untouched, the file keeps them so.

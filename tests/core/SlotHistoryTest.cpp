@@ -103,7 +103,7 @@ TEST_F(SlotHistoryTest, EachWayOfLeavingMakesAVersionWithTheSlotsTextsAndTheSave
              WriteFile(GameSave(), "forty-one hours");
              SlotKeeper restarted{windows, windows};
              windows.answers = {true};
-             ASSERT_TRUE(restarted.Start(exePath));
+             ASSERT_EQ(restarted.Start(exePath), SlotKeeper::Started::Yes);
              EXPECT_EQ(windows.Messages().at(0), "confirm: " + messages::InterruptedLaunchQuestion(2));
              EXPECT_EQ(ReadFile(SlotFile(2)), "forty-one hours");
          },

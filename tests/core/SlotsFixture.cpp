@@ -37,5 +37,5 @@ bool SlotsTest::StandInGameBuilt()
 
 void SlotsTest::Start()
 {
-    ASSERT_TRUE(keeper.Start(exePath));
+    ASSERT_EQ(keeper.Start(exePath), SlotKeeper::Started::Yes);
 }

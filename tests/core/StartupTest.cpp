@@ -24,7 +24,7 @@ TEST_F(StartupTest, FindsTheGameFolderThroughThePrefix)
 {
     platform::InstanceLock lock(appDir);
     EXPECT_EQ(InstalledGameDir(FindGamePrefix()), gameDir);
-    EXPECT_TRUE(EntryChecksPass(windows, lock));
+    EXPECT_EQ(CheckEntry(windows, lock), EntryCheck::Passed);
     EXPECT_TRUE(windows.Messages().empty());
 }
 
@@ -33,14 +33,14 @@ TEST_F(StartupTest, OnlyOneCopyHoldsTheLockOfAFolder)
 {
     fs::create_directories(FsPath(appDir));
     auto first = std::make_unique<platform::InstanceLock>(appDir);
-    ASSERT_TRUE(EntryChecksPass(windows, *first));
+    ASSERT_EQ(CheckEntry(windows, *first), EntryCheck::Passed);
     platform::InstanceLock second(appDir);
-    EXPECT_FALSE(EntryChecksPass(windows, second));
+    EXPECT_NE(CheckEntry(windows, second), EntryCheck::Passed);
     EXPECT_TRUE(windows.Messages().empty());  // the second copy ends silently
 
     first.reset();
     platform::InstanceLock third(appDir);
-    EXPECT_TRUE(EntryChecksPass(windows, third));
+    EXPECT_EQ(CheckEntry(windows, third), EntryCheck::Passed);
 }
 
 #ifndef _WIN32
@@ -51,14 +51,14 @@ TEST_F(StartupTest, OnlyOneCopyOfTheUserRunsInAnyFolder)
     fs::create_directories(FsPath(appDir));
     fs::create_directories(FsPath(temp / "elsewhere"));
     auto first = std::make_unique<platform::InstanceLock>(appDir);
-    ASSERT_TRUE(EntryChecksPass(windows, *first));
+    ASSERT_EQ(CheckEntry(windows, *first), EntryCheck::Passed);
     platform::InstanceLock elsewhere(temp / "elsewhere");
-    EXPECT_FALSE(EntryChecksPass(windows, elsewhere));
+    EXPECT_NE(CheckEntry(windows, elsewhere), EntryCheck::Passed);
     EXPECT_TRUE(windows.Messages().empty());
 
     first.reset();
     platform::InstanceLock again(temp / "elsewhere");
-    EXPECT_TRUE(EntryChecksPass(windows, again));
+    EXPECT_EQ(CheckEntry(windows, again), EntryCheck::Passed);
 }
 
 // Where the session gives no runtime folder, the folder's lock still keeps two copies off
@@ -69,11 +69,11 @@ TEST_F(StartupTest, WithoutARuntimeFolderTheFolderLockStillHolds)
     fs::create_directories(FsPath(appDir));
     fs::create_directories(FsPath(temp / "elsewhere"));
     platform::InstanceLock first(appDir);
-    ASSERT_TRUE(EntryChecksPass(windows, first));
+    ASSERT_EQ(CheckEntry(windows, first), EntryCheck::Passed);
     platform::InstanceLock second(appDir);
-    EXPECT_FALSE(EntryChecksPass(windows, second));
+    EXPECT_NE(CheckEntry(windows, second), EntryCheck::Passed);
     platform::InstanceLock elsewhere(temp / "elsewhere");
-    EXPECT_TRUE(EntryChecksPass(windows, elsewhere));
+    EXPECT_EQ(CheckEntry(windows, elsewhere), EntryCheck::Passed);
 }
 
 // The first start of an installed program finds no data folder yet; the lock inside it is
@@ -82,11 +82,11 @@ TEST_F(StartupTest, TheLockMakesTheMissingDataFolder)
 {
     const std::string data = temp / "data/quilpik/";
     platform::InstanceLock first(data);
-    ASSERT_TRUE(EntryChecksPass(windows, first));
+    ASSERT_EQ(CheckEntry(windows, first), EntryCheck::Passed);
     EXPECT_TRUE(platform::FolderExists(data));
     variables.Set("XDG_RUNTIME_DIR", std::nullopt);
     platform::InstanceLock second(data);
-    EXPECT_FALSE(EntryChecksPass(windows, second));
+    EXPECT_NE(CheckEntry(windows, second), EntryCheck::Passed);
 }
 #endif
 
@@ -107,7 +107,7 @@ TEST_P(NotInstalledTest, RefusesToStart)
     WriteRegistry(GetParam().content);
     EXPECT_FALSE(InstalledGameDir(FindGamePrefix())) << GetParam().what;
     platform::InstanceLock lock(appDir);
-    EXPECT_FALSE(EntryChecksPass(windows, lock));
+    EXPECT_NE(CheckEntry(windows, lock), EntryCheck::Passed);
     // The first line says what is wrong, the others where the prefix was looked for.
     EXPECT_EQ(windows.Messages(), std::vector<std::string>{
                                       "error: Vardo Quilがインストールされていません。\n"
@@ -169,7 +169,7 @@ TEST_F(StartupTest, AnUnreadableRegistryFileIsReportedWithItsPath)
         c.damage();
         windows.Clear();
         platform::InstanceLock lock(appDir);
-        EXPECT_FALSE(EntryChecksPass(windows, lock)) << c.what;
+        EXPECT_NE(CheckEntry(windows, lock), EntryCheck::Passed) << c.what;
         ASSERT_EQ(windows.Messages().size(), 1u) << c.what;
         EXPECT_TRUE(windows.Messages()[0].starts_with("error: Wineのレジストリファイルを読み込めません。\n" + registry))
             << c.what << ": " << windows.Messages()[0];
@@ -207,7 +207,7 @@ TEST_F(StartupTest, AGameFolderThatIsASlotFolderIsRefused)
                       c.windowsPath + "\"\n");
         ScriptedWindows refused;
         SlotKeeper starting(refused, refused);
-        EXPECT_FALSE(starting.Start(exePath)) << c.what;
+        EXPECT_EQ(starting.Start(exePath), SlotKeeper::Started::GameFolderClash) << c.what;
         ASSERT_EQ(refused.Messages().size(), 1u) << c.what;
         EXPECT_TRUE(refused.Messages()[0].starts_with(std::string("error: ") + c.refusal + "\nゲームのフォルダ: "))
             << c.what << ": " << refused.Messages()[0];

@@ -62,7 +62,7 @@ int main(int argc, char** argv)
 
     YesWindows windows;
     SlotKeeper keeper(windows, windows);
-    if (!keeper.Start(argv[1]))
+    if (keeper.Start(argv[1]) != SlotKeeper::Started::Yes)
         return 1;
 
     if (operation == "launch") {

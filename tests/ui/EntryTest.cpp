@@ -171,7 +171,7 @@ TEST_F(EntryTest, ALaunchIsRefusedWhileAGameStartedByHandRuns)
     WriteFile(gameDir + "Vardsave.dat", "the game's own");
     const ScopedVariable prefixVariable("WINEPREFIX", prefix);
     SlotKeeper keeper(windows, windows);
-    ASSERT_TRUE(keeper.Start(exe));
+    ASSERT_EQ(keeper.Start(exe), SlotKeeper::Started::Yes);
     const std::string slotSave = keeper.Where().SlotFile(3);
     const std::string gameSave = keeper.Where().GameSaveFile();
     ASSERT_EQ(ReadFile(gameSave), "the game's own");

@@ -69,7 +69,7 @@ class WaylandTest : public QObject {
     // none when either refuses or the window never shows.
     MainWindow* ShowMainWindow(ProgramWindows& program, platform::InstanceLock& lock) const
     {
-        if (!EntryChecksPass(program.ui, lock))
+        if (CheckEntry(program.ui, lock) != EntryCheck::Passed)
             return nullptr;
         MainWindow& mainWindow = program.Open().mainWindow;
         if (!mainWindow.Start(game_->exePath))
