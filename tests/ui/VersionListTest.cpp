@@ -58,6 +58,15 @@ int StaleInShown(QWidget& window)
     return DifferingPixels(shown, fresh);
 }
 
+// Waits until the window shows what a whole new drawing of it shows, and says how many pixels
+// still differed at the last look. A part that is not drawn again stays as it was; what comes
+// round within the wait is the style's own pace, wherever the pointer lies: the Windows style
+// moves a hovered button's look over a few frames, and draws a line's hover an event later.
+bool ComesToShowAWholeDrawing(QWidget& window, int* stale)
+{
+    return QTest::qWaitFor([&] { return (*stale = StaleInShown(window)) == 0; });
+}
+
 // The parts of a widget that are drawn again while it is watched.
 class DrawnParts : public QObject {
 public:
@@ -136,12 +145,14 @@ private slots:
         Desktop desktop(ownInactiveColours ? &palette : nullptr);
         QVERIFY(ShowActive(desktop.shown.window));
         QVERIFY(desktop.shown.list->hasFocus());
-        QCOMPARE(StaleInShown(desktop.shown.window), 0);
+        int stale = 0;
+        QVERIFY2(ComesToShowAWholeDrawing(desktop.shown.window, &stale),
+                 qPrintable(QStringLiteral("shown: %1 pixels not drawn").arg(stale)));
         for (const Step step : {Step::FocusAway, Step::FocusBack, Step::Deactivate, Step::Activate, Step::FocusAway,
                                 Step::Deactivate, Step::FocusBack, Step::Activate}) {
             QVERIFY2(desktop.Take(step), Name(step));
-            const int stale = StaleInShown(desktop.shown.window);
-            QVERIFY2(stale == 0, qPrintable(QStringLiteral("%1: %2 pixels not drawn again").arg(Name(step)).arg(stale)));
+            QVERIFY2(ComesToShowAWholeDrawing(desktop.shown.window, &stale),
+                     qPrintable(QStringLiteral("%1: %2 pixels not drawn again").arg(Name(step)).arg(stale)));
         }
     }
 
@@ -159,7 +170,9 @@ private slots:
         const QRect cell = shown.list->visualItemRect(shown.list->currentItem());
         const QRect currentLine(0, cell.top(), shown.list->viewport()->width(), cell.height());
         for (const Step step : {Step::FocusAway, Step::FocusBack, Step::Deactivate, Step::Activate}) {
-            QCoreApplication::processEvents();
+            int stale = 0;
+            QVERIFY2(ComesToShowAWholeDrawing(shown.window, &stale),
+                     qPrintable(QStringLiteral("before %1: %2 pixels not drawn").arg(Name(step)).arg(stale)));
             DrawnParts lines(shown.list->viewport());
             DrawnParts header(shown.list->header()->viewport());
             QVERIFY2(desktop.Take(step), Name(step));
