@@ -4,7 +4,40 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
+#include "ui/ContrastRatio.h"
+
 namespace {
+
+// Body text needs 4.5:1 to read on its background; the rest is room for what a style lays
+// over the focused line (Fusion's light wash takes a tenth off).
+constexpr double ReadableContrast = 5.5;
+
+// The colour that share of the way (0 to 1) from one colour to the other.
+QColor Between(const QColor& from, const QColor& to, float share)
+{
+    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * share,
+                            from.greenF() + (to.greenF() - from.greenF()) * share,
+                            from.blueF() + (to.blueF() - from.blueF()) * share);
+}
+
+// The selected line's text in the text colour, on the selection colour where that reads,
+// else on that colour taken towards the background as far as it needs. The Windows style
+// draws a list's selection from the theme (pale blue, whatever the palette says) and its own
+// texts on it in the text colour, not the highlighted one; Fusion's white on its blue reads
+// at 3.7:1. Only these two colours are the list's own: the others follow the application's.
+QPalette WithReadableSelection(QPalette palette)
+{
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor text = palette.color(group, QPalette::Text);
+        const QColor highlight = palette.color(group, QPalette::Highlight);
+        QColor selection = highlight;
+        for (int tenths = 1; tenths <= 10 && ContrastRatio(text, selection) < ReadableContrast; ++tenths)
+            selection = Between(highlight, palette.color(group, QPalette::Base), tenths / 10.0f);
+        palette.setColor(group, QPalette::Highlight, selection);
+        palette.setColor(group, QPalette::HighlightedText, text);
+    }
+    return palette;
+}
 
 // Does the widget look the same in an active window and an inactive one?
 bool LooksTheSameInactive(const QWidget& widget)
@@ -30,6 +63,7 @@ VersionList::VersionList(QWidget* parent) : QTreeWidget(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
+    setPalette(WithReadableSelection(palette()));
     // Keys go to the list, not to an input method.
     setAttribute(Qt::WA_InputMethodEnabled, false);
     header()->viewport()->installEventFilter(this);
