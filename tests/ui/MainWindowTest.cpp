@@ -20,6 +20,9 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardItemModel>
+#include <QPainter>
+#include <QHeaderView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -40,6 +43,7 @@
 #include "WindowsOf.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SlotGrid.h"
+#include "ui/SlotTableModel.h"
 #include "ui/WidgetNames.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +54,9 @@ QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
 }
+
+// A cell of the grid: a slot, and a column of its row.
+using SlotCell = std::pair<int, int>;
 
 // 2024-05-06 09:05 UTC and a few minutes later, so every slot shows its own save time.
 long long SavedAt(int minute)
@@ -230,9 +237,30 @@ private:
                QApplication::focusWidget() == grid_;
     }
 
-    QPoint CellCentre(int col, int row) const
+    SlotTableModel& Slots() const { return *qobject_cast<SlotTableModel*>(grid_->model()); }
+    QModelIndex Cell(int slot, int col) const { return Slots().Cell(slot, SlotTableModel::Column(col)); }
+    // What the slot's cell in the column shows.
+    QString Shown(int slot, int col) const { return Cell(slot, col).data().toString(); }
+
+    QPoint CellCentre(int slot, int col) const
     {
-        return grid_->visualRect(grid_->model()->index(row, col)).center();
+        return grid_->visualRect(Cell(slot, col)).center();
+    }
+
+    // The grid's header row, in which the column's title is.
+    QWidget* HeaderRow() const { return grid_->horizontalHeader()->viewport(); }
+    QPoint HeaderCentre(int col) const
+    {
+        const QHeaderView* header = grid_->horizontalHeader();
+        return {header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2};
+    }
+
+    void PressHeader(int col, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QMouseEvent move(QEvent::MouseMove, HeaderCentre(col), HeaderRow()->mapToGlobal(HeaderCentre(col)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(HeaderRow(), &move);
+        QTest::mouseClick(HeaderRow(), button, Qt::NoModifier, HeaderCentre(col));
     }
 
     // Sent straight to the grid: the offscreen platform moves no pointer.
@@ -244,21 +272,21 @@ private:
     }
 
     // A mouse that moves onto the cell first, as a real one does.
-    void Press(int col, int row, Qt::MouseButton button = Qt::LeftButton)
+    void Press(int slot, int col, Qt::MouseButton button = Qt::LeftButton)
     {
-        MoveMouse(CellCentre(col, row));
-        QTest::mouseClick(grid_->viewport(), button, Qt::NoModifier, CellCentre(col, row));
+        MoveMouse(CellCentre(slot, col));
+        QTest::mouseClick(grid_->viewport(), button, Qt::NoModifier, CellCentre(slot, col));
     }
 
-    void DoubleClick(int col, int row)
+    void DoubleClick(int slot, int col)
     {
-        Press(col, row);
-        QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(col, row));
+        Press(slot, col);
+        QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(slot, col));
     }
 
     QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(grid_->indexWidget(grid_->currentIndex())); }
 
-    QPoint Current() const { return {grid_->Col(), grid_->Row()}; }
+    SlotCell Current() const { return {grid_->CurrentSlot(), grid_->CurrentColumn()}; }
 
     // The history window that opens while open() runs, handed to check() once it is active
     // (on Windows that comes a moment after it shows), which closes it; false when none
@@ -279,22 +307,36 @@ private:
         return answers.Answered() == 1;
     }
 
+    // A save time as the grid draws it in a cell of that size (the keeper's times are in the
+    // format of the user's locale).
+    QImage DrawnSaveTime(const QString& time, const QSize& size) const
+    {
+        QStandardItemModel texts(1, SlotTableModel::ColumnCount);
+        texts.setData(texts.index(0, SlotTableModel::SaveTimeCol), time);
+        QStyleOptionViewItem option = grid_->CellOption();
+        option.rect = QRect(QPoint(0, 0), size);
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        grid_->itemDelegate()->paint(&painter, option, texts.index(0, SlotTableModel::SaveTimeCol));
+        return image;
+    }
+
     // Ctrl+H in the grid, on the row of the current cell.
     bool InHistoryOf(int row, const std::function<void(HistoryWindow&)>& check)
     {
         if (!ActiveAgain(*form_))
             return false;
-        if (grid_->Row() != row)
-            Press(1, row);
+        if (grid_->CurrentSlot() != row)
+            Press(row, 1);
         return InHistory([] { KeyToFocus(Qt::Key_H, Qt::ControlModifier); }, check);
     }
 
     // Copies a slot and pastes it over another, as the keys do.
     void CopyOver(int from, int to)
     {
-        Press(0, from);
+        Press(from, 0);
         KeyToFocus(Qt::Key_C, Qt::ControlModifier);
-        Press(0, to);
+        Press(to, 0);
         KeyToFocus(Qt::Key_V, Qt::ControlModifier);
     }
 
@@ -587,12 +629,12 @@ private slots:
         QVERIFY(Open());
         const QStringList header = {"", "プレーヤ名", "保存時刻", "コメント"};
         for (int col = 0; col < 4; ++col)
-            QCOMPARE(grid_->Cell(col, 0), header[col]);
+            QCOMPARE(grid_->model()->headerData(col, Qt::Horizontal).toString(), header[col]);
         const QString digits = QStringLiteral("１２３４５６７８");
         for (int row = 1; row <= 8; ++row)
-            QCOMPARE(grid_->Cell(0, row), QString(digits[row - 1]));
-        QCOMPARE(grid_->Cell(1, 1), QStringLiteral("（空き）"));
-        QCOMPARE(grid_->Cell(2, 2), Q(SaveTimeText(game_->SlotFile(2), keeper_->TimeFormat())));
+            QCOMPARE(Shown(row, 0), QString(digits[row - 1]));
+        QCOMPARE(Shown(1, 1), QStringLiteral("（空き）"));
+        QCOMPARE(Shown(2, 2), Q(SaveTimeText(game_->SlotFile(2), keeper_->TimeFormat())));
 
         // The cells' inside widths and height, each cell with its grid line, fill the inside of
         // the 497 x 148 grid, within its 2-pixel frame, exactly.
@@ -604,13 +646,18 @@ private slots:
             QCOMPARE(grid_->columnWidth(col), widths[col] + line);
             inside += widths[col] + line;
         }
-        for (int row = 0; row < 9; ++row)
+        // The header row above the eight slots' rows.
+        const QHeaderView* headerRow = grid_->horizontalHeader();
+        QCOMPARE(headerRow->height(), height + line);
+        for (int row = 0; row < 8; ++row)
             QCOMPARE(grid_->rowHeight(row), height + line);
-        QCOMPARE(grid_->viewport()->size(), QSize(inside, 9 * (height + line)));
-        QCOMPARE(grid_->viewport()->size(), QSize(497 - 2 * 2, 148 - 2 * 2));
+        QCOMPARE(grid_->viewport()->size(), QSize(inside, 8 * (height + line)));
+        QCOMPARE(grid_->viewport()->geometry().top(), headerRow->geometry().bottom() + 1);
+        QCOMPARE(headerRow->geometry().united(grid_->viewport()->geometry()),
+                 QRect(2, 2, 497 - 2 * 2, 148 - 2 * 2));
         QVERIFY(!grid_->horizontalScrollBar()->isVisible());
         QVERIFY(!grid_->verticalScrollBar()->isVisible());
-        QCOMPARE(Current(), QPoint(1, 1));
+        QCOMPARE(Current(), SlotCell(1, 1));
     }
 
     // A save time in a 12-hour format ("2026/12/16 12:42 PM") is wider than its column: it is
@@ -618,16 +665,11 @@ private slots:
     void aLongSaveTimeIsDrawnNarrowerToFit()
     {
         QVERIFY(Open());
-        const int col = SlotGrid::SaveTimeCol;
+        const int col = SlotTableModel::SaveTimeCol;
         const QString time = QStringLiteral("2026/12/16 12:42 PM");
-        grid_->SetCell(col, 3, time);
-        const auto cell = [&] {
-            return grid_->viewport()->grab(grid_->visualRect(grid_->model()->index(3, col))).toImage();
-        };
-        const QImage narrow = cell();
+        const QImage narrow = DrawnSaveTime(time, grid_->visualRect(Cell(3, col)).size());
         QVERIFY2(grid_->fontMetrics().horizontalAdvance(time) > narrow.width(), "the time fits as it is");
-        grid_->setColumnWidth(col, 300);
-        const QImage wide = cell();
+        const QImage wide = DrawnSaveTime(time, QSize(300, narrow.height()));
         QVERIFY(wide.width() > narrow.width());
         // Cut off, the narrow cell would show the left part of the wide one, pixel for pixel,
         // and a letter would run into its right edge.
@@ -655,7 +697,7 @@ private slots:
         QVERIFY(Open());
         extract = form_->findChild<QAction*>(QStringLiteral("Extract1"));
         QVERIFY(extract->isEnabled());
-        Press(0, 3);
+        Press(3, 0);
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
         KeyToFocus(Qt::Key_Delete);
         QCOMPARE(watcher.seen.size(), 1);
@@ -677,16 +719,16 @@ private slots:
     {
         game_->PutSlot(4, "four", SavedAt(0));
         QVERIFY(Open());
-        Press(2, 4);
+        Press(4, 2);
         const QItemSelection before = grid_->selectionModel()->selection();
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         for (int col = 0; col < 4; ++col)
-            Press(col, 0);
-        QCOMPARE(Current(), QPoint(2, 4));
+            PressHeader(col);
+        QCOMPARE(Current(), SlotCell(4, 2));
         QCOMPARE(grid_->selectionModel()->selection(), before);
-        QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(1, 0));
+        QTest::mouseDClick(HeaderRow(), Qt::LeftButton, Qt::NoModifier, HeaderCentre(1));
         QCOMPARE(watcher.seen.size(), 0);
-        QCOMPARE(Current(), QPoint(2, 4));
+        QCOMPARE(Current(), SlotCell(4, 2));
     }
 
     void deleteKey_data()
@@ -704,14 +746,14 @@ private slots:
         QFETCH(bool, asks);
         game_->PutSlot(3, "three", SavedAt(0));
         QVERIFY(Open());
-        Press(pressCol, 3);
+        Press(3, pressCol);
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         KeyToFocus(Qt::Key_Delete);
         QCOMPARE(watcher.seen.size(), asks ? 1 : 0);
         if (asks)
             QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 3番を消しますか？"));
         QVERIFY(platform::FileExists(game_->SlotFile(3)));
-        QVERIFY(!grid_->Cell(2, 3).isEmpty());
+        QVERIFY(!Shown(3, 2).isEmpty());
         QVERIFY(!Editor());
     }
 
@@ -719,51 +761,51 @@ private slots:
     {
         game_->PutSlot(3, "three", SavedAt(0));
         QVERIFY(Open());
-        Press(0, 3);
+        Press(3, 0);
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
         KeyToFocus(Qt::Key_Delete);
         QVERIFY(!platform::FileExists(game_->SlotFile(3)));
-        QCOMPARE(grid_->Cell(1, 3), QStringLiteral("（空き）"));
-        QCOMPARE(grid_->Cell(2, 3), QString());
+        QCOMPARE(Shown(3, 1), QStringLiteral("（空き）"));
+        QCOMPARE(Shown(3, 2), QString());
     }
 
     void typing_data()
     {
-        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<SlotCell>("cell");
         QTest::addColumn<bool>("edits");
         QTest::addColumn<int>("moveKey");
-        QTest::addColumn<QPoint>("movedTo");
-        QTest::newRow("comment of an occupied slot") << QPoint(3, 2) << true << int(Qt::Key_Tab) << QPoint(1, 3);
-        QTest::newRow("name of an occupied slot") << QPoint(1, 2) << true << int(Qt::Key_Down) << QPoint(1, 3);
-        QTest::newRow("save time") << QPoint(2, 2) << false << int(Qt::Key_Tab) << QPoint(3, 2);
-        QTest::newRow("name of an empty slot") << QPoint(1, 5) << false << int(Qt::Key_Down) << QPoint(1, 6);
-        QTest::newRow("comment of an empty slot") << QPoint(3, 5) << false << int(Qt::Key_Left) << QPoint(2, 5);
+        QTest::addColumn<SlotCell>("movedTo");
+        QTest::newRow("comment of an occupied slot") << SlotCell(2, 3) << true << int(Qt::Key_Tab) << SlotCell(3, 1);
+        QTest::newRow("name of an occupied slot") << SlotCell(2, 1) << true << int(Qt::Key_Down) << SlotCell(3, 1);
+        QTest::newRow("save time") << SlotCell(2, 2) << false << int(Qt::Key_Tab) << SlotCell(2, 3);
+        QTest::newRow("name of an empty slot") << SlotCell(5, 1) << false << int(Qt::Key_Down) << SlotCell(6, 1);
+        QTest::newRow("comment of an empty slot") << SlotCell(5, 3) << false << int(Qt::Key_Left) << SlotCell(5, 2);
         QTest::newRow("Shift+Tab from the first cell wraps")
-            << QPoint(1, 1) << false << int(Qt::Key_Backtab) << QPoint(3, 8);
-        QTest::newRow("Tab from the last cell wraps") << QPoint(3, 8) << false << int(Qt::Key_Tab) << QPoint(1, 1);
-        QTest::newRow("Up stops at the first row") << QPoint(2, 1) << false << int(Qt::Key_Up) << QPoint(2, 1);
-        QTest::newRow("Page Down ends an edit and moves") << QPoint(3, 2) << true << int(Qt::Key_PageDown) << QPoint(3, 8);
+            << SlotCell(1, 1) << false << int(Qt::Key_Backtab) << SlotCell(8, 3);
+        QTest::newRow("Tab from the last cell wraps") << SlotCell(8, 3) << false << int(Qt::Key_Tab) << SlotCell(1, 1);
+        QTest::newRow("Up stops at the first row") << SlotCell(1, 2) << false << int(Qt::Key_Up) << SlotCell(1, 2);
+        QTest::newRow("Page Down ends an edit and moves") << SlotCell(2, 3) << true << int(Qt::Key_PageDown) << SlotCell(8, 3);
         QTest::newRow("Page Down is discarded in the save time")
-            << QPoint(2, 2) << false << int(Qt::Key_PageDown) << QPoint(2, 2);
-        QTest::newRow("End is discarded in an empty slot") << QPoint(1, 4) << false << int(Qt::Key_End) << QPoint(1, 4);
+            << SlotCell(2, 2) << false << int(Qt::Key_PageDown) << SlotCell(2, 2);
+        QTest::newRow("End is discarded in an empty slot") << SlotCell(4, 1) << false << int(Qt::Key_End) << SlotCell(4, 1);
     }
 
     void typing()
     {
-        QFETCH(QPoint, cell);
+        QFETCH(SlotCell, cell);
         QFETCH(bool, edits);
         QFETCH(int, moveKey);
-        QFETCH(QPoint, movedTo);
+        QFETCH(SlotCell, movedTo);
         game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
-        grid_->SelectCell(cell.x(), cell.y());
-        const QString before = grid_->Cell(cell.x(), cell.y());
+        grid_->SelectCell(cell.first, cell.second);
+        const QString before = Shown(cell.first, cell.second);
 
         Type(QStringLiteral("ab"));
-        QCOMPARE(grid_->Cell(cell.x(), cell.y()), edits ? QStringLiteral("ab") : before);
+        QCOMPARE(Shown(cell.first, cell.second), edits ? QStringLiteral("ab") : before);
         if (edits) {
-            const SlotRow& row = keeper_->Row(cell.y());
-            QCOMPARE(Q(cell.x() == 1 ? row.name : row.comment), QStringLiteral("ab"));
+            const SlotRow& row = keeper_->Row(cell.first);
+            QCOMPARE(Q(cell.second == 1 ? row.name : row.comment), QStringLiteral("ab"));
         }
         KeyToFocus(Qt::Key(moveKey));
         QVERIFY(!Editor());
@@ -795,7 +837,7 @@ private slots:
         game_->PutSlot(2, "two", SavedAt(0));
         WriteFile(game_->appDir + "QUILPIK.INI", "[P2]\nName=Alice\n");
         QVERIFY(Open());
-        Press(1, 2);
+        Press(2, 1);
         QVERIFY(!Editor());
 
         if (keys == "F2")
@@ -805,7 +847,7 @@ private slots:
         else if (keys == "BS")
             KeyToFocus(Qt::Key_Backspace);
         else if (keys == "click")
-            QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(1, 2));
+            QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(2, 1));
         const QStringList steps = typed.split(',');
         Type(steps.first());
         QVERIFY(Editor());
@@ -814,36 +856,36 @@ private slots:
             KeyToFocus(Qt::Key_Escape);
             QTRY_VERIFY(!Editor());
         }
-        QCOMPARE(grid_->Cell(1, 2), result);
+        QCOMPARE(Shown(2, 1), result);
         QCOMPARE(Q(keeper_->Row(2).name), result);
     }
 
     void editorEnds_data()
     {
         QTest::addColumn<int>("key");
-        QTest::addColumn<QPoint>("current");
-        QTest::newRow("Enter") << int(Qt::Key_Return) << QPoint(1, 2);
-        QTest::newRow("Up") << int(Qt::Key_Up) << QPoint(1, 1);
-        QTest::newRow("Down") << int(Qt::Key_Down) << QPoint(1, 3);
-        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << QPoint(1, 8);
-        QTest::newRow("Tab") << int(Qt::Key_Tab) << QPoint(2, 2);
-        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << QPoint(3, 1);
-        QTest::newRow("Left stays in the editor") << int(Qt::Key_Left) << QPoint(1, 2);
+        QTest::addColumn<SlotCell>("current");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << SlotCell(2, 1);
+        QTest::newRow("Up") << int(Qt::Key_Up) << SlotCell(1, 1);
+        QTest::newRow("Down") << int(Qt::Key_Down) << SlotCell(3, 1);
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << SlotCell(8, 1);
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << SlotCell(2, 2);
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << SlotCell(1, 3);
+        QTest::newRow("Left stays in the editor") << int(Qt::Key_Left) << SlotCell(2, 1);
     }
 
     void editorEnds()
     {
         QFETCH(int, key);
-        QFETCH(QPoint, current);
+        QFETCH(SlotCell, current);
         game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
-        Press(1, 2);
+        Press(2, 1);
         Type(QStringLiteral("Bob"));
         QVERIFY(Editor());
         KeyToFocus(Qt::Key(key));
         QTRY_COMPARE(Editor() == nullptr, key != Qt::Key_Left);
         QCOMPARE(Current(), current);
-        QCOMPARE(grid_->Cell(1, 2), QStringLiteral("Bob"));
+        QCOMPARE(Shown(2, 1), QStringLiteral("Bob"));
         if (key != Qt::Key_Left)
             QCOMPARE(QApplication::focusWidget(), grid_);
     }
@@ -852,13 +894,13 @@ private slots:
     {
         game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
-        Press(3, 2);
+        Press(2, 3);
         Type(QStringLiteral("memo"));
         QVERIFY(Editor());
-        Press(1, 4);
+        Press(4, 1);
         QTRY_VERIFY(!Editor());
-        QCOMPARE(Current(), QPoint(1, 4));
-        QCOMPARE(grid_->Cell(3, 2), QStringLiteral("memo"));
+        QCOMPARE(Current(), SlotCell(4, 1));
+        QCOMPARE(Shown(2, 3), QStringLiteral("memo"));
     }
 
     void slotCommandsReachedFromAnOpenEditor()
@@ -866,7 +908,7 @@ private slots:
         game_->PutSlot(2, "two", SavedAt(0));
         WriteFile(game_->appDir + "QUILPIK.INI", "[P2]\nName=Alice\n");
         QVERIFY(Open());
-        Press(0, 2);
+        Press(2, 0);
         QVERIFY(grid_->WholeRowSelected());
         KeyToFocus(Qt::Key_F2);
         QVERIFY(Editor());
@@ -875,7 +917,7 @@ private slots:
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 2番を消しますか？"));
         QVERIFY(platform::FileExists(game_->SlotFile(2)));
-        QCOMPARE(grid_->Cell(1, 2), QStringLiteral("Alice"));
+        QCOMPARE(Shown(2, 1), QStringLiteral("Alice"));
     }
 
     void copyAndPaste_data()
@@ -901,16 +943,16 @@ private slots:
         WriteFile(game_->appDir + "QUILPIK.INI", "[P2]\nName=Alice\nComment=castle\n");
         QGuiApplication::clipboard()->setText(QStringLiteral("the user's own"));
         QVERIFY(Open());
-        Press(copyFromCol, 2);
+        Press(2, copyFromCol);
         KeyToFocus(Qt::Key_C, Qt::KeyboardModifiers(copyModifiers));
-        Press(pasteFromCol, 5);
+        Press(5, pasteFromCol);
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         KeyToFocus(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(watcher.seen.size(), 0);
         QCOMPARE(platform::FileExists(game_->SlotFile(5)), pasted);
-        QCOMPARE(grid_->Cell(1, 5), pasted ? QStringLiteral("Alice") : QStringLiteral("（空き）"));
-        QCOMPARE(grid_->Cell(3, 5), pasted ? QStringLiteral("castle") : QString());
-        QCOMPARE(grid_->Cell(2, 5), pasted ? grid_->Cell(2, 2) : QString());
+        QCOMPARE(Shown(5, 1), pasted ? QStringLiteral("Alice") : QStringLiteral("（空き）"));
+        QCOMPARE(Shown(5, 3), pasted ? QStringLiteral("castle") : QString());
+        QCOMPARE(Shown(5, 2), pasted ? Shown(2, 2) : QString());
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own"));
     }
 
@@ -962,9 +1004,9 @@ private slots:
         fs::create_directories(FsPath(game_->SlotFile(2)));
         InstallStandInGame("quit");
         QVERIFY(Open());
-        QCOMPARE(grid_->Cell(1, 2), QStringLiteral("（破損）"));
+        QCOMPARE(Shown(2, 1), QStringLiteral("（破損）"));
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("中止(&A)")));
-        DoubleClick(1, 2);
+        DoubleClick(2, 1);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().title, QStringLiteral("エラー"));
         QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 2番のフォルダが壊れているため使えません。"));
@@ -1006,13 +1048,13 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), next);
         }
 
-        Press(3, 2);
+        Press(2, 3);
         Type(QStringLiteral("城"));
         QVERIFY(Editor());
         forwards();
         QCOMPARE(QApplication::focusWidget(), start);
         QVERIFY(!Editor());
-        QCOMPARE(grid_->Cell(3, 2), QStringLiteral("城"));
+        QCOMPARE(Shown(2, 3), QStringLiteral("城"));
     }
 
     // The style draws a button's focus frame once the focus came by the keyboard.
@@ -1063,12 +1105,12 @@ private slots:
         KeyToFocus(Qt::Key_Down);
         KeyToFocus(Qt::Key_Right);
         KeyToFocus(Qt::Key_Right);
-        QCOMPARE(Current(), QPoint(3, 3));
+        QCOMPARE(Current(), SlotCell(3, 3));
         KeyToFocus(Qt::Key_Space, Qt::ShiftModifier);
         QVERIFY(!Editor());
-        QCOMPARE(Current(), QPoint(1, 3));
+        QCOMPARE(Current(), SlotCell(3, 1));
         QVERIFY(grid_->WholeRowSelected());
-        QCOMPARE(grid_->Cell(3, 3), QString());
+        QCOMPARE(Shown(3, 3), QString());
 
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
         KeyToFocus(Qt::Key_Delete);
@@ -1082,11 +1124,11 @@ private slots:
     {
         game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
-        Press(1, 2);
+        Press(2, 1);
         Type(QStringLiteral("A"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ShiftModifier);
         Type(QStringLiteral("B"));
-        QCOMPARE(grid_->Cell(1, 2), QStringLiteral("A B"));
+        QCOMPARE(Shown(2, 1), QStringLiteral("A B"));
         QVERIFY(!grid_->WholeRowSelected());
     }
 
@@ -1112,7 +1154,7 @@ private slots:
         game_->PutSlot(4, "four", SavedAt(1));
         QVERIFY(Open());
         // Slot 4 in the program's clipboard, for the paste.
-        Press(0, 4);
+        Press(4, 0);
         KeyToFocus(Qt::Key_C, Qt::ControlModifier);
 
         const int row = 2;
@@ -1121,7 +1163,7 @@ private slots:
             Press(1, 1);
             KeyToFocus(Qt::Key_Down);
             KeyToFocus(Qt::Key_End);
-            QCOMPARE(Current(), QPoint(3, row));
+            QCOMPARE(Current(), SlotCell(row, 3));
             if (opener == "Menu")
                 KeyToFocus(Qt::Key_Menu);
             else
@@ -1129,13 +1171,13 @@ private slots:
         } else {
             QWidget* target = grid_->viewport();
             if (opener == "right edit") {
-                Press(col, row);
+                Press(row, col);
                 Type(QStringLiteral("x"));
                 QVERIFY(Editor());
                 target = Editor();
             }
-            const QPoint at = target->mapFrom(grid_->viewport(), CellCentre(col, row));
-            MoveMouse(CellCentre(col, row));
+            const QPoint at = target->mapFrom(grid_->viewport(), CellCentre(row, col));
+            MoveMouse(CellCentre(row, col));
             QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, at);
             // What the window system sends after the right press.
             QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
@@ -1157,8 +1199,8 @@ private slots:
         QVERIFY(menu->actions()[3]->isSeparator());
         for (QAction* action : menu->actions())
             QVERIFY2(action->isEnabled(), qPrintable(action->text()));
-        const QRect rowOnScreen(grid_->viewport()->mapToGlobal(grid_->visualRect(grid_->model()->index(row, 0)).topLeft()),
-                                grid_->viewport()->mapToGlobal(grid_->visualRect(grid_->model()->index(row, 3)).bottomRight()));
+        const QRect rowOnScreen(grid_->viewport()->mapToGlobal(grid_->visualRect(Cell(row, 0)).topLeft()),
+                                grid_->viewport()->mapToGlobal(grid_->visualRect(Cell(row, 3)).bottomRight()));
         QVERIFY2(rowOnScreen.adjusted(0, 0, 0, 1).contains(menu->pos()), "the menu opens at its row");
 
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
@@ -1170,7 +1212,7 @@ private slots:
         QTest::keyClick(menu, Qt::Key(command.at(command.indexOf('&') + 1).unicode()));
         QTRY_VERIFY(!menu->isVisible());
         QCOMPARE(historiesShown, command == "履歴(&H)..." ? QStringList{"セーブファイル 2番の履歴"} : QStringList());
-        QCOMPARE(Current(), QPoint(1, row));
+        QCOMPARE(Current(), SlotCell(row, 1));
         QVERIFY(grid_->WholeRowSelected());
         QVERIFY(!Editor());
         if (command == "削除(&D)") {
@@ -1179,10 +1221,10 @@ private slots:
             QVERIFY(!platform::FileExists(game_->SlotFile(row)));
         } else if (command == "貼り付け(&V)") {
             QCOMPARE(ReadFile(game_->SlotFile(row)), std::string("four"));
-            QCOMPARE(grid_->Cell(2, row), grid_->Cell(2, 4));
+            QCOMPARE(Shown(row, 2), Shown(4, 2));
         } else if (command == "コピー(&C)") {
             QCOMPARE(watcher.seen.size(), 0);
-            Press(0, 5);
+            Press(5, 0);
             KeyToFocus(Qt::Key_V, Qt::ControlModifier);
             QCOMPARE(ReadFile(game_->SlotFile(5)), std::string("two"));
         } else {
@@ -1195,9 +1237,9 @@ private slots:
     void noMenuOnTheHeaderRow()
     {
         QVERIFY(Open());
-        Press(1, 0, Qt::RightButton);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, CellCentre(1, 0), grid_->viewport()->mapToGlobal(CellCentre(1, 0)));
-        QApplication::sendEvent(grid_->viewport(), &event);
+        PressHeader(1, Qt::RightButton);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, HeaderCentre(1), HeaderRow()->mapToGlobal(HeaderCentre(1)));
+        QApplication::sendEvent(HeaderRow(), &event);
         QVERIFY(!QApplication::activePopupWidget());
     }
 
@@ -1206,11 +1248,11 @@ private slots:
         InstallStandInGame("quit");
         QVERIFY(Open());
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
-        DoubleClick(1, 4);
+        DoubleClick(4, 1);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("New Gameを始めますか？"));
         QVERIFY(!fs::exists(FsPath(GameLog())));
-        QCOMPARE(grid_->Cell(1, 4), QStringLiteral("（空き）"));
+        QCOMPARE(Shown(4, 1), QStringLiteral("（空き）"));
         QVERIFY(!platform::FileExists(game_->SlotFile(4)));
     }
 
@@ -1219,16 +1261,16 @@ private slots:
         game_->PutSlot(3, "old", SavedAt(0));
         InstallStandInGame("save=new;quit");
         QVERIFY(Open());
-        const QString before = grid_->Cell(2, 3);
+        const QString before = Shown(3, 2);
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
-        DoubleClick(0, 3);
+        DoubleClick(3, 0);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 3番で始めますか？"));
         QCOMPARE(ReadFile(GameLog()), std::string("start old\nsaved new\nquit\n"));
         QCOMPARE(ReadFile(game_->SlotFile(3)), std::string("new"));
         QVERIFY(!platform::FileExists(game_->GameSave()));
-        QCOMPARE(grid_->Cell(2, 3), Q(SaveTimeText(game_->SlotFile(3), keeper_->TimeFormat())));
-        QVERIFY(grid_->Cell(2, 3) != before);
+        QCOMPARE(Shown(3, 2), Q(SaveTimeText(game_->SlotFile(3), keeper_->TimeFormat())));
+        QVERIFY(Shown(3, 2) != before);
         // The second press of the double-click selected the row.
         QVERIFY(grid_->WholeRowSelected());
     }
@@ -1239,10 +1281,10 @@ private slots:
         QVERIFY(Open());
         QVERIFY(!form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled());
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
-        DoubleClick(3, 6);
+        DoubleClick(6, 3);
         QCOMPARE(ReadFile(game_->SlotFile(6)), std::string("fresh"));
-        QCOMPARE(grid_->Cell(1, 6), QString());
-        QVERIFY(!grid_->Cell(2, 6).isEmpty());
+        QCOMPARE(Shown(6, 1), QString());
+        QVERIFY(!Shown(6, 2).isEmpty());
         QVERIFY(form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled());
     }
 
@@ -1271,9 +1313,9 @@ private slots:
                           rowCommands[0]->isEnabled() && !rowCommands[1]->isEnabled() && !rowCommands[2]->isEnabled() &&
                           rowCommands[4]->isEnabled();
             BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
-            Press(0, 3);
+            Press(3, 0);
             KeyToFocus(Qt::Key_Delete);
-            DoubleClick(1, 3);
+            DoubleClick(3, 1);
             form_->close();
             stillOpenAfterClose = form_->isVisible();
             boxesWhileBusy = watcher.seen;
@@ -1342,7 +1384,7 @@ private slots:
     {
         game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
-        Press(3, 2);
+        Press(2, 3);
         Type(QStringLiteral("城の前"));
         form_->findChild<QPushButton*>(widget_names::ExitButton)->click();
         QVERIFY(!form_->isVisible());
@@ -1370,12 +1412,12 @@ private slots:
         if (from == "empty") {
             BoxAnswers yes(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
             KeyToFocus(Qt::Key_Delete);
-            QCOMPARE(grid_->Cell(1, 3), QStringLiteral("（空き）"));
+            QCOMPARE(Shown(3, 1), QStringLiteral("（空き）"));
             QVERIFY(ActiveAgain(*form_));
         }
         // The whole of row 2 selected, the current cell then in row 3.
-        Press(0, 2);
-        Press(from == "name" ? 1 : 3, 3);
+        Press(2, 0);
+        Press(3, from == "name" ? 1 : 3);
         if (from == "edit") {
             Type(QStringLiteral("x"));
             QVERIFY(Editor());
@@ -1391,7 +1433,7 @@ private slots:
                                                      : QStringList{"セーブファイル 3番の履歴", "5 バイト"};
         QCOMPARE(seen, expected);
         QVERIFY(!Editor());
-        QCOMPARE(Current().y(), 3);
+        QCOMPARE(Current().first, 3);
     }
 
     // A damaged slot offers no history: its menu's item is off, and Ctrl+H says why.
@@ -1400,11 +1442,11 @@ private slots:
         game_->PutSlot(1, "one", SavedAt(0));
         fs::create_directories(FsPath(game_->SlotFile(2)));
         QVERIFY(Open());
-        QCOMPARE(grid_->Cell(1, 2), QStringLiteral("（破損）"));
+        QCOMPARE(Shown(2, 1), QStringLiteral("（破損）"));
         auto* menu = form_->findChild<QMenu*>(QStringLiteral("RowMenu"));
         QAction* history = menu->actions().last();
         for (const int row : {2, 1}) {
-            Press(1, row);
+            Press(row, 1);
             KeyToFocus(Qt::Key_Menu);
             QTRY_VERIFY(menu->isVisible());
             QCOMPARE(history->isEnabled(), row != 2);
@@ -1412,7 +1454,7 @@ private slots:
             QTRY_VERIFY(!menu->isVisible());
         }
 
-        Press(1, 2);
+        Press(2, 1);
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("中止(&A)")));
         QVERIFY(!InHistory([] { KeyToFocus(Qt::Key_H, Qt::ControlModifier); }, [](HistoryWindow& window) {
             window.reject();
@@ -1530,7 +1572,7 @@ private slots:
         keeper_->SetName(1, "初め");
         for (int from = 2; from <= 4; ++from)
             CopyOver(from, 1);
-        QCOMPARE(grid_->Cell(2, 1), QStringLiteral("2024/05/06 09:08"));
+        QCOMPARE(Shown(1, 2), QStringLiteral("2024/05/06 09:08"));
 
         BoxAnswers boxes(BoxAnswers::Click(answer));
         QVERIFY(InHistoryOf(1, [&](HistoryWindow& window) {
@@ -1577,11 +1619,11 @@ private slots:
         }));
         if (answer == "はい(&Y)") {
             QCOMPARE(ReadFile(game_->SlotFile(1)), std::string("v0"));
-            QCOMPARE(grid_->Cell(2, 1), QStringLiteral("2024/05/06 09:05"));
-            QCOMPARE(grid_->Cell(1, 1), QStringLiteral("初め"));
+            QCOMPARE(Shown(1, 2), QStringLiteral("2024/05/06 09:05"));
+            QCOMPARE(Shown(1, 1), QStringLiteral("初め"));
         } else {
             QCOMPARE(ReadFile(game_->SlotFile(1)), std::string("v3"));
-            QCOMPARE(grid_->Cell(2, 1), QStringLiteral("2024/05/06 09:08"));
+            QCOMPARE(Shown(1, 2), QStringLiteral("2024/05/06 09:08"));
         }
     }
 
@@ -1781,7 +1823,7 @@ private slots:
             KeyToFocus(Qt::Key_Escape);
         }));
         QCOMPARE(ReadFile(game_->SlotFile(1)), std::string("first play"));
-        QCOMPARE(grid_->Cell(2, 1), Q(SaveTimeText(game_->SlotFile(1), keeper_->TimeFormat())));
+        QCOMPARE(Shown(1, 2), Q(SaveTimeText(game_->SlotFile(1), keeper_->TimeFormat())));
     }
 };
 

@@ -154,20 +154,24 @@ def main():
     grid = within_deadline("the grid", lambda: found(Atspi.Role.TABLE))
     check("the grid's name", grid.get_name(), "セーブファイル")
     table = grid
-    check("rows", table.get_n_rows(), 9)
+    # One row a slot: the header row is the columns' headers, not a row of data.
+    check("rows", table.get_n_rows(), 8)
     check("columns", table.get_n_columns(), 4)
+    # The number column's header is drawn empty: its name is for the screen reader alone.
+    header = table.get_column_header(0)
+    check("the number column's header", header.get_name() if header else None, "番号")
     for col, title in enumerate(["プレーヤ名", "保存時刻", "コメント"], start=1):
         header = table.get_column_header(col)
         check(f"column {col}'s header", header.get_name() if header else None, title)
         check(f"column {col}'s description", table.get_column_description(col), title)
-    for row in range(1, 9):
-        header = table.get_row_header(row)
-        check(f"row {row}'s header", header.get_name() if header else None, str(row))
-        check(f"row {row}'s description", table.get_row_description(row), str(row))
-    check("slot 1's number", table.get_accessible_at(1, 0).get_name(), "１")
-    check("slot 1's name", table.get_accessible_at(1, 1).get_name(), "ボブ")
-    check("slot 1's comment", table.get_accessible_at(1, 3).get_name(), "四十時間")
-    check("slot 2's name", table.get_accessible_at(2, 1).get_name(), "（空き）")
+    for slot in range(1, 9):
+        header = table.get_row_header(slot - 1)
+        check(f"row {slot}'s header", header.get_name() if header else None, str(slot))
+        check(f"row {slot}'s description", table.get_row_description(slot - 1), str(slot))
+    check("slot 1's number", table.get_accessible_at(0, 0).get_name(), "１")
+    check("slot 1's name", table.get_accessible_at(0, 1).get_name(), "ボブ")
+    check("slot 1's comment", table.get_accessible_at(0, 3).get_name(), "四十時間")
+    check("slot 2's name", table.get_accessible_at(1, 1).get_name(), "（空き）")
 
     # File > Import from the keyboard: the chooser's tree has a name, and Esc ends the chooser.
     give_focus(window, MAIN_WINDOW)
