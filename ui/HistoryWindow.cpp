@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -63,6 +64,9 @@ HistoryWindow::HistoryWindow(SlotKeeper& keeper, int row, QWidget* parent)
     keepButton_->setObjectName(widget_names::KeepButton);
     keepButton_->setAccessibleName(QStringLiteral("保護"));
     keepButton_->setCheckable(true);
+    // Pressed by its key or the mouse, it leaves the focus on the list: the user hears and
+    // sees the line it marked, and Enter there restores that line.
+    keepButton_->setFocusPolicy(Qt::TabFocus);
     closeButton_ = new QPushButton(QStringLiteral("閉じる"), this);
     closeButton_->setObjectName(widget_names::CloseButton);
     closeButton_->setAccessibleName(QStringLiteral("閉じる"));
@@ -75,6 +79,12 @@ HistoryWindow::HistoryWindow(SlotKeeper& keeper, int row, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
+
+    restoreButton_->setToolTip(QStringLiteral("選んだ版に戻します（Enter、Alt+R）"));
+    keepButton_->setToolTip(QStringLiteral("選んだ版を保護します。もう一度で解除します（Alt+P）"));
+    closeButton_->setToolTip(QStringLiteral("閉じます（Esc）"));
+    for (QPushButton* button : {restoreButton_, keepButton_, closeButton_})
+        button->installEventFilter(this);
 
     connect(restoreButton_, &QPushButton::clicked, this, &HistoryWindow::Restore);
     connect(keepButton_, &QPushButton::clicked, this, &HistoryWindow::SetKept);
@@ -196,6 +206,20 @@ void HistoryWindow::Restore()
     ShowVersions(keeper_.History().Restore(row_, id) == CommandOutcome::Done ? std::string() : id);
 }
 
+// Up and Down move in the list, from a button too: there they go back to the list, on its
+// line, where a dialog's buttons would hand the focus on to この版に戻す.
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if ((key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) && key.modifiers() == Qt::NoModifier) {
+            list_->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void HistoryWindow::SetKept(bool kept)
 {
     const SlotVersion* version = CurrentVersion();
@@ -205,4 +229,5 @@ void HistoryWindow::SetKept(bool kept)
     // A failure is shown by the keeper; the list shows what the history holds either way.
     static_cast<void>(keeper_.History().SetKept(row_, id, kept));
     ShowVersions(id);
+    list_->setFocus(Qt::OtherFocusReason);
 }

@@ -26,6 +26,9 @@ public:
     // A size as the list shows it: bytes below 1 KB, else KB, MB or GB (of 1024).
     static QString SizeText(std::uint64_t bytes);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Reads the history again; the line of that version, if it is still there, becomes the
     // current one, else the newest.

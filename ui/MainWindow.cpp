@@ -93,18 +93,24 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     slotGrid_->setObjectName(QStringLiteral("SG1"));
     slotGrid_->setAccessibleName(QStringLiteral("セーブファイル"));
     slotGrid_->setGeometry(13, 69, 497, 148);
+    slotGrid_->setToolTip(QStringLiteral("Ctrl+Enter：選んだ行で始める　F2：名前・コメントの編集\n"
+                                         "Shift+Space：行の選択　Ctrl+H：履歴\n"
+                                         "メニューキー、Shift+F10：行のメニュー　F6：ボタンへ"));
 
     startButton_ = new QPushButton(ButtonImages::Jewel(), QStringLiteral("Quilの世界に入る"), client);
     startButton_->setObjectName(widget_names::StartButton);
     startButton_->setFont(Bold(startButton_->font()));
     startButton_->setIconSize(QSize(16, 16));
     startButton_->setGeometry(88, 225, 145, 30);
+    startButton_->setToolTip(QStringLiteral("選んだ行のセーブファイルで始めます（Enter、Space。表ではCtrl+Enter）\n"
+                                            "F6：次へ"));
 
     exitButton_ = new QPushButton(ButtonImages::Cross(), QStringLiteral("現実に帰る"), client);
     exitButton_->setObjectName(widget_names::ExitButton);
     exitButton_->setFont(Bold(exitButton_->font()));
     exitButton_->setIconSize(QSize(18, 18));
     exitButton_->setGeometry(296, 225, 145, 30);
+    exitButton_->setToolTip(QStringLiteral("終わります（Enter、Space）\nF6：表へ"));
 
     fileMenu_ = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
     fileMenu_->setObjectName(QStringLiteral("File1"));

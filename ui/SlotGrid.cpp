@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QValidator>
 
 #include "core/SlotTable.h"
@@ -316,6 +317,10 @@ void SlotGrid::mouseReleaseEvent(QMouseEvent* event)
 // is remembered, and the pointer over it switches editing off.
 bool SlotGrid::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::ToolTip) {
+        ShowToolTip(static_cast<const QHelpEvent&>(*event), horizontalHeader()->viewport());
+        return true;
+    }
     if (watched != horizontalHeader()->viewport() || !IsMouse(*event))
         return QTableView::eventFilter(watched, event);
     const auto& mouse = static_cast<const QMouseEvent&>(*event);
@@ -337,6 +342,20 @@ bool SlotGrid::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return true;
+}
+
+// The cells have no tooltips of their own.
+bool SlotGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    ShowToolTip(static_cast<const QHelpEvent&>(*event), viewport());
+    return true;
+}
+
+void SlotGrid::ShowToolTip(const QHelpEvent& event, QWidget* over)
+{
+    QToolTip::showText(event.globalPos(), toolTip(), over);
 }
 
 void SlotGrid::Pressed(const QModelIndex& cell, bool onHeader)
@@ -378,6 +397,12 @@ bool SlotGrid::SlotKey(const QKeyEvent& event)
     const int slot = CurrentSlot();
     if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
         AskForRowMenu();
+        return false;
+    }
+    // The double-click of the keyboard, on the current row; an open edit ends first.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::ControlModifier) {
+        CloseEditor();
+        emit StartAsked(slot);
         return false;
     }
     // The keyboard's press on the number cell. In an open edit it stays a space.

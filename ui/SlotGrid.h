@@ -67,11 +67,14 @@ protected:
     void keyboardSearch(const QString& search) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     class CellDelegate;
 
     void SetEditing(bool on);
+    // The grid's tooltip, the same over every cell and the header row.
+    void ShowToolTip(const QHelpEvent& event, QWidget* over);
     // The press handling that follows the grid's own: remembers the cell pressed (a press
     // on the header row too) and selects the row of a number cell.
     void Pressed(const QModelIndex& cell, bool onHeader);

@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include "core/SaveTime.h"
@@ -1132,6 +1133,88 @@ private slots:
         QVERIFY(!grid_->WholeRowSelected());
     }
 
+    void controlEnterAsksToStartTheCurrentRow_data()
+    {
+        QTest::addColumn<SlotCell>("cell");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("an occupied slot's name") << SlotCell(2, 1) << false << int(Qt::Key_Return)
+                                                 << "セーブファイル 2番で始めますか？";
+        QTest::newRow("its save time, the keypad's Enter") << SlotCell(2, 2) << false << int(Qt::Key_Enter)
+                                                            << "セーブファイル 2番で始めますか？";
+        QTest::newRow("an empty slot") << SlotCell(5, 3) << false << int(Qt::Key_Return) << "New Gameを始めますか？";
+        QTest::newRow("an open edit, ended first") << SlotCell(2, 3) << true << int(Qt::Key_Return)
+                                                   << "セーブファイル 2番で始めますか？";
+    }
+
+    // Ctrl+Enter asks as a double-click does, for the current cell's row; Yes starts the game.
+    void controlEnterAsksToStartTheCurrentRow()
+    {
+        QFETCH(SlotCell, cell);
+        QFETCH(bool, editing);
+        QFETCH(int, key);
+        QFETCH(QString, question);
+        game_->PutSlot(2, "two", SavedAt(0));
+        InstallStandInGame("quit");
+        QVERIFY(Open());
+        Press(cell.first, cell.second);
+        if (editing) {
+            Type(QStringLiteral("x"));
+            QVERIFY(Editor());
+        }
+        const Qt::KeyboardModifiers modifiers =
+            Qt::ControlModifier | (key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        bool editorAtQuestion = true;
+        {
+            BoxAnswers no([&](QMessageBox& box) {
+                editorAtQuestion = Editor() != nullptr;
+                Button(box, QStringLiteral("いいえ(&N)"))->click();
+            });
+            KeyToFocus(Qt::Key(key), modifiers);
+            QCOMPARE(no.seen.size(), 1);
+            QCOMPARE(no.seen.first().text, question);
+        }
+        QVERIFY(!editorAtQuestion);
+        QVERIFY(!Editor());
+        if (editing)
+            QCOMPARE(Shown(2, 3), QStringLiteral("x"));
+        QVERIFY(!fs::exists(FsPath(GameLog())));
+
+        QVERIFY(ActiveAgain(*form_));
+        BoxAnswers yes(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
+        KeyToFocus(Qt::Key(key), modifiers);
+        QCOMPARE(yes.seen.size(), 1);
+        QCOMPARE(ReadFile(GameLog()), cell.first == 2 ? std::string("start two\nquit\n") : std::string("start new\nquit\n"));
+    }
+
+    // The grid and the buttons name their keys where the pointer rests; the hints above the
+    // grid keep their words.
+    void tooltipsNameTheKeys()
+    {
+        QVERIFY(Open());
+        for (const char* key : {"Ctrl+Enter", "F2", "Ctrl+H", "F6", "メニューキー", "Shift+F10"})
+            QVERIFY2(grid_->toolTip().contains(QString::fromUtf8(key)), key);
+        for (const QString& name : {widget_names::StartButton, widget_names::ExitButton}) {
+            const QString tip = form_->findChild<QPushButton*>(name)->toolTip();
+            for (const char* key : {"Enter", "F6"})
+                QVERIFY2(tip.contains(QString::fromUtf8(key)), qPrintable(name + " " + key));
+        }
+        const QList<std::pair<QWidget*, QPoint>> places = {{grid_->viewport(), CellCentre(3, 1)},
+                                                           {HeaderRow(), HeaderCentre(2)}};
+        for (const auto& [widget, at] : places) {
+            QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+            QApplication::sendEvent(widget, &help);
+            QTRY_COMPARE(QToolTip::text(), grid_->toolTip());
+            QToolTip::hideText();
+        }
+        auto* group = form_->findChild<QGroupBox*>(QStringLiteral("GroupBox1"));
+        QCOMPARE(group->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                 QStringLiteral("起動したいファイルを選び、ボタンを押して下さい。（空き）を選ぶとNew Gameです。"));
+        QCOMPARE(group->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+                 QStringLiteral("番号をクリックすると、行のコピー(Ctrl+C)、貼り付け(Ctrl+V)、削除(Del)ができます。"));
+    }
+
     void rowMenu_data()
     {
         QTest::addColumn<QString>("opener");
@@ -1700,9 +1783,10 @@ private slots:
             KeyToFocus(Qt::Key_P, Qt::AltModifier);
             QTRY_COMPARE(marks(window), (QStringList{"＊", ""}));
             QVERIFY(keep->isChecked());
-            // Where the user left it: a second Space releases the version, never closes the window.
-            QCOMPARE(QApplication::focusWidget(), keep);
+            // Back on the list, on the same line: the next Enter restores the version looked at.
             QTreeWidget* list = HistoryList(window);
+            QCOMPARE(QApplication::focusWidget(), list);
+            QCOMPARE(CurrentLine(window), 0);
             QCOMPARE(list->topLevelItem(0)->data(HistoryWindow::KeptCol, Qt::AccessibleTextRole).toString(),
                      QStringLiteral("保護"));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -1720,6 +1804,47 @@ private slots:
             QTest::mouseClick(keep, Qt::LeftButton);
             QCOMPARE(marks(window), (QStringList{"", ""}));
             QVERIFY(!keep->isChecked());
+            window.reject();
+        }));
+    }
+
+    // Up and Down from a button go back to the list, on its line, and never onto この版に戻す:
+    // Enter restores only the version the user last looked at. Each button names its keys.
+    void upAndDownInTheHistoryGoBackToTheList()
+    {
+        game_->PutSlot(1, "one", SavedAt(0));
+        game_->PutSlot(2, "two", SavedAt(1));
+        game_->PutSlot(3, "three", SavedAt(2));
+        QVERIFY(Open());
+        CopyOver(2, 1);
+        CopyOver(3, 1);
+        BoxAnswers no(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
+        QVERIFY(InHistoryOf(1, [&](HistoryWindow& window) {
+            QTreeWidget* list = HistoryList(window);
+            KeyToFocus(Qt::Key_Down);
+            QCOMPARE(CurrentLine(window), 1);
+            for (const QString& name : {widget_names::KeepButton, widget_names::CloseButton}) {
+                for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) {
+                    HistoryButton(window, name)->setFocus();
+                    KeyToFocus(key);
+                    QCOMPARE(QApplication::focusWidget(), list);
+                    QCOMPARE(CurrentLine(window), 1);
+                }
+            }
+            KeyToFocus(Qt::Key_Return);
+            QVERIFY(ActiveAgain(window));
+            QCOMPARE(no.seen.size(), 1);
+            QCOMPARE(no.seen.first().text, QStringLiteral("セーブファイル 1番を %1 の版に戻しますか？")
+                                               .arg(Lines(window)[1][HistoryWindow::SaveTimeCol]));
+
+            const QList<std::pair<QString, QStringList>> keys = {
+                {widget_names::RestoreButton, {"Enter", "Alt+R"}},
+                {widget_names::KeepButton, {"Alt+P"}},
+                {widget_names::CloseButton, {"Esc"}},
+            };
+            for (const auto& [name, named] : keys)
+                for (const QString& key : named)
+                    QVERIFY2(HistoryButton(window, name)->toolTip().contains(key), qPrintable(name + " " + key));
             window.reject();
         }));
     }
