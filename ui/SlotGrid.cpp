@@ -395,6 +395,8 @@ bool SlotGrid::SlotKey(const QKeyEvent& event)
     const int key = event.key();
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     const int slot = CurrentSlot();
+    // The keys themselves where no menu of the window system's comes for them first (Shift+F10
+    // on X11 and Wayland).
     if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
         AskForRowMenu();
         return false;
@@ -447,10 +449,15 @@ void SlotGrid::AskForRowMenu()
     emit RowMenuAsked(CurrentSlot(), viewport()->mapToGlobal(cell.bottomLeft()), true);
 }
 
-// The menu keys are the grid's, which sees every key first; a menu asked for by the keyboard
-// otherwise (the window system may send one for them too) would be a second one.
+// The window system's menu of the keyboard: Windows sends one for Shift+F10, which Qt gives
+// no key event, and for the Menu key after its key event; X11 sends one for the Menu key
+// before it. Whichever comes second goes to the menu already open.
 void SlotGrid::contextMenuEvent(QContextMenuEvent* event)
 {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        AskForRowMenu();
+        return;
+    }
     const QModelIndex index = indexAt(event->pos());
     if (event->reason() != QContextMenuEvent::Mouse || !index.isValid()) {
         event->ignore();

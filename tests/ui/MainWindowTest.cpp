@@ -28,6 +28,10 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "core/SaveTime.h"
 #include "core/SlotKeeper.h"
 #include "platform/Encoding.h"
@@ -1315,6 +1319,73 @@ private slots:
             QCOMPARE(ReadFile(game_->SlotFile(row)), std::string("two"));
         }
     }
+
+    void aKeyboardsContextMenuEventOpensTheRowMenu_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<bool>("menuKeyAfter");
+        QTest::newRow("alone, as Windows sends it for Shift+F10") << false << false;
+        QTest::newRow("before the Menu key, as X11 sends it") << false << true;
+        QTest::newRow("to an open edit") << true << false;
+    }
+
+    // The window system's context menu of the keyboard opens the current row's menu at its
+    // cell, once: a Menu key that follows it goes to the menu.
+    void aKeyboardsContextMenuEventOpensTheRowMenu()
+    {
+        QFETCH(bool, editing);
+        QFETCH(bool, menuKeyAfter);
+        game_->PutSlot(2, "two", SavedAt(0));
+        QVERIFY(Open());
+        Press(2, 3);
+        if (editing) {
+            Type(QStringLiteral("x"));
+            QVERIFY(Editor());
+        }
+        QWidget* target = QApplication::focusWidget();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1), target->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(target, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        if (menuKeyAfter)
+            QTest::keyClick(menu, Qt::Key_Menu);
+        QCOMPARE(QApplication::activePopupWidget(), menu);
+        QList<QMenu*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu*>(window) && window->isVisible())
+                shown << static_cast<QMenu*>(window);
+        QCOMPARE(shown, QList<QMenu*>{menu});
+        QCOMPARE(menu->pos(), grid_->viewport()->mapToGlobal(grid_->visualRect(Cell(2, 3)).bottomLeft()));
+
+        BoxAnswers no(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
+        QTest::keyClick(menu, Qt::Key_D);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(no.seen.size(), 1);
+        QCOMPARE(no.seen.first().text, QStringLiteral("セーブファイル 2番を消しますか？"));
+    }
+
+#ifdef _WIN32
+    // Qt leaves Shift+F10 to Windows, which sends the window a WM_CONTEXTMENU for it.
+    void shiftF10OpensTheRowMenuOnWindows()
+    {
+        game_->PutSlot(2, "two", SavedAt(0));
+        QVERIFY(Open());
+        Press(2, 1);
+        QVERIFY(ActiveAgain(*form_));
+        INPUT keys[4] = {};
+        const WORD codes[4] = {VK_SHIFT, VK_F10, VK_F10, VK_SHIFT};
+        for (int i = 0; i < 4; ++i) {
+            keys[i].type = INPUT_KEYBOARD;
+            keys[i].ki.wVk = codes[i];
+            keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+        }
+        QCOMPARE(SendInput(4, keys, sizeof(INPUT)), UINT(4));
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("RowMenu"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+#endif
 
     // Rows 1 to 8 only: the header row has no menu.
     void noMenuOnTheHeaderRow()
