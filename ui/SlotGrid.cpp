@@ -14,6 +14,7 @@
 #include <QValidator>
 
 #include "core/SlotTable.h"
+#include "ui/FittedSaveTime.h"
 #include "ui/SlotGridHeader.h"
 #include "ui/SlotTableModel.h"
 
@@ -110,23 +111,16 @@ public:
         painter->save();
         painter->setClipRect(option.rect);
         painter->fillRect(option.rect, option.palette.brush(back));
-        QRect textRect = option.rect.adjusted(TextIndent, 0, 0, 0);
+        const QRect textRect = option.rect.adjusted(TextIndent, 0, 0, 0);
         painter->setFont(option.font);
-        // A save time shows whole. The Japanese fonts at hand have wider digits than
-        // MS P Gothic, and a 12-hour time adds its marker, so where it does not fit it is
-        // drawn narrower, a pixel clear of the grid line. Scaled: a font's stretch narrows
-        // the text on Windows by less than it asks, and the end would be cut off.
-        const int width = painter->fontMetrics().horizontalAdvance(text);
-        const int room = textRect.width() - 1;
-        painter->save();
-        if (index.column() == SlotTableModel::SaveTimeCol && width > room) {
-            painter->translate(textRect.left(), 0);
-            painter->scale(qreal(room) / width, 1);
-            textRect = QRect(0, textRect.top(), width, textRect.height());
-        }
+        // The Japanese fonts at hand have wider digits than MS P Gothic, and a 12-hour time
+        // adds its marker: a save time that does not fit is shortened, a pixel clear of the
+        // grid line. Never drawn narrower than its font: at 96 DPI an 8 would read as a 3.
+        const QString shown = index.column() == SlotTableModel::SaveTimeCol
+                                  ? FittedSaveTime(text, painter->fontMetrics(), textRect.width() - 1)
+                                  : text;
         painter->setPen(option.palette.color(fore));
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        painter->restore();
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         if (option.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(option);

@@ -39,6 +39,7 @@
 #include "platform/Paths.h"
 #include "support/GameAndSlots.h"
 #include "support/TempFolder.h"
+#include "ui/FittedSaveTime.h"
 #include "ui/FolderTree.h"
 #include "ui/HistoryWindow.h"
 #include "ui/MessageBoxes.h"
@@ -666,8 +667,8 @@ private slots:
     }
 
     // A save time in a 12-hour format ("2026/12/16 12:42 PM") is wider than its column: it is
-    // drawn narrower, whole, never cut off at the column's edge.
-    void aLongSaveTimeIsDrawnNarrowerToFit()
+    // shortened to fit, never cut off at the column's edge.
+    void aLongSaveTimeIsShortenedToFit()
     {
         QVERIFY(Open());
         const int col = SlotTableModel::SaveTimeCol;
@@ -688,6 +689,39 @@ private slots:
         };
         QVERIFY2(ink(narrow.width() * 7 / 8, narrow.width() - 1), "the time does not fill its column");
         QVERIFY2(!ink(narrow.width() - 1, narrow.width()), "the time is cut off at the column's edge");
+    }
+
+    void aSaveTimeIsDrawnAtTheFontsOwnWidth_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("timeOfDay");
+        QTest::newRow("8:08 PM") << "2028/08/08 8:08 PM" << "8:08";
+        QTest::newRow("12:00 PM") << "2027/10/10 12:00 PM" << "12:00";
+        QTest::newRow("24-hour") << "2024/05/06 09:05" << "09:05";
+    }
+
+    // A time too wide for its column is drawn shortened, as the font draws it, never squeezed
+    // (at 96 DPI a squeezed 8 reads as 3, and a space goes); its hour and minutes show whole.
+    void aSaveTimeIsDrawnAtTheFontsOwnWidth()
+    {
+        QFETCH(QString, time);
+        QFETCH(QString, timeOfDay);
+        QVERIFY(Open());
+        const QSize cell = grid_->visualRect(Cell(3, SlotTableModel::SaveTimeCol)).size();
+        const int room = cell.width() - SlotGrid::TextIndent - 1;
+        const QString shown = FittedSaveTime(time, grid_->fontMetrics(), room);
+        QVERIFY(grid_->fontMetrics().horizontalAdvance(shown) <= room);
+        QVERIFY2(shown.contains(timeOfDay), qPrintable(shown));
+
+        QImage plain(cell, QImage::Format_RGB32);
+        plain.fill(grid_->palette().color(QPalette::Base));
+        QPainter painter(&plain);
+        painter.setFont(grid_->font());
+        painter.setPen(grid_->palette().color(QPalette::Text));
+        painter.drawText(QRect(QPoint(SlotGrid::TextIndent, 0), cell - QSize(SlotGrid::TextIndent, 0)),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        painter.end();
+        QCOMPARE(DrawnSaveTime(time, cell), plain);
     }
 
     void exportFollowsTheSlots()
