@@ -5,6 +5,7 @@
 #include <QBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -12,6 +13,7 @@
 
 #include "core/Messages.h"
 #include "core/SlotKeeper.h"
+#include "ui/CurrentCellFocus.h"
 #include "ui/LaidOutTextDelegate.h"
 #include "ui/ProgramIcon.h"
 #include "ui/VersionList.h"
@@ -85,6 +87,13 @@ HistoryWindow::HistoryWindow(SlotKeeper& keeper, int row, QWidget* parent)
     closeButton_->setToolTip(QStringLiteral("閉じます（Esc）"));
     for (QPushButton* button : {restoreButton_, keepButton_, closeButton_})
         button->installEventFilter(this);
+    list_->installEventFilter(this);
+    // What an empty list shows in its first line, and what a screen reader says of it.
+    emptyLine_ = new QLabel(QStringLiteral("履歴はありません"), list_->viewport());
+    emptyLine_->setForegroundRole(QPalette::Text);
+    emptyLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    emptyLine_->adjustSize();
+    emptyLine_->move(list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1, 0);
 
     connect(restoreButton_, &QPushButton::clicked, this, &HistoryWindow::Restore);
     connect(keepButton_, &QPushButton::clicked, this, &HistoryWindow::SetKept);
@@ -154,6 +163,8 @@ void HistoryWindow::ShowVersions(const std::string& currentId)
         lines << item;
     }
     list_->addTopLevelItems(lines);
+    emptyLine_->setVisible(lines.isEmpty());
+    list_->setAccessibleDescription(lines.isEmpty() ? emptyLine_->text() : QString());
     FitColumns();
     if (!current)
         current = list_->topLevelItem(0);
@@ -210,7 +221,10 @@ void HistoryWindow::Restore()
 // line, where a dialog's buttons would hand the focus on to この版に戻す.
 bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    // A screen reader hears the version the focus came to, as the window opens too.
+    if (watched == list_ && event->type() == QEvent::FocusIn)
+        TellFocusOnCurrentCell(*list_);
+    if (watched != list_ && event->type() == QEvent::KeyPress) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         if ((key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) && key.modifiers() == Qt::NoModifier) {
             list_->setFocus(Qt::OtherFocusReason);

@@ -9,6 +9,7 @@
 #include "core/SlotHistory.h"
 
 class LaidOutTextDelegate;
+class QLabel;
 class QPushButton;
 class SlotKeeper;
 class VersionList;
@@ -45,6 +46,7 @@ private:
     int row_;
     std::vector<SlotVersion> versions_;
     VersionList* list_;
+    QLabel* emptyLine_;
     LaidOutTextDelegate* texts_;
     QPushButton* restoreButton_;
     QPushButton* keepButton_;

@@ -388,10 +388,10 @@ void MainWindow::PasteRow(int row)
     keeper_.Commands().Paste(row);
 }
 
-void MainWindow::OpenRowMenu(int row, const QPoint& globalPos, bool)
+void MainWindow::OpenRowMenu(int row, const QPoint& globalPos, bool byKeyboard)
 {
     historyRowAction_->setEnabled(!keeper_.Slots()[row].Damaged());
-    rowMenu_->Open(row, globalPos);
+    rowMenu_->Open(row, globalPos, byKeyboard);
 }
 
 // A damaged slot has no history to show: the user learns why, as a double-click on it does.

@@ -14,6 +14,7 @@
 #include <QValidator>
 
 #include "core/SlotTable.h"
+#include "ui/CurrentCellFocus.h"
 #include "ui/FittedSaveTime.h"
 #include "ui/SlotGridHeader.h"
 #include "ui/SlotTableModel.h"
@@ -255,6 +256,14 @@ void SlotGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     const QModelIndex edited = currentIndex();
     QTableView::closeEditor(editor, hint);
     emit EditEnded(SlotTableModel::SlotOfRow(edited.row()));
+}
+
+// A screen reader hears the cell the focus came to: as the window opens, and when the focus
+// comes back from the buttons, the row's menu or another window.
+void SlotGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    TellFocusOnCurrentCell(*this);
 }
 
 void SlotGrid::CloseEditor()

@@ -99,6 +99,15 @@ QList<QStringList> Lines(const HistoryWindow& window)
     return lines;
 }
 
+// The text the list shows where it has no line; empty when it shows none.
+QString EmptyLine(const HistoryWindow& window)
+{
+    for (const QLabel* label : HistoryList(window)->viewport()->findChildren<QLabel*>())
+        if (label->isVisible())
+            return label->text();
+    return {};
+}
+
 int CurrentLine(const HistoryWindow& window)
 {
     return HistoryList(window)->currentIndex().row();
@@ -1390,6 +1399,8 @@ private slots:
                 shown << static_cast<QMenu*>(window);
         QCOMPARE(shown, QList<QMenu*>{menu});
         QCOMPARE(menu->pos(), grid_->viewport()->mapToGlobal(grid_->visualRect(Cell(2, 3)).bottomLeft()));
+        // Opened by the keyboard, its first command is the active one, as a screen reader tells it.
+        QCOMPARE(menu->activeAction(), menu->actions().first());
 
         BoxAnswers no(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         QTest::keyClick(menu, Qt::Key_D);
@@ -1699,6 +1710,8 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), list);
             QCOMPARE(CurrentLine(window), 0);
             QCOMPARE(list->accessibleName(), QStringLiteral("履歴"));
+            QCOMPARE(EmptyLine(window), QString());
+            QCOMPARE(list->accessibleDescription(), QString());
             const QList<std::pair<QString, QString>> buttons = {
                 {widget_names::RestoreButton, "この版に戻す(&R)"},
                 {widget_names::KeepButton, "保護(&P)"},
@@ -1970,6 +1983,9 @@ private slots:
         QVERIFY(InHistoryOf(1, [&](HistoryWindow& window) {
             QPushButton* close = HistoryButton(window, widget_names::CloseButton);
             QCOMPARE(Lines(window).size(), 0);
+            // The empty list says so in its first line, and to a screen reader.
+            QCOMPARE(EmptyLine(window), QStringLiteral("履歴はありません"));
+            QCOMPARE(HistoryList(window)->accessibleDescription(), QStringLiteral("履歴はありません"));
             QVERIFY(!HistoryButton(window, widget_names::RestoreButton)->isEnabled());
             QVERIFY(!HistoryButton(window, widget_names::KeepButton)->isEnabled());
             if (how == "Esc") {
