@@ -20,6 +20,8 @@ import time
 
 import gi
 
+import test_ending
+
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
@@ -42,15 +44,7 @@ def check(what, seen, expected):
 
 
 def finish():
-    if program is not None and program.poll() is None:
-        program.terminate()
-        program.wait()
-    for failure in failures:
-        print("FAIL:", failure, file=sys.stderr)
-    if failures:
-        sys.exit(1)
-    print("accessible names: all checks passed")
-    sys.exit(0)
+    test_ending.end("accessible names", failures, [program])
 
 
 def within_deadline(what, look):

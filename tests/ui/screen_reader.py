@@ -17,6 +17,8 @@ import threading
 import time
 import tty
 
+import test_ending
+
 DEADLINE_S = 30
 SPEECH = " - SPEECH OUTPUT: '"
 
@@ -25,16 +27,7 @@ processes = []
 
 
 def finish():
-    for process in processes:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
-    for failure in failures:
-        print("FAIL:", failure, file=sys.stderr)
-    if failures:
-        sys.exit(1)
-    print("screen reader: all checks passed")
-    sys.exit(0)
+    test_ending.end("screen reader", failures, processes)
 
 
 class Speech:
