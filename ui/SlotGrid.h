@@ -33,9 +33,6 @@ public:
 
     // Ends an open in-place edit; the cell keeps what was typed.
     void CloseEditor();
-    bool EditorOpen() const { return OpenEditorWidget() != nullptr; }
-    // The editing switch: may an in-place edit start?
-    bool Editing() const;
 
     // How the grid draws its cells and lines, for its header row.
     QStyleOptionViewItem CellOption() const;
@@ -73,7 +70,10 @@ protected:
 private:
     class CellDelegate;
 
+    // The editing switch: may an in-place edit start?
     void SetEditing(bool on);
+    bool Editing() const;
+    bool EditorOpen() const { return OpenEditorWidget() != nullptr; }
     // The grid's tooltip, the same over every cell and the header row.
     void ShowToolTip(const QHelpEvent& event, QWidget* over);
     // The press handling that follows the grid's own: remembers the cell pressed (a press
