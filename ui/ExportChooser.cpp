@@ -47,9 +47,11 @@ void ExportChooser::MakeNewFolder()
         tree_->Refresh();
         MessageBoxes::Show(MessageBoxes::Kind::Error, QString::fromUtf8(messages::FolderExistsAlready));
         break;
+    // The tree takes the focus from the button, where a second Enter would ask again.
     case Outcome::Made:
         tree_->Refresh();
         tree_->SelectFolder(folder.path);
+        tree_->setFocus(Qt::OtherFocusReason);
         break;
     case Outcome::Failed:
         MessageBoxes::Show(MessageBoxes::Kind::Error,

@@ -4,6 +4,8 @@
 
 #include <QBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -11,6 +13,7 @@
 
 #include "core/Messages.h"
 #include "core/SlotKeeper.h"
+#include "ui/CurrentCellFocus.h"
 #include "ui/LaidOutTextDelegate.h"
 #include "ui/ProgramIcon.h"
 #include "ui/VersionList.h"
@@ -63,6 +66,9 @@ HistoryWindow::HistoryWindow(SlotKeeper& keeper, int row, QWidget* parent)
     keepButton_->setObjectName(widget_names::KeepButton);
     keepButton_->setAccessibleName(QStringLiteral("保護"));
     keepButton_->setCheckable(true);
+    // Pressed by its key or the mouse, it leaves the focus on the list: the user hears and
+    // sees the line it marked, and Enter there restores that line.
+    keepButton_->setFocusPolicy(Qt::TabFocus);
     closeButton_ = new QPushButton(QStringLiteral("閉じる"), this);
     closeButton_->setObjectName(widget_names::CloseButton);
     closeButton_->setAccessibleName(QStringLiteral("閉じる"));
@@ -75,6 +81,19 @@ HistoryWindow::HistoryWindow(SlotKeeper& keeper, int row, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_, 1);
     layout->addLayout(buttons);
+
+    restoreButton_->setToolTip(QStringLiteral("選んだ版に戻します（Enter、Alt+R）"));
+    keepButton_->setToolTip(QStringLiteral("選んだ版を保護します。もう一度で解除します（Alt+P）"));
+    closeButton_->setToolTip(QStringLiteral("閉じます（Esc）"));
+    for (QPushButton* button : {restoreButton_, keepButton_, closeButton_})
+        button->installEventFilter(this);
+    list_->installEventFilter(this);
+    // What an empty list shows in its first line, and what a screen reader says of it.
+    emptyLine_ = new QLabel(QStringLiteral("履歴はありません"), list_->viewport());
+    emptyLine_->setForegroundRole(QPalette::Text);
+    emptyLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    emptyLine_->adjustSize();
+    emptyLine_->move(list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1, 0);
 
     connect(restoreButton_, &QPushButton::clicked, this, &HistoryWindow::Restore);
     connect(keepButton_, &QPushButton::clicked, this, &HistoryWindow::SetKept);
@@ -144,6 +163,8 @@ void HistoryWindow::ShowVersions(const std::string& currentId)
         lines << item;
     }
     list_->addTopLevelItems(lines);
+    emptyLine_->setVisible(lines.isEmpty());
+    list_->setAccessibleDescription(lines.isEmpty() ? emptyLine_->text() : QString());
     FitColumns();
     if (!current)
         current = list_->topLevelItem(0);
@@ -196,6 +217,23 @@ void HistoryWindow::Restore()
     ShowVersions(keeper_.History().Restore(row_, id) == CommandOutcome::Done ? std::string() : id);
 }
 
+// Up and Down move in the list, from a button too: there they go back to the list, on its
+// line, where a dialog's buttons would hand the focus on to この版に戻す.
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A screen reader hears the version the focus came to, as the window opens too.
+    if (watched == list_ && event->type() == QEvent::FocusIn)
+        TellFocusOnCurrentCell(*list_);
+    if (watched != list_ && event->type() == QEvent::KeyPress) {
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if ((key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) && key.modifiers() == Qt::NoModifier) {
+            list_->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void HistoryWindow::SetKept(bool kept)
 {
     const SlotVersion* version = CurrentVersion();
@@ -205,4 +243,5 @@ void HistoryWindow::SetKept(bool kept)
     // A failure is shown by the keeper; the list shows what the history holds either way.
     static_cast<void>(keeper_.History().SetKept(row_, id, kept));
     ShowVersions(id);
+    list_->setFocus(Qt::OtherFocusReason);
 }

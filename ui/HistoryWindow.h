@@ -9,6 +9,7 @@
 #include "core/SlotHistory.h"
 
 class LaidOutTextDelegate;
+class QLabel;
 class QPushButton;
 class SlotKeeper;
 class VersionList;
@@ -26,6 +27,9 @@ public:
     // A size as the list shows it: bytes below 1 KB, else KB, MB or GB (of 1024).
     static QString SizeText(std::uint64_t bytes);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Reads the history again; the line of that version, if it is still there, becomes the
     // current one, else the newest.
@@ -42,6 +46,7 @@ private:
     int row_;
     std::vector<SlotVersion> versions_;
     VersionList* list_;
+    QLabel* emptyLine_;
     LaidOutTextDelegate* texts_;
     QPushButton* restoreButton_;
     QPushButton* keepButton_;

@@ -26,6 +26,7 @@
 #include "ui/QtUserInterface.h"
 #include "ui/RowMenu.h"
 #include "ui/SlotGrid.h"
+#include "ui/SlotTableModel.h"
 #include "ui/UnseenStores.h"
 #include "ui/WidgetNames.h"
 #include "ui/WorkView.h"
@@ -36,11 +37,6 @@ QFont Bold(QFont font)
 {
     font.setBold(true);
     return font;
-}
-
-QString Text(const std::string& utf8)
-{
-    return QString::fromStdString(utf8);
 }
 
 }  // namespace
@@ -81,22 +77,29 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     slotCommandsHint_->move(37, 37);
     slotCommandsHint_->adjustSize();
 
-    slotGrid_ = new SlotGrid(client);
+    slotModel_ = new SlotTableModel(keeper_, this);
+    slotGrid_ = new SlotGrid(*slotModel_, client);
     slotGrid_->setObjectName(QStringLiteral("SG1"));
     slotGrid_->setAccessibleName(QStringLiteral("セーブファイル"));
     slotGrid_->setGeometry(13, 69, 497, 148);
+    slotGrid_->setToolTip(QStringLiteral("Ctrl+Enter：選んだ行で始める　F2：名前・コメントの編集\n"
+                                         "Shift+Space：行の選択　Ctrl+H：履歴\n"
+                                         "メニューキー、Shift+F10：行のメニュー　F6：ボタンへ"));
 
     startButton_ = new QPushButton(ButtonImages::Jewel(), QStringLiteral("Quilの世界に入る"), client);
     startButton_->setObjectName(widget_names::StartButton);
     startButton_->setFont(Bold(startButton_->font()));
     startButton_->setIconSize(QSize(16, 16));
     startButton_->setGeometry(88, 225, 145, 30);
+    startButton_->setToolTip(QStringLiteral("選んだ行のセーブファイルで始めます（Enter、Space。表ではCtrl+Enter）\n"
+                                            "F6：次へ"));
 
     exitButton_ = new QPushButton(ButtonImages::Cross(), QStringLiteral("現実に帰る"), client);
     exitButton_->setObjectName(widget_names::ExitButton);
     exitButton_->setFont(Bold(exitButton_->font()));
     exitButton_->setIconSize(QSize(18, 18));
     exitButton_->setGeometry(296, 225, 145, 30);
+    exitButton_->setToolTip(QStringLiteral("終わります（Enter、Space）\nF6：表へ"));
 
     fileMenu_ = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
     fileMenu_->setObjectName(QStringLiteral("File1"));
@@ -155,8 +158,17 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     connect(exportAction_, &QAction::triggered, this, &MainWindow::ExportSet);
     connect(importAction_, &QAction::triggered, this, &MainWindow::ImportSet);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::ShowAbout);
-    connect(slotGrid_, &QTableWidget::cellChanged, this, [this](int row, int col) { GridCellEdited(col, row); });
-    connect(slotGrid_, &SlotGrid::EditEnded, this, [this](int, int row) { GridEditEnded(row); });
+    connect(slotModel_, &SlotTableModel::TextTyped, this, [this] {
+        if (!storeTimer_->isActive())
+            storeTimer_->start();
+    });
+    connect(slotGrid_, &SlotGrid::EditEnded, this, &MainWindow::GridEditEnded);
+    connect(slotGrid_, &SlotGrid::StartAsked, this, &MainWindow::AskToStart);
+    connect(slotGrid_, &SlotGrid::DeleteAsked, this, &MainWindow::DeleteRow);
+    connect(slotGrid_, &SlotGrid::CopyAsked, this, [this](int slot) { keeper_.Commands().Copy(slot); });
+    connect(slotGrid_, &SlotGrid::PasteAsked, this, &MainWindow::PasteRow);
+    connect(slotGrid_, &SlotGrid::HistoryAsked, this, &MainWindow::ShowHistory);
+    connect(slotGrid_, &SlotGrid::RowMenuAsked, this, &MainWindow::OpenRowMenu);
     storeTimer_ = new QTimer(this);
     storeTimer_->setSingleShot(true);
     storeTimer_->setInterval(1000);
@@ -164,11 +176,6 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     // A logout may end the program without closing its window, and can wait on no box.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { StoreChangesUnseen(keeper_); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { StoreChangesUnseen(keeper_); });
-    slotGrid_->OnMouseMove = [this](const QMouseEvent& event) { GridMouseMove(event); };
-    slotGrid_->OnMouseDown = [this](const QMouseEvent& event) { GridMouseDown(event); };
-    slotGrid_->OnDblClick = [this] { GridDoubleClick(); };
-    slotGrid_->OnKeyDown = [this](const QKeyEvent& event) { return GridKeyDown(event); };
-    slotGrid_->OnRowMenu = [this](int row, const QPoint& globalPos) { OpenRowMenu(row, globalPos); };
     work.SetBusyHandler([this](bool busy) { BusyChanged(busy); });
     ui_.SetSlotsChangedHandler([this] {
         ShowTable();
@@ -187,24 +194,11 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
 MainWindow::~MainWindow()
 {
     disconnect(slotGrid_, nullptr, this, nullptr);
+    disconnect(slotModel_, nullptr, this, nullptr);
 }
 
 bool MainWindow::Start(const std::string& executablePath)
 {
-    const QStringList headers = {QString(), QStringLiteral("プレーヤ名"), QStringLiteral("保存時刻"),
-                                 QStringLiteral("コメント")};
-    for (int col = 0; col < SlotGrid::ColCount; ++col)
-        slotGrid_->SetCell(col, 0, headers[col]);
-    const QString digits = QStringLiteral("１２３４５６７８");
-    for (int row = 1; row <= SlotGrid::LastRow; ++row)
-        slotGrid_->SetCell(0, row, digits.at(row - 1));
-    // The grid's own headers stay hidden; screen readers name the columns and rows by them.
-    QStringList slotNumbers = {QString()};
-    for (int row = 1; row <= SlotGrid::LastRow; ++row)
-        slotNumbers << QString::number(row);
-    slotGrid_->setHorizontalHeaderLabels(headers);
-    slotGrid_->setVerticalHeaderLabels(slotNumbers);
-
     const bool created = keeper_.Start(executablePath) == SlotKeeper::Started::Yes;
     ShowTable();
     UpdateCommands();
@@ -269,18 +263,7 @@ void MainWindow::ShowTable()
 {
     // An open edit would write its old text over what the keeper just changed.
     slotGrid_->CloseEditor();
-    for (int slot = 1; slot <= SlotCount; ++slot)
-        ShowRow(slot);
-}
-
-void MainWindow::ShowRow(int slot)
-{
-    if (slot < 1 || slot > SlotCount)
-        return;
-    const SlotRow row = keeper_.Row(slot);
-    slotGrid_->SetCell(1, slot, Text(row.name));
-    slotGrid_->SetCell(SlotGrid::SaveTimeCol, slot, Text(row.saveTime));
-    slotGrid_->SetCell(3, slot, Text(row.comment));
+    slotModel_->SlotsChanged();
 }
 
 void MainWindow::UpdateCommands()
@@ -315,32 +298,19 @@ void MainWindow::RunKeeperCommand(const std::function<void()>& command)
         close();
 }
 
-// A text the keeper refuses stays in the cell until the edit ends; the cell then shows
-// the row as the keeper keeps it.
-void MainWindow::GridCellEdited(int col, int row)
+void MainWindow::GridEditEnded()
 {
-    const std::string text = slotGrid_->Cell(col, row).toStdString();
-    if (col == 1)
-        keeper_.SetName(row, text);
-    else if (col == 3)
-        keeper_.SetComment(row, text);
-    if (!storeTimer_->isActive())
-        storeTimer_->start();
-}
-
-void MainWindow::GridEditEnded(int row)
-{
-    ShowRow(row);
+    slotModel_->SlotsChanged();
     storeTimer_->stop();
     keeper_.Texts().StoreChanges();
 }
 
 // As a launcher's wrapper the program ends with the cycle, so that the launcher sees its game
 // end. A launch that did not start the game leaves the window open.
-void MainWindow::LaunchSelectedRow()
+void MainWindow::Launch(int slot)
 {
-    RunKeeperCommand([this] {
-        if (keeper_.Launches().Launch(slotGrid_->Row()).Ran() && keeper_.LaunchesACommand())
+    RunKeeperCommand([this, slot] {
+        if (keeper_.Launches().Launch(slot).Ran() && keeper_.LaunchesACommand())
             closePending_ = true;
     });
 }
@@ -352,16 +322,11 @@ void MainWindow::EndRun()
     close();
 }
 
-bool MainWindow::EditableCell(int col, int row) const
-{
-    return col != SlotGrid::SaveTimeCol && SlotTable::Holds(row) && keeper_.Slots()[row].Occupied();
-}
-
 void MainWindow::StartClicked()
 {
     if (keeper_.Busy())
         return;
-    LaunchSelectedRow();
+    Launch(slotGrid_->CurrentSlot());
 }
 
 void MainWindow::ExportSet()
@@ -383,93 +348,21 @@ void MainWindow::ShowAbout()
     aboutBox_->exec();
 }
 
-void MainWindow::GridMouseMove(const QMouseEvent& event)
+// A damaged slot cannot start: no question whose Yes could only end in this error.
+void MainWindow::AskToStart(int slot)
 {
-    int col = 0;
-    int row = 0;
-    slotGrid_->SetEditing(slotGrid_->CellAt(event.position().toPoint(), &col, &row) && EditableCell(col, row));
-}
-
-void MainWindow::GridMouseDown(const QMouseEvent& event)
-{
-    int col = 0;
-    int row = 0;
-    if (!slotGrid_->CellAt(event.position().toPoint(), &col, &row))
-        return;
-    clickCol_ = col;
-    clickRow_ = row;
-    if (row == 0)
-        return;
-    if (col == 0)
-        slotGrid_->SelectRow(row);
-    else
-        slotGrid_->SelectCell(col, row);
-}
-
-void MainWindow::GridDoubleClick()
-{
-    if (clickRow_ == 0 || keeper_.Busy())
+    if (keeper_.Busy())
         return;
     // The question takes the focus, which must not find an editor still open.
     slotGrid_->CloseEditor();
-    // A damaged slot cannot start: no question whose Yes could only end in this error.
-    if (keeper_.Slots()[clickRow_].Damaged()) {
-        ui_.ShowError(messages::DamagedSlot(clickRow_));
+    if (keeper_.Slots()[slot].Damaged()) {
+        ui_.ShowError(messages::DamagedSlot(slot));
         return;
     }
-    const std::string question =
-        keeper_.Slots()[clickRow_].Occupied() ? messages::StartWithSlotQuestion(clickRow_)
-                                              : std::string(messages::NewGameQuestion);
+    const std::string question = keeper_.Slots()[slot].Occupied() ? messages::StartWithSlotQuestion(slot)
+                                                                   : std::string(messages::NewGameQuestion);
     if (ui_.Confirm(question))
-        LaunchSelectedRow();
-}
-
-// Slot commands first, on a whole selected row; then the editing switch, which discards
-// every key but Tab and the arrows where no edit may start.
-bool MainWindow::GridKeyDown(const QKeyEvent& event)
-{
-    const int key = event.key();
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
-    const int row = slotGrid_->Row();
-    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
-        const QRect cell = slotGrid_->visualRect(slotGrid_->currentIndex());
-        OpenRowMenu(row, slotGrid_->viewport()->mapToGlobal(cell.bottomLeft()));
-        return false;
-    }
-    // The keyboard's press on the number cell. In an open edit it stays a space.
-    if (key == Qt::Key_Space && modifiers == Qt::ShiftModifier && !slotGrid_->EditorOpen()) {
-        slotGrid_->SelectRow(row);
-        return false;
-    }
-    if (slotGrid_->WholeRowSelected()) {
-        const bool controlAlone =
-            modifiers == Qt::ControlModifier && QGuiApplication::mouseButtons() == Qt::NoButton;
-        if (key == Qt::Key_Delete)
-            DeleteRow(row);
-        if (key == Qt::Key_C && controlAlone)
-            keeper_.Commands().Copy(row);
-        if (key == Qt::Key_V && controlAlone)
-            PasteRow(row);
-    }
-    // The history is the current cell's row's, whatever is selected.
-    if (key == Qt::Key_H && modifiers == Qt::ControlModifier) {
-        ShowHistory(row);
-        return false;
-    }
-
-    const bool editable = EditableCell(slotGrid_->Col(), slotGrid_->Row());
-    slotGrid_->SetEditing(editable);
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        return true;
-    default:
-        return editable;
-    }
+        Launch(slot);
 }
 
 void MainWindow::DeleteRow(int row)
@@ -484,10 +377,10 @@ void MainWindow::PasteRow(int row)
     keeper_.Commands().Paste(row);
 }
 
-void MainWindow::OpenRowMenu(int row, const QPoint& globalPos)
+void MainWindow::OpenRowMenu(int row, const QPoint& globalPos, bool byKeyboard)
 {
     historyRowAction_->setEnabled(!keeper_.Slots()[row].Damaged());
-    rowMenu_->Open(row, globalPos);
+    rowMenu_->Open(row, globalPos, byKeyboard);
 }
 
 // A damaged slot or history has nothing to show: the user learns why, as a double-click on a

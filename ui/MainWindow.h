@@ -11,15 +11,14 @@
 class QAction;
 class QFrame;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QMenu;
-class QMouseEvent;
 class QPushButton;
 class QTimer;
 class QtUserInterface;
 class RowMenu;
 class SlotGrid;
+class SlotTableModel;
 class SlotKeeper;
 class WorkView;
 class ExportChooser;
@@ -40,7 +39,7 @@ public:
     ~MainWindow() override;
 
     // The window's start, with the executable's path beside which the slots live: the
-    // grid's fixed texts, then the keeper's start-up. False when the program must end.
+    // keeper's start-up. False when the program must end.
     bool Start(const std::string& executablePath);
 
     // The run is cut short from outside (a signal): what was typed is stored at once, and the
@@ -57,11 +56,8 @@ private:
     void ExportSet();
     void ImportSet();
     void ShowAbout();
-    void GridMouseMove(const QMouseEvent& event);
-    void GridMouseDown(const QMouseEvent& event);
-    void GridDoubleClick();
-    bool GridKeyDown(const QKeyEvent& event);
-    void GridCellEdited(int col, int row);
+    // A double-click on a slot's row or Ctrl+Enter: the question, then the launch.
+    void AskToStart(int slot);
     // F6 and Ctrl+Tab: the grid, the start button and the exit button in turn, where Tab
     // stays in the grid.
     void MoveFocus(bool forward);
@@ -70,15 +66,14 @@ private:
     void PasteRow(int row);
     // A command of the row's menu works on the row as a press on its number cell selects it.
     void SelectRowForCommand(int row);
-    void OpenRowMenu(int row, const QPoint& globalPos);
+    void OpenRowMenu(int row, const QPoint& globalPos, bool byKeyboard);
     // The slot's history in a window of its own, modal; a restore there shows in the grid.
     void ShowHistory(int row);
-    void GridEditEnded(int row);
+    // The slot shows what the keeper kept of the edit, which is stored at once.
+    void GridEditEnded();
 
-    // In-place editing is on for a cell outside the save-time column of an occupied row.
-    bool EditableCell(int col, int row) const;
+    // The keeper's slots changed: an open edit ends, and the grid shows them anew.
     void ShowTable();
-    void ShowRow(int slot);
     void UpdateCommands();
     // The keeper's long work (the game, a set being copied) began or ended. Meanwhile the
     // commands that move saves are off, and the keyboard focus stays where the user left
@@ -86,8 +81,8 @@ private:
     void BusyChanged(bool busy);
     // Runs a command of the keeper; a close asked for while it worked happens at its end.
     void RunKeeperCommand(const std::function<void()>& command);
-    // The launch cycle of the selected row.
-    void LaunchSelectedRow();
+    // The launch cycle of the slot.
+    void Launch(int slot);
 
     SlotKeeper& keeper_;
     QtUserInterface& ui_;
@@ -99,14 +94,12 @@ private:
     // While typing goes on, what was typed is stored once a second at most.
     QTimer* storeTimer_;
     QPointer<QWidget> focusBeforeWork_;
-    // The cell of the last mouse press on the grid.
-    int clickCol_ = 0;
-    int clickRow_ = 0;
 
     QFrame* topLine_;
     QGroupBox* hintBox_;
     QLabel* startHint_;
     QLabel* slotCommandsHint_;
+    SlotTableModel* slotModel_;
     SlotGrid* slotGrid_;
     QPushButton* startButton_;
     QPushButton* exitButton_;

@@ -16,8 +16,10 @@ QAction* RowMenu::AddCommand(const QString& text, const QKeySequence& keys, std:
     return action;
 }
 
-void RowMenu::Open(int row, const QPoint& globalPos)
+void RowMenu::Open(int row, const QPoint& globalPos, bool byKeyboard)
 {
     row_ = row;
     popup(globalPos);
+    if (byKeyboard && !actions().isEmpty())
+        setActiveAction(actions().first());
 }

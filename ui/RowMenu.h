@@ -14,8 +14,9 @@ public:
     explicit RowMenu(QWidget* parent);
 
     QAction* AddCommand(const QString& text, const QKeySequence& keys, std::function<void(int row)> command);
-    // Shows the menu for the row with its top-left corner at a point of the screen.
-    void Open(int row, const QPoint& globalPos);
+    // Shows the menu for the row with its top-left corner at a point of the screen; opened by
+    // the keyboard, its first command is the active one, as a screen reader tells it.
+    void Open(int row, const QPoint& globalPos, bool byKeyboard);
 
 private:
     int row_ = 0;

@@ -1,27 +1,31 @@
 #include "ui/SlotGrid.h"
 
+#include <algorithm>
 #include <array>
 
 #include <QContextMenuEvent>
-#include <QHeaderView>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
-#include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QValidator>
 
 #include "core/SlotTable.h"
+#include "ui/CurrentCellFocus.h"
+#include "ui/FittedSaveTime.h"
+#include "ui/SlotGridHeader.h"
+#include "ui/SlotTableModel.h"
 
 namespace {
 
+using Column = SlotTableModel::Column;
+
 // Widths of the cells' insides; each column also holds the grid line on its right.
-constexpr std::array<int, SlotGrid::ColCount> ColWidths = {14, 105, 95, 275};
+constexpr std::array<int, SlotTableModel::ColumnCount> ColWidths = {14, 105, 95, 275};
 constexpr int RowHeight = 15;
-constexpr int GridLineWidth = 1;
-// The text starts this far from a cell's left edge.
-constexpr int TextIndent = 2;
 
 // Nothing that the settings file cannot hold is typed in.
 class StorableTextValidator : public QValidator {
@@ -54,6 +58,19 @@ protected:
     }
 };
 
+bool IsMouse(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 // Draws the cells as the classic grid did and runs the in-place editor.
@@ -83,39 +100,28 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        const bool fixed = index.row() == 0 || index.column() == 0;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (index.column() == SlotTableModel::NumberCol) {
+            PaintFixedCell(*painter, option, text);
+            return;
+        }
         const bool selected = option.state & QStyle::State_Selected;
-        const QPalette::ColorRole back = fixed ? QPalette::Button : selected ? QPalette::Highlight : QPalette::Base;
-        const QPalette::ColorRole fore =
-            fixed ? QPalette::ButtonText : selected ? QPalette::HighlightedText : QPalette::Text;
+        const QPalette::ColorRole back = selected ? QPalette::Highlight : QPalette::Base;
+        const QPalette::ColorRole fore = selected ? QPalette::HighlightedText : QPalette::Text;
 
         painter->save();
         painter->setClipRect(option.rect);
         painter->fillRect(option.rect, option.palette.brush(back));
-        if (fixed) {
-            // The raised look of the header cells.
-            painter->setPen(option.palette.color(QPalette::Light));
-            painter->drawLine(option.rect.topLeft(), option.rect.topRight());
-            painter->drawLine(option.rect.topLeft(), option.rect.bottomLeft());
-        }
-        const QString text = index.data(Qt::DisplayRole).toString();
-        QRect textRect = option.rect.adjusted(TextIndent, 0, 0, 0);
+        const QRect textRect = option.rect.adjusted(TextIndent, 0, 0, 0);
         painter->setFont(option.font);
-        // A save time shows whole. The Japanese fonts at hand have wider digits than
-        // MS P Gothic, and a 12-hour time adds its marker, so where it does not fit it is
-        // drawn narrower, a pixel clear of the grid line. Scaled: a font's stretch narrows
-        // the text on Windows by less than it asks, and the end would be cut off.
-        const int width = painter->fontMetrics().horizontalAdvance(text);
-        const int room = textRect.width() - 1;
-        painter->save();
-        if (index.column() == SlotGrid::SaveTimeCol && index.row() > 0 && width > room) {
-            painter->translate(textRect.left(), 0);
-            painter->scale(qreal(room) / width, 1);
-            textRect = QRect(0, textRect.top(), width, textRect.height());
-        }
+        // The Japanese fonts at hand have wider digits than MS P Gothic, and a 12-hour time
+        // adds its marker: a save time that does not fit is shortened, a pixel clear of the
+        // grid line. Never drawn narrower than its font: at 96 DPI an 8 would read as a 3.
+        const QString shown = index.column() == SlotTableModel::SaveTimeCol
+                                  ? FittedSaveTime(text, painter->fontMetrics(), textRect.width() - 1)
+                                  : text;
         painter->setPen(option.palette.color(fore));
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-        painter->restore();
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         if (option.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
             focus.QStyleOption::operator=(option);
@@ -131,7 +137,7 @@ public:
         if (editor && event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             QPointer<QWidget> alive(editor);
-            if (grid_->OnKeyDown && !grid_->OnKeyDown(*key))
+            if (!grid_->SlotKey(*key))
                 return true;
             if (!alive || grid_->OpenEditorWidget() != editor)
                 return true;
@@ -149,8 +155,7 @@ public:
                 break;
             }
         } else if (editor && event->type() == QEvent::MouseButtonDblClick) {
-            if (grid_->OnDblClick)
-                grid_->OnDblClick();
+            grid_->DoubleClicked();
             return true;
         }
         return QStyledItemDelegate::eventFilter(object, event);
@@ -160,18 +165,19 @@ private:
     SlotGrid* grid_;
 };
 
-SlotGrid::SlotGrid(QWidget* parent) : QTableWidget(RowCount, ColCount, parent)
+SlotGrid::SlotGrid(SlotTableModel& model, QWidget* parent) : QTableView(parent), model_(model)
 {
-    horizontalHeader()->hide();
+    setHorizontalHeader(new SlotGridHeader(*this));
+    setModel(&model);
     verticalHeader()->hide();
-    horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setMinimumSectionSize(1);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    for (int col = 0; col < ColCount; ++col)
+    for (int col = 0; col < SlotTableModel::ColumnCount; ++col)
         setColumnWidth(col, ColWidths[col] + GridLineWidth);
-    for (int row = 0; row < RowCount; ++row)
+    for (int row = 0; row < model.rowCount(); ++row)
         setRowHeight(row, RowHeight + GridLineWidth);
+    // The header row is a row of the grid's height.
+    horizontalHeader()->setFixedHeight(RowHeight + GridLineWidth);
 
     // The cells fill the grid exactly, inside a sunken two-pixel border.
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
@@ -187,40 +193,28 @@ SlotGrid::SlotGrid(QWidget* parent) : QTableWidget(RowCount, ColCount, parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new CellDelegate(this));
     viewport()->setMouseTracking(true);
-
-    for (int row = 0; row < RowCount; ++row) {
-        for (int col = 0; col < ColCount; ++col) {
-            auto* item = new QTableWidgetItem;
-            const bool fixed = row == 0 || col == 0;
-            item->setFlags(fixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-            setItem(row, col, item);
-        }
-    }
-    SelectCell(1, 1);
+    horizontalHeader()->viewport()->setMouseTracking(true);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    SelectCell(1, SlotTableModel::NameCol);
 }
 
-QString SlotGrid::Cell(int col, int row) const
+int SlotGrid::CurrentSlot() const
 {
-    return item(row, col)->text();
+    return SlotTableModel::SlotOfRow(currentIndex().row());
 }
 
-void SlotGrid::SetCell(int col, int row, const QString& text)
+void SlotGrid::SelectCell(int slot, int column)
 {
-    const QSignalBlocker quiet(this);
-    item(row, col)->setText(text);
+    selectionModel()->setCurrentIndex(model_.Cell(slot, Column(column)), QItemSelectionModel::ClearAndSelect);
 }
 
-void SlotGrid::SelectCell(int col, int row)
+// The selection runs from the last column to the current cell in the name column.
+void SlotGrid::SelectRow(int slot)
 {
-    selectionModel()->setCurrentIndex(model()->index(row, col), QItemSelectionModel::ClearAndSelect);
-}
-
-// The selection runs from the last column to the current cell in column 1.
-void SlotGrid::SelectRow(int row)
-{
-    selectionModel()->setCurrentIndex(model()->index(row, 1), QItemSelectionModel::NoUpdate);
-    selectionModel()->select(QItemSelection(model()->index(row, 1), model()->index(row, LastCol)),
-                             QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(model_.Cell(slot, SlotTableModel::NameCol), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(
+        QItemSelection(model_.Cell(slot, SlotTableModel::NameCol), model_.Cell(slot, SlotTableModel::CommentCol)),
+        QItemSelectionModel::ClearAndSelect);
 }
 
 bool SlotGrid::WholeRowSelected() const
@@ -229,17 +223,22 @@ bool SlotGrid::WholeRowSelected() const
     if (selection.size() != 1)
         return false;
     const QItemSelectionRange& range = selection.first();
-    return range.left() == 1 && range.right() == LastCol && range.top() == Row() && range.bottom() == Row();
+    const int row = currentIndex().row();
+    return range.left() == SlotTableModel::NameCol && range.right() == SlotTableModel::CommentCol &&
+           range.top() == row && range.bottom() == row;
 }
 
-bool SlotGrid::CellAt(const QPoint& point, int* col, int* row) const
+QStyleOptionViewItem SlotGrid::CellOption() const
 {
-    const QModelIndex index = indexAt(point);
-    if (!index.isValid())
-        return false;
-    *col = index.column();
-    *row = index.row();
-    return true;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return option;
+}
+
+QColor SlotGrid::GridLineColor() const
+{
+    const QStyleOptionViewItem option = CellOption();
+    return QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
 }
 
 void SlotGrid::SetEditing(bool on)
@@ -255,8 +254,16 @@ bool SlotGrid::Editing() const
 void SlotGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const QModelIndex edited = currentIndex();
-    QTableWidget::closeEditor(editor, hint);
-    emit EditEnded(edited.column(), edited.row());
+    QTableView::closeEditor(editor, hint);
+    emit EditEnded(SlotTableModel::SlotOfRow(edited.row()));
+}
+
+// A screen reader hears the cell the focus came to: as the window opens, and when the focus
+// comes back from the buttons, the row's menu or another window.
+void SlotGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    TellFocusOnCurrentCell(*this);
 }
 
 void SlotGrid::CloseEditor()
@@ -272,44 +279,36 @@ QWidget* SlotGrid::OpenEditorWidget() const
     return indexWidget(currentIndex());
 }
 
-bool SlotGrid::IsSlotCell(const QModelIndex& index) const
-{
-    return index.isValid() && index.row() >= 1 && index.column() >= 1;
-}
-
 // A left press on a slot cell makes it current, or opens the editor on the current cell;
-// any press takes the focus. Then the main window's handler runs.
+// any press takes the focus. Then the press is remembered, and a number cell selects its row.
 void SlotGrid::mousePressEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
     const QPoint point = event->position().toPoint();
     const QModelIndex index = indexAt(point);
-    if (event->button() == Qt::LeftButton && IsSlotCell(index)) {
+    if (event->button() == Qt::LeftButton && index.isValid() && index.column() != SlotTableModel::NumberCol) {
         if (index == currentIndex() && Editing())
             OpenEditor(&point);
         else
-            SelectCell(index.column(), index.row());
+            SelectCell(SlotTableModel::SlotOfRow(index.row()), index.column());
     }
-    if (OnMouseDown)
-        OnMouseDown(*event);
+    Pressed(index, false);
 }
 
-// The second press of a double-click: the double-click handler runs instead of the
-// grid's own handling of the press, then the press handler.
+// The second press of a double-click: the double-click runs instead of the grid's own
+// handling of the press, then the press is remembered as any other.
 void SlotGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton && OnDblClick)
-        OnDblClick();
-    if (OnMouseDown)
-        OnMouseDown(*event);
+    if (event->button() == Qt::LeftButton)
+        DoubleClicked();
+    Pressed(indexAt(event->position().toPoint()), false);
 }
 
-// No range is ever dragged out.
+// No range is ever dragged out. Where the pointer is decides the editing switch.
 void SlotGrid::mouseMoveEvent(QMouseEvent* event)
 {
-    if (OnMouseMove)
-        OnMouseMove(*event);
+    SetEditing(model_.Editable(indexAt(event->position().toPoint())));
 }
 
 void SlotGrid::mouseReleaseEvent(QMouseEvent* event)
@@ -317,26 +316,157 @@ void SlotGrid::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
+// The header row is the grid's first row for the mouse: a press there takes the focus and
+// is remembered, and the pointer over it switches editing off.
+bool SlotGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::ToolTip) {
+        ShowToolTip(static_cast<const QHelpEvent&>(*event), horizontalHeader()->viewport());
+        return true;
+    }
+    if (watched != horizontalHeader()->viewport() || !IsMouse(*event))
+        return QTableView::eventFilter(watched, event);
+    const auto& mouse = static_cast<const QMouseEvent&>(*event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        SetEditing(false);
+        break;
+    case QEvent::MouseButtonDblClick:
+        setFocus(Qt::MouseFocusReason);
+        if (mouse.button() == Qt::LeftButton)
+            DoubleClicked();
+        Pressed({}, true);
+        break;
+    case QEvent::MouseButtonPress:
+        setFocus(Qt::MouseFocusReason);
+        Pressed({}, true);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// The cells have no tooltips of their own.
+bool SlotGrid::viewportEvent(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    ShowToolTip(static_cast<const QHelpEvent&>(*event), viewport());
+    return true;
+}
+
+void SlotGrid::ShowToolTip(const QHelpEvent& event, QWidget* over)
+{
+    QToolTip::showText(event.globalPos(), toolTip(), over);
+}
+
+void SlotGrid::Pressed(const QModelIndex& cell, bool onHeader)
+{
+    if (onHeader) {
+        pressedSlot_ = 0;
+        return;
+    }
+    if (!cell.isValid())
+        return;
+    pressedSlot_ = SlotTableModel::SlotOfRow(cell.row());
+    if (cell.column() == SlotTableModel::NumberCol)
+        SelectRow(pressedSlot_);
+    else
+        SelectCell(pressedSlot_, cell.column());
+}
+
+void SlotGrid::DoubleClicked()
+{
+    if (pressedSlot_ != 0)
+        emit StartAsked(pressedSlot_);
+}
+
 void SlotGrid::keyPressEvent(QKeyEvent* event)
 {
     // Tab is taken here too, so it never moves the focus out of the grid.
     event->accept();
-    if (OnKeyDown && !OnKeyDown(*event))
+    if (!SlotKey(*event))
         return;
     GridKey(event);
 }
 
-// The menu keys are the main window's, which sees every key first; a menu asked for by the
-// keyboard otherwise (the window system may send one for them too) would be a second one.
+// Slot commands first, on a whole selected row; then the editing switch, which discards
+// every key but Tab and the arrows where no edit may start.
+bool SlotGrid::SlotKey(const QKeyEvent& event)
+{
+    const int key = event.key();
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    const int slot = CurrentSlot();
+    // The keys themselves where no menu of the window system's comes for them first (Shift+F10
+    // on X11 and Wayland).
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        AskForRowMenu();
+        return false;
+    }
+    // The double-click of the keyboard, on the current row; an open edit ends first.
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::ControlModifier) {
+        CloseEditor();
+        emit StartAsked(slot);
+        return false;
+    }
+    // The keyboard's press on the number cell. In an open edit it stays a space.
+    if (key == Qt::Key_Space && modifiers == Qt::ShiftModifier && !EditorOpen()) {
+        SelectRow(slot);
+        return false;
+    }
+    if (WholeRowSelected()) {
+        const bool controlAlone =
+            modifiers == Qt::ControlModifier && QGuiApplication::mouseButtons() == Qt::NoButton;
+        if (key == Qt::Key_Delete)
+            emit DeleteAsked(slot);
+        if (key == Qt::Key_C && controlAlone)
+            emit CopyAsked(slot);
+        if (key == Qt::Key_V && controlAlone)
+            emit PasteAsked(slot);
+    }
+    // The history is the current cell's row's, whatever is selected.
+    if (key == Qt::Key_H && modifiers == Qt::ControlModifier) {
+        emit HistoryAsked(slot);
+        return false;
+    }
+
+    const bool editable = model_.Editable(currentIndex());
+    SetEditing(editable);
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return editable;
+    }
+}
+
+void SlotGrid::AskForRowMenu()
+{
+    const QRect cell = visualRect(currentIndex());
+    emit RowMenuAsked(CurrentSlot(), viewport()->mapToGlobal(cell.bottomLeft()), true);
+}
+
+// The window system's menu of the keyboard: Windows sends one for Shift+F10, which Qt gives
+// no key event, and for the Menu key after its key event; X11 sends one for the Menu key
+// before it. Whichever comes second goes to the menu already open.
 void SlotGrid::contextMenuEvent(QContextMenuEvent* event)
 {
-    int col = 0;
-    int row = 0;
-    if (event->reason() != QContextMenuEvent::Mouse || !CellAt(event->pos(), &col, &row) || row == 0 || !OnRowMenu) {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        AskForRowMenu();
+        return;
+    }
+    const QModelIndex index = indexAt(event->pos());
+    if (event->reason() != QContextMenuEvent::Mouse || !index.isValid()) {
         event->ignore();
         return;
     }
-    OnRowMenu(row, event->globalPos());
+    emit RowMenuAsked(SlotTableModel::SlotOfRow(index.row()), event->globalPos(), false);
 }
 
 // Typing never jumps to a cell that starts with the letter typed.
@@ -358,7 +488,7 @@ void SlotGrid::GridKey(QKeyEvent* event)
         // Ctrl+C copies a slot into the program's own clipboard; the system's stays the user's.
         if (event->matches(QKeySequence::Copy))
             break;
-        QTableWidget::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
         break;
     }
     event->accept();
@@ -367,7 +497,8 @@ void SlotGrid::GridKey(QKeyEvent* event)
 void SlotGrid::OpenEditor(const QPoint* caretAt)
 {
     const QModelIndex current = currentIndex();
-    if (!Editing() || !IsSlotCell(current) || !edit(current, QAbstractItemView::AllEditTriggers, nullptr))
+    if (!Editing() || !current.isValid() || current.column() == SlotTableModel::NumberCol ||
+        !edit(current, QAbstractItemView::AllEditTriggers, nullptr))
         return;
     auto* editor = qobject_cast<QLineEdit*>(OpenEditorWidget());
     if (!editor)
@@ -380,48 +511,51 @@ void SlotGrid::OpenEditor(const QPoint* caretAt)
 // The current cell moves through the slot cells only; Tab and Shift+Tab wrap around.
 QModelIndex SlotGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    int col = Col();
-    int row = Row();
+    constexpr int firstCol = SlotTableModel::NameCol;
+    constexpr int lastCol = SlotTableModel::CommentCol;
+    const int lastRow = model_.rowCount() - 1;
+    int col = currentIndex().column();
+    int row = currentIndex().row();
     const bool control = modifiers & Qt::ControlModifier;
     switch (action) {
     case MoveUp:
-        row = std::max(1, row - 1);
+        row = std::max(0, row - 1);
         break;
     case MoveDown:
-        row = std::min(LastRow, row + 1);
+        row = std::min(lastRow, row + 1);
         break;
     case MoveLeft:
-        col = std::max(1, col - 1);
+        col = std::max(firstCol, col - 1);
         break;
     case MoveRight:
-        col = std::min(LastCol, col + 1);
+        col = std::min(lastCol, col + 1);
         break;
     case MoveHome:
-        col = 1;
-        row = control ? 1 : row;
+        col = firstCol;
+        row = control ? 0 : row;
         break;
     case MoveEnd:
-        col = LastCol;
-        row = control ? LastRow : row;
+        col = lastCol;
+        row = control ? lastRow : row;
         break;
     case MovePageUp:
-        row = 1;
+        row = 0;
         break;
     case MovePageDown:
-        row = LastRow;
+        row = lastRow;
         break;
     case MoveNext:
-        if (++col > LastCol) {
-            col = 1;
-            row = row == LastRow ? 1 : row + 1;
+        if (++col > lastCol) {
+            col = firstCol;
+            row = row == lastRow ? 0 : row + 1;
         }
         break;
     case MovePrevious:
-        if (--col < 1) {
-            col = LastCol;
-            row = row == 1 ? LastRow : row - 1;
+        if (--col < firstCol) {
+            col = lastCol;
+            row = row == 0 ? lastRow : row - 1;
         }
         break;
     }
-    return model()->index(row, col);
+    return model_.index(row, col);
 }

@@ -1,66 +1,61 @@
 #pragma once
 
-#include <functional>
+#include <QTableView>
 
-#include <QTableWidget>
+class SlotTableModel;
 
-// The main window's slot grid: row 0 and column 0 are fixed header cells, rows 1 to 8
-// hold the slots and columns 1 to 3 their name, save time and comment. It behaves like
-// the string grid of the classic toolkit: the main window's handlers run on every mouse
-// move, press, double-click and key, and decide whether in-place editing is on.
-class SlotGrid : public QTableWidget {
+// The main window's slot grid, a view of the slot model: its header row titles the columns,
+// and each row is a slot, its number cell fixed. It behaves like the string grid of the
+// classic toolkit: editing is switched on and off as the pointer moves and keys are
+// pressed, a press on a number cell selects the whole row, and Tab and Shift+Tab wrap
+// around the slot cells. The slot commands of the keys and the mouse reach the window
+// through its signals.
+class SlotGrid : public QTableView {
     Q_OBJECT
 
 public:
-    static constexpr int ColCount = 4;
-    static constexpr int RowCount = 9;
-    static constexpr int LastCol = ColCount - 1;
-    static constexpr int LastRow = RowCount - 1;
-    static constexpr int SaveTimeCol = 2;
+    static constexpr int GridLineWidth = 1;
+    // The text starts this far from a cell's left edge.
+    static constexpr int TextIndent = 2;
 
-    explicit SlotGrid(QWidget* parent = nullptr);
+    SlotGrid(SlotTableModel& model, QWidget* parent = nullptr);
 
-    QString Cell(int col, int row) const;
-    // Sets a cell's text without reporting it as an edit.
-    void SetCell(int col, int row, const QString& text);
+    // The current cell's slot and column.
+    int CurrentSlot() const;
+    int CurrentColumn() const { return currentIndex().column(); }
 
-    // The current cell.
-    int Col() const { return currentColumn(); }
-    int Row() const { return currentRow(); }
-
-    // Makes (col, row) current and selects that cell alone.
-    void SelectCell(int col, int row);
-    // Makes (1, row) current and selects columns 1 to the last of the row.
-    void SelectRow(int row);
+    // Makes the slot's cell in the column current and selects that cell alone.
+    void SelectCell(int slot, int column);
+    // Makes the slot's name cell current and selects the whole row but its number.
+    void SelectRow(int slot);
     // Is the selection exactly the whole current row?
     bool WholeRowSelected() const;
 
-    // The cell under a point of the viewport; false outside every cell.
-    bool CellAt(const QPoint& point, int* col, int* row) const;
-
-    // The editing switch: may an in-place edit start?
-    void SetEditing(bool on);
-    bool Editing() const;
     // Ends an open in-place edit; the cell keeps what was typed.
     void CloseEditor();
-    bool EditorOpen() const { return OpenEditorWidget() != nullptr; }
 
-    // The main window's handlers. OnKeyDown sees every key, also those typed into an open
-    // editor, before the grid does; it returns false to discard the key.
-    std::function<void(const QMouseEvent&)> OnMouseMove;
-    std::function<void(const QMouseEvent&)> OnMouseDown;
-    std::function<void()> OnDblClick;
-    std::function<bool(const QKeyEvent&)> OnKeyDown;
-    // A right-click on a slot row, also on its open editor, with the point on the screen.
-    // The keys that open the row's menu reach OnKeyDown.
-    std::function<void(int row, const QPoint& globalPos)> OnRowMenu;
+    // How the grid draws its cells and lines, for its header row.
+    QStyleOptionViewItem CellOption() const;
+    QColor GridLineColor() const;
 
 signals:
-    // An in-place edit of the cell has ended.
-    void EditEnded(int col, int row);
+    // A double-click on a slot's row, or Ctrl+Enter: the game is to start from the slot.
+    void StartAsked(int slot);
+    // The slot commands' keys on a whole selected row.
+    void DeleteAsked(int slot);
+    void CopyAsked(int slot);
+    void PasteAsked(int slot);
+    // Ctrl+H: the history of the current cell's slot.
+    void HistoryAsked(int slot);
+    // The row's menu, with the point on the screen for its top-left corner: a right-click on
+    // a slot's row (also on its open editor), or the keys for the current row.
+    void RowMenuAsked(int slot, const QPoint& globalPos, bool byKeyboard);
+    // An in-place edit of the slot's row has ended.
+    void EditEnded(int slot);
 
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -69,15 +64,34 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyboardSearch(const QString& search) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     class CellDelegate;
 
-    bool IsSlotCell(const QModelIndex& index) const;
-    // The grid's own handling of a key that the handler let through.
+    // The editing switch: may an in-place edit start?
+    void SetEditing(bool on);
+    bool Editing() const;
+    bool EditorOpen() const { return OpenEditorWidget() != nullptr; }
+    // The grid's tooltip, the same over every cell and the header row.
+    void ShowToolTip(const QHelpEvent& event, QWidget* over);
+    // The press handling that follows the grid's own: remembers the cell pressed (a press
+    // on the header row too) and selects the row of a number cell.
+    void Pressed(const QModelIndex& cell, bool onHeader);
+    void DoubleClicked();
+    // The window's part of every key, also of those typed into an open editor, before the
+    // grid's own: the slot commands, then the editing switch. False discards the key.
+    bool SlotKey(const QKeyEvent& event);
+    // The grid's own handling of a key that SlotKey let through.
     void GridKey(QKeyEvent* event);
+    void AskForRowMenu();
     // Opens the editor on the current cell with the caret at a viewport point, or at the
     // end of the text.
     void OpenEditor(const QPoint* caretAt);
     QWidget* OpenEditorWidget() const;
+
+    SlotTableModel& model_;
+    // The slot of the last mouse press on the grid; 0 for the header row and before any.
+    int pressedSlot_ = 0;
 };

@@ -466,6 +466,35 @@ private slots:
         QCOMPARE(boxText, QString());
     }
 
+    // Made from the keyboard, the new folder is chosen and the tree has the focus: a second
+    // Enter opens no second new-folder box.
+    void TheNewFolderTakesTheFocus()
+    {
+        MakeFolder("Sets");
+        auto* tree = Child<FolderTree>(*exportChooser_, "FTVEx1");
+        QVERIFY(tree->SelectFolder(Path("Sets")));
+        exportChooser_->show();
+        QVERIFY(QTest::qWaitForWindowActive(exportChooser_));
+        auto* newFolder = Child<QPushButton>(*exportChooser_, "Button1");
+        newFolder->setFocus();
+        QString boxText;
+        {
+            const NewFolderAnswer answer(QStringLiteral("次の"), &boxText);
+            QTest::keyClick(newFolder, Qt::Key_Return);
+        }
+        QVERIFY(platform::FolderExists(Path("Sets/次の")));
+        QCOMPARE(SelectedCaption(*tree), "次の");
+        QCOMPARE(exportChooser_->focusWidget(), tree);
+        int asked = 0;
+        const ModalAnswers<NewFolderDialog> second([&](NewFolderDialog& form) {
+            ++asked;
+            form.reject();
+        });
+        QTest::keyClick(exportChooser_->focusWidget(), Qt::Key_Return);
+        QCOMPARE(asked, 0);
+        exportChooser_->hide();
+    }
+
     void CancelledNewFolderMakesNothing()
     {
         MakeFolder("Sets");

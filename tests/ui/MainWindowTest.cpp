@@ -20,9 +20,17 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardItemModel>
+#include <QPainter>
+#include <QHeaderView>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "core/SaveTime.h"
 #include "core/SlotKeeper.h"
@@ -31,6 +39,7 @@
 #include "platform/Paths.h"
 #include "support/GameAndSlots.h"
 #include "support/TempFolder.h"
+#include "ui/FittedSaveTime.h"
 #include "ui/FolderTree.h"
 #include "ui/HistoryWindow.h"
 #include "ui/MessageBoxes.h"
@@ -42,6 +51,7 @@
 #include "WindowsOf.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SlotGrid.h"
+#include "ui/SlotTableModel.h"
 #include "ui/WidgetNames.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +62,9 @@ QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
 }
+
+// A cell of the grid: a slot, and a column of its row.
+using SlotCell = std::pair<int, int>;
 
 // 2024-05-06 09:05 UTC and a few minutes later, so every slot shows its own save time.
 long long SavedAt(int minute)
@@ -86,6 +99,15 @@ QList<QStringList> Lines(const HistoryWindow& window)
         lines << texts;
     }
     return lines;
+}
+
+// The text the list shows where it has no line; empty when it shows none.
+QString EmptyLine(const HistoryWindow& window)
+{
+    for (const QLabel* label : HistoryList(window)->viewport()->findChildren<QLabel*>())
+        if (label->isVisible())
+            return label->text();
+    return {};
 }
 
 int CurrentLine(const HistoryWindow& window)
@@ -225,9 +247,30 @@ private:
                QApplication::focusWidget() == grid_;
     }
 
-    QPoint CellCentre(int col, int row) const
+    SlotTableModel& Slots() const { return *qobject_cast<SlotTableModel*>(grid_->model()); }
+    QModelIndex Cell(int slot, int col) const { return Slots().Cell(slot, SlotTableModel::Column(col)); }
+    // What the slot's cell in the column shows.
+    QString Shown(int slot, int col) const { return Cell(slot, col).data().toString(); }
+
+    QPoint CellCentre(int slot, int col) const
     {
-        return grid_->visualRect(grid_->model()->index(row, col)).center();
+        return grid_->visualRect(Cell(slot, col)).center();
+    }
+
+    // The grid's header row, in which the column's title is.
+    QWidget* HeaderRow() const { return grid_->horizontalHeader()->viewport(); }
+    QPoint HeaderCentre(int col) const
+    {
+        const QHeaderView* header = grid_->horizontalHeader();
+        return {header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2};
+    }
+
+    void PressHeader(int col, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QMouseEvent move(QEvent::MouseMove, HeaderCentre(col), HeaderRow()->mapToGlobal(HeaderCentre(col)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(HeaderRow(), &move);
+        QTest::mouseClick(HeaderRow(), button, Qt::NoModifier, HeaderCentre(col));
     }
 
     // Sent straight to the grid: the offscreen platform moves no pointer.
@@ -239,21 +282,21 @@ private:
     }
 
     // A mouse that moves onto the cell first, as a real one does.
-    void Press(int col, int row, Qt::MouseButton button = Qt::LeftButton)
+    void Press(int slot, int col, Qt::MouseButton button = Qt::LeftButton)
     {
-        MoveMouse(CellCentre(col, row));
-        QTest::mouseClick(grid_->viewport(), button, Qt::NoModifier, CellCentre(col, row));
+        MoveMouse(CellCentre(slot, col));
+        QTest::mouseClick(grid_->viewport(), button, Qt::NoModifier, CellCentre(slot, col));
     }
 
-    void DoubleClick(int col, int row)
+    void DoubleClick(int slot, int col)
     {
-        Press(col, row);
-        QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(col, row));
+        Press(slot, col);
+        QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(slot, col));
     }
 
     QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(grid_->indexWidget(grid_->currentIndex())); }
 
-    QPoint Current() const { return {grid_->Col(), grid_->Row()}; }
+    SlotCell Current() const { return {grid_->CurrentSlot(), grid_->CurrentColumn()}; }
 
     // The history window that opens while open() runs, handed to check() once it is active
     // (on Windows that comes a moment after it shows), which closes it; false when none
@@ -274,22 +317,36 @@ private:
         return answers.Answered() == 1;
     }
 
+    // A save time as the grid draws it in a cell of that size (the keeper's times are in the
+    // format of the user's locale).
+    QImage DrawnSaveTime(const QString& time, const QSize& size) const
+    {
+        QStandardItemModel texts(1, SlotTableModel::ColumnCount);
+        texts.setData(texts.index(0, SlotTableModel::SaveTimeCol), time);
+        QStyleOptionViewItem option = grid_->CellOption();
+        option.rect = QRect(QPoint(0, 0), size);
+        QImage image(size, QImage::Format_RGB32);
+        QPainter painter(&image);
+        grid_->itemDelegate()->paint(&painter, option, texts.index(0, SlotTableModel::SaveTimeCol));
+        return image;
+    }
+
     // Ctrl+H in the grid, on the row of the current cell.
     bool InHistoryOf(int row, const std::function<void(HistoryWindow&)>& check)
     {
         if (!ActiveAgain(*form_))
             return false;
-        if (grid_->Row() != row)
-            Press(1, row);
+        if (grid_->CurrentSlot() != row)
+            Press(row, 1);
         return InHistory([] { KeyToFocus(Qt::Key_H, Qt::ControlModifier); }, check);
     }
 
     // Copies a slot and pastes it over another, as the keys do.
     void CopyOver(int from, int to)
     {
-        Press(0, from);
+        Press(from, 0);
         KeyToFocus(Qt::Key_C, Qt::ControlModifier);
-        Press(0, to);
+        Press(to, 0);
         KeyToFocus(Qt::Key_V, Qt::ControlModifier);
     }
 
@@ -585,12 +642,12 @@ private slots:
         QVERIFY(Open());
         const QStringList header = {"", "プレーヤ名", "保存時刻", "コメント"};
         for (int col = 0; col < 4; ++col)
-            QCOMPARE(grid_->Cell(col, 0), header[col]);
+            QCOMPARE(grid_->model()->headerData(col, Qt::Horizontal).toString(), header[col]);
         const QString digits = QStringLiteral("１２３４５６７８");
         for (int row = 1; row <= 8; ++row)
-            QCOMPARE(grid_->Cell(0, row), QString(digits[row - 1]));
-        QCOMPARE(grid_->Cell(1, 1), QStringLiteral("（空き）"));
-        QCOMPARE(grid_->Cell(2, 2), Q(SaveTimeText(game_->SlotFile(2), keeper_->TimeFormat())));
+            QCOMPARE(Shown(row, 0), QString(digits[row - 1]));
+        QCOMPARE(Shown(1, 1), QStringLiteral("（空き）"));
+        QCOMPARE(Shown(2, 2), Q(SaveTimeText(game_->SlotFile(2), keeper_->TimeFormat())));
 
         // The cells' inside widths and height, each cell with its grid line, fill the inside of
         // the grid, within its frame, exactly.
@@ -602,30 +659,29 @@ private slots:
             QCOMPARE(grid_->columnWidth(col), widths[col] + line);
             inside += widths[col] + line;
         }
-        for (int row = 0; row < 9; ++row)
+        // The header row above the eight slots' rows.
+        const QHeaderView* headerRow = grid_->horizontalHeader();
+        QCOMPARE(headerRow->height(), height + line);
+        for (int row = 0; row < 8; ++row)
             QCOMPARE(grid_->rowHeight(row), height + line);
-        QCOMPARE(grid_->viewport()->size(), QSize(inside, 9 * (height + line)));
-        QCOMPARE(grid_->viewport()->size(), grid_->contentsRect().size());
+        QCOMPARE(grid_->viewport()->size(), QSize(inside, 8 * (height + line)));
+        QCOMPARE(grid_->viewport()->geometry().top(), headerRow->geometry().bottom() + 1);
+        QCOMPARE(headerRow->geometry().united(grid_->viewport()->geometry()), grid_->contentsRect());
         QVERIFY(!grid_->horizontalScrollBar()->isVisible());
         QVERIFY(!grid_->verticalScrollBar()->isVisible());
-        QCOMPARE(Current(), QPoint(1, 1));
+        QCOMPARE(Current(), SlotCell(1, 1));
     }
 
     // A save time in a 12-hour format ("2026/12/16 12:42 PM") is wider than its column: it is
-    // drawn narrower, whole, never cut off at the column's edge.
-    void aLongSaveTimeIsDrawnNarrowerToFit()
+    // shortened to fit, never cut off at the column's edge.
+    void aLongSaveTimeIsShortenedToFit()
     {
         QVERIFY(Open());
-        const int col = SlotGrid::SaveTimeCol;
+        const int col = SlotTableModel::SaveTimeCol;
         const QString time = QStringLiteral("2026/12/16 12:42 PM");
-        grid_->SetCell(col, 3, time);
-        const auto cell = [&] {
-            return grid_->viewport()->grab(grid_->visualRect(grid_->model()->index(3, col))).toImage();
-        };
-        const QImage narrow = cell();
+        const QImage narrow = DrawnSaveTime(time, grid_->visualRect(Cell(3, col)).size());
         QVERIFY2(grid_->fontMetrics().horizontalAdvance(time) > narrow.width(), "the time fits as it is");
-        grid_->setColumnWidth(col, 300);
-        const QImage wide = cell();
+        const QImage wide = DrawnSaveTime(time, QSize(300, narrow.height()));
         QVERIFY(wide.width() > narrow.width());
         // Cut off, the narrow cell would show the left part of the wide one, pixel for pixel,
         // and a letter would run into its right edge.
@@ -641,6 +697,39 @@ private slots:
         QVERIFY2(!ink(narrow.width() - 1, narrow.width()), "the time is cut off at the column's edge");
     }
 
+    void aSaveTimeIsDrawnAtTheFontsOwnWidth_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("timeOfDay");
+        QTest::newRow("8:08 PM") << "2028/08/08 8:08 PM" << "8:08";
+        QTest::newRow("12:00 PM") << "2027/10/10 12:00 PM" << "12:00";
+        QTest::newRow("24-hour") << "2024/05/06 09:05" << "09:05";
+    }
+
+    // A time too wide for its column is drawn shortened, as the font draws it, never squeezed
+    // (at 96 DPI a squeezed 8 reads as 3, and a space goes); its hour and minutes show whole.
+    void aSaveTimeIsDrawnAtTheFontsOwnWidth()
+    {
+        QFETCH(QString, time);
+        QFETCH(QString, timeOfDay);
+        QVERIFY(Open());
+        const QSize cell = grid_->visualRect(Cell(3, SlotTableModel::SaveTimeCol)).size();
+        const int room = cell.width() - SlotGrid::TextIndent - 1;
+        const QString shown = FittedSaveTime(time, grid_->fontMetrics(), room);
+        QVERIFY(grid_->fontMetrics().horizontalAdvance(shown) <= room);
+        QVERIFY2(shown.contains(timeOfDay), qPrintable(shown));
+
+        QImage plain(cell, QImage::Format_RGB32);
+        plain.fill(grid_->palette().color(QPalette::Base));
+        QPainter painter(&plain);
+        painter.setFont(grid_->font());
+        painter.setPen(grid_->palette().color(QPalette::Text));
+        painter.drawText(QRect(QPoint(SlotGrid::TextIndent, 0), cell - QSize(SlotGrid::TextIndent, 0)),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        painter.end();
+        QCOMPARE(DrawnSaveTime(time, cell), plain);
+    }
+
     void exportFollowsTheSlots()
     {
         QVERIFY(Open());
@@ -653,7 +742,7 @@ private slots:
         QVERIFY(Open());
         extract = form_->findChild<QAction*>(QStringLiteral("Extract1"));
         QVERIFY(extract->isEnabled());
-        Press(0, 3);
+        Press(3, 0);
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
         KeyToFocus(Qt::Key_Delete);
         QCOMPARE(watcher.seen.size(), 1);
@@ -675,16 +764,16 @@ private slots:
     {
         game_->PutSlot(4, "four", SavedAt(0));
         QVERIFY(Open());
-        Press(2, 4);
+        Press(4, 2);
         const QItemSelection before = grid_->selectionModel()->selection();
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         for (int col = 0; col < 4; ++col)
-            Press(col, 0);
-        QCOMPARE(Current(), QPoint(2, 4));
+            PressHeader(col);
+        QCOMPARE(Current(), SlotCell(4, 2));
         QCOMPARE(grid_->selectionModel()->selection(), before);
-        QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(1, 0));
+        QTest::mouseDClick(HeaderRow(), Qt::LeftButton, Qt::NoModifier, HeaderCentre(1));
         QCOMPARE(watcher.seen.size(), 0);
-        QCOMPARE(Current(), QPoint(2, 4));
+        QCOMPARE(Current(), SlotCell(4, 2));
     }
 
     void deleteKey_data()
@@ -702,14 +791,14 @@ private slots:
         QFETCH(bool, asks);
         game_->PutSlot(3, "three", SavedAt(0));
         QVERIFY(Open());
-        Press(pressCol, 3);
+        Press(3, pressCol);
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         KeyToFocus(Qt::Key_Delete);
         QCOMPARE(watcher.seen.size(), asks ? 1 : 0);
         if (asks)
             QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 3番を消しますか？"));
         QVERIFY(platform::FileExists(game_->SlotFile(3)));
-        QVERIFY(!grid_->Cell(2, 3).isEmpty());
+        QVERIFY(!Shown(3, 2).isEmpty());
         QVERIFY(!Editor());
     }
 
@@ -717,51 +806,51 @@ private slots:
     {
         game_->PutSlot(3, "three", SavedAt(0));
         QVERIFY(Open());
-        Press(0, 3);
+        Press(3, 0);
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
         KeyToFocus(Qt::Key_Delete);
         QVERIFY(!platform::FileExists(game_->SlotFile(3)));
-        QCOMPARE(grid_->Cell(1, 3), QStringLiteral("（空き）"));
-        QCOMPARE(grid_->Cell(2, 3), QString());
+        QCOMPARE(Shown(3, 1), QStringLiteral("（空き）"));
+        QCOMPARE(Shown(3, 2), QString());
     }
 
     void typing_data()
     {
-        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<SlotCell>("cell");
         QTest::addColumn<bool>("edits");
         QTest::addColumn<int>("moveKey");
-        QTest::addColumn<QPoint>("movedTo");
-        QTest::newRow("comment of an occupied slot") << QPoint(3, 2) << true << int(Qt::Key_Tab) << QPoint(1, 3);
-        QTest::newRow("name of an occupied slot") << QPoint(1, 2) << true << int(Qt::Key_Down) << QPoint(1, 3);
-        QTest::newRow("save time") << QPoint(2, 2) << false << int(Qt::Key_Tab) << QPoint(3, 2);
-        QTest::newRow("name of an empty slot") << QPoint(1, 5) << false << int(Qt::Key_Down) << QPoint(1, 6);
-        QTest::newRow("comment of an empty slot") << QPoint(3, 5) << false << int(Qt::Key_Left) << QPoint(2, 5);
+        QTest::addColumn<SlotCell>("movedTo");
+        QTest::newRow("comment of an occupied slot") << SlotCell(2, 3) << true << int(Qt::Key_Tab) << SlotCell(3, 1);
+        QTest::newRow("name of an occupied slot") << SlotCell(2, 1) << true << int(Qt::Key_Down) << SlotCell(3, 1);
+        QTest::newRow("save time") << SlotCell(2, 2) << false << int(Qt::Key_Tab) << SlotCell(2, 3);
+        QTest::newRow("name of an empty slot") << SlotCell(5, 1) << false << int(Qt::Key_Down) << SlotCell(6, 1);
+        QTest::newRow("comment of an empty slot") << SlotCell(5, 3) << false << int(Qt::Key_Left) << SlotCell(5, 2);
         QTest::newRow("Shift+Tab from the first cell wraps")
-            << QPoint(1, 1) << false << int(Qt::Key_Backtab) << QPoint(3, 8);
-        QTest::newRow("Tab from the last cell wraps") << QPoint(3, 8) << false << int(Qt::Key_Tab) << QPoint(1, 1);
-        QTest::newRow("Up stops at the first row") << QPoint(2, 1) << false << int(Qt::Key_Up) << QPoint(2, 1);
-        QTest::newRow("Page Down ends an edit and moves") << QPoint(3, 2) << true << int(Qt::Key_PageDown) << QPoint(3, 8);
+            << SlotCell(1, 1) << false << int(Qt::Key_Backtab) << SlotCell(8, 3);
+        QTest::newRow("Tab from the last cell wraps") << SlotCell(8, 3) << false << int(Qt::Key_Tab) << SlotCell(1, 1);
+        QTest::newRow("Up stops at the first row") << SlotCell(1, 2) << false << int(Qt::Key_Up) << SlotCell(1, 2);
+        QTest::newRow("Page Down ends an edit and moves") << SlotCell(2, 3) << true << int(Qt::Key_PageDown) << SlotCell(8, 3);
         QTest::newRow("Page Down is discarded in the save time")
-            << QPoint(2, 2) << false << int(Qt::Key_PageDown) << QPoint(2, 2);
-        QTest::newRow("End is discarded in an empty slot") << QPoint(1, 4) << false << int(Qt::Key_End) << QPoint(1, 4);
+            << SlotCell(2, 2) << false << int(Qt::Key_PageDown) << SlotCell(2, 2);
+        QTest::newRow("End is discarded in an empty slot") << SlotCell(4, 1) << false << int(Qt::Key_End) << SlotCell(4, 1);
     }
 
     void typing()
     {
-        QFETCH(QPoint, cell);
+        QFETCH(SlotCell, cell);
         QFETCH(bool, edits);
         QFETCH(int, moveKey);
-        QFETCH(QPoint, movedTo);
+        QFETCH(SlotCell, movedTo);
         game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
-        grid_->SelectCell(cell.x(), cell.y());
-        const QString before = grid_->Cell(cell.x(), cell.y());
+        grid_->SelectCell(cell.first, cell.second);
+        const QString before = Shown(cell.first, cell.second);
 
         Type(QStringLiteral("ab"));
-        QCOMPARE(grid_->Cell(cell.x(), cell.y()), edits ? QStringLiteral("ab") : before);
+        QCOMPARE(Shown(cell.first, cell.second), edits ? QStringLiteral("ab") : before);
         if (edits) {
-            const SlotRow& row = keeper_->Row(cell.y());
-            QCOMPARE(Q(cell.x() == 1 ? row.name : row.comment), QStringLiteral("ab"));
+            const SlotRow& row = keeper_->Row(cell.first);
+            QCOMPARE(Q(cell.second == 1 ? row.name : row.comment), QStringLiteral("ab"));
         }
         KeyToFocus(Qt::Key(moveKey));
         QVERIFY(!Editor());
@@ -793,7 +882,7 @@ private slots:
         game_->PutSlot(2, "two", SavedAt(0));
         WriteFile(game_->appDir + "QUILPIK.INI", "[P2]\nName=Alice\n");
         QVERIFY(Open());
-        Press(1, 2);
+        Press(2, 1);
         QVERIFY(!Editor());
 
         if (keys == "F2")
@@ -803,7 +892,7 @@ private slots:
         else if (keys == "BS")
             KeyToFocus(Qt::Key_Backspace);
         else if (keys == "click")
-            QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(1, 2));
+            QTest::mouseClick(grid_->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(2, 1));
         const QStringList steps = typed.split(',');
         Type(steps.first());
         QVERIFY(Editor());
@@ -812,36 +901,36 @@ private slots:
             KeyToFocus(Qt::Key_Escape);
             QTRY_VERIFY(!Editor());
         }
-        QCOMPARE(grid_->Cell(1, 2), result);
+        QCOMPARE(Shown(2, 1), result);
         QCOMPARE(Q(keeper_->Row(2).name), result);
     }
 
     void editorEnds_data()
     {
         QTest::addColumn<int>("key");
-        QTest::addColumn<QPoint>("current");
-        QTest::newRow("Enter") << int(Qt::Key_Return) << QPoint(1, 2);
-        QTest::newRow("Up") << int(Qt::Key_Up) << QPoint(1, 1);
-        QTest::newRow("Down") << int(Qt::Key_Down) << QPoint(1, 3);
-        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << QPoint(1, 8);
-        QTest::newRow("Tab") << int(Qt::Key_Tab) << QPoint(2, 2);
-        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << QPoint(3, 1);
-        QTest::newRow("Left stays in the editor") << int(Qt::Key_Left) << QPoint(1, 2);
+        QTest::addColumn<SlotCell>("current");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << SlotCell(2, 1);
+        QTest::newRow("Up") << int(Qt::Key_Up) << SlotCell(1, 1);
+        QTest::newRow("Down") << int(Qt::Key_Down) << SlotCell(3, 1);
+        QTest::newRow("Page Down") << int(Qt::Key_PageDown) << SlotCell(8, 1);
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << SlotCell(2, 2);
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << SlotCell(1, 3);
+        QTest::newRow("Left stays in the editor") << int(Qt::Key_Left) << SlotCell(2, 1);
     }
 
     void editorEnds()
     {
         QFETCH(int, key);
-        QFETCH(QPoint, current);
+        QFETCH(SlotCell, current);
         game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
-        Press(1, 2);
+        Press(2, 1);
         Type(QStringLiteral("Bob"));
         QVERIFY(Editor());
         KeyToFocus(Qt::Key(key));
         QTRY_COMPARE(Editor() == nullptr, key != Qt::Key_Left);
         QCOMPARE(Current(), current);
-        QCOMPARE(grid_->Cell(1, 2), QStringLiteral("Bob"));
+        QCOMPARE(Shown(2, 1), QStringLiteral("Bob"));
         if (key != Qt::Key_Left)
             QCOMPARE(QApplication::focusWidget(), grid_);
     }
@@ -850,13 +939,13 @@ private slots:
     {
         game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
-        Press(3, 2);
+        Press(2, 3);
         Type(QStringLiteral("memo"));
         QVERIFY(Editor());
-        Press(1, 4);
+        Press(4, 1);
         QTRY_VERIFY(!Editor());
-        QCOMPARE(Current(), QPoint(1, 4));
-        QCOMPARE(grid_->Cell(3, 2), QStringLiteral("memo"));
+        QCOMPARE(Current(), SlotCell(4, 1));
+        QCOMPARE(Shown(2, 3), QStringLiteral("memo"));
     }
 
     void slotCommandsReachedFromAnOpenEditor()
@@ -864,7 +953,7 @@ private slots:
         game_->PutSlot(2, "two", SavedAt(0));
         WriteFile(game_->appDir + "QUILPIK.INI", "[P2]\nName=Alice\n");
         QVERIFY(Open());
-        Press(0, 2);
+        Press(2, 0);
         QVERIFY(grid_->WholeRowSelected());
         KeyToFocus(Qt::Key_F2);
         QVERIFY(Editor());
@@ -873,7 +962,7 @@ private slots:
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 2番を消しますか？"));
         QVERIFY(platform::FileExists(game_->SlotFile(2)));
-        QCOMPARE(grid_->Cell(1, 2), QStringLiteral("Alice"));
+        QCOMPARE(Shown(2, 1), QStringLiteral("Alice"));
     }
 
     void copyAndPaste_data()
@@ -899,16 +988,16 @@ private slots:
         WriteFile(game_->appDir + "QUILPIK.INI", "[P2]\nName=Alice\nComment=castle\n");
         QGuiApplication::clipboard()->setText(QStringLiteral("the user's own"));
         QVERIFY(Open());
-        Press(copyFromCol, 2);
+        Press(2, copyFromCol);
         KeyToFocus(Qt::Key_C, Qt::KeyboardModifiers(copyModifiers));
-        Press(pasteFromCol, 5);
+        Press(5, pasteFromCol);
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
         KeyToFocus(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(watcher.seen.size(), 0);
         QCOMPARE(platform::FileExists(game_->SlotFile(5)), pasted);
-        QCOMPARE(grid_->Cell(1, 5), pasted ? QStringLiteral("Alice") : QStringLiteral("（空き）"));
-        QCOMPARE(grid_->Cell(3, 5), pasted ? QStringLiteral("castle") : QString());
-        QCOMPARE(grid_->Cell(2, 5), pasted ? grid_->Cell(2, 2) : QString());
+        QCOMPARE(Shown(5, 1), pasted ? QStringLiteral("Alice") : QStringLiteral("（空き）"));
+        QCOMPARE(Shown(5, 3), pasted ? QStringLiteral("castle") : QString());
+        QCOMPARE(Shown(5, 2), pasted ? Shown(2, 2) : QString());
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's own"));
     }
 
@@ -960,9 +1049,9 @@ private slots:
         fs::create_directories(FsPath(game_->SlotFile(2)));
         InstallStandInGame("quit");
         QVERIFY(Open());
-        QCOMPARE(grid_->Cell(1, 2), QStringLiteral("（破損）"));
+        QCOMPARE(Shown(2, 1), QStringLiteral("（破損）"));
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("中止(&A)")));
-        DoubleClick(1, 2);
+        DoubleClick(2, 1);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().title, QStringLiteral("エラー"));
         QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 2番のフォルダが壊れているため使えません。"));
@@ -1004,13 +1093,13 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), next);
         }
 
-        Press(3, 2);
+        Press(2, 3);
         Type(QStringLiteral("城"));
         QVERIFY(Editor());
         forwards();
         QCOMPARE(QApplication::focusWidget(), start);
         QVERIFY(!Editor());
-        QCOMPARE(grid_->Cell(3, 2), QStringLiteral("城"));
+        QCOMPARE(Shown(2, 3), QStringLiteral("城"));
     }
 
     // The style draws a button's focus frame once the focus came by the keyboard.
@@ -1061,12 +1150,12 @@ private slots:
         KeyToFocus(Qt::Key_Down);
         KeyToFocus(Qt::Key_Right);
         KeyToFocus(Qt::Key_Right);
-        QCOMPARE(Current(), QPoint(3, 3));
+        QCOMPARE(Current(), SlotCell(3, 3));
         KeyToFocus(Qt::Key_Space, Qt::ShiftModifier);
         QVERIFY(!Editor());
-        QCOMPARE(Current(), QPoint(1, 3));
+        QCOMPARE(Current(), SlotCell(3, 1));
         QVERIFY(grid_->WholeRowSelected());
-        QCOMPARE(grid_->Cell(3, 3), QString());
+        QCOMPARE(Shown(3, 3), QString());
 
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
         KeyToFocus(Qt::Key_Delete);
@@ -1080,12 +1169,94 @@ private slots:
     {
         game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
-        Press(1, 2);
+        Press(2, 1);
         Type(QStringLiteral("A"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::ShiftModifier);
         Type(QStringLiteral("B"));
-        QCOMPARE(grid_->Cell(1, 2), QStringLiteral("A B"));
+        QCOMPARE(Shown(2, 1), QStringLiteral("A B"));
         QVERIFY(!grid_->WholeRowSelected());
+    }
+
+    void controlEnterAsksToStartTheCurrentRow_data()
+    {
+        QTest::addColumn<SlotCell>("cell");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("an occupied slot's name") << SlotCell(2, 1) << false << int(Qt::Key_Return)
+                                                 << "セーブファイル 2番で始めますか？";
+        QTest::newRow("its save time, the keypad's Enter") << SlotCell(2, 2) << false << int(Qt::Key_Enter)
+                                                            << "セーブファイル 2番で始めますか？";
+        QTest::newRow("an empty slot") << SlotCell(5, 3) << false << int(Qt::Key_Return) << "New Gameを始めますか？";
+        QTest::newRow("an open edit, ended first") << SlotCell(2, 3) << true << int(Qt::Key_Return)
+                                                   << "セーブファイル 2番で始めますか？";
+    }
+
+    // Ctrl+Enter asks as a double-click does, for the current cell's row; Yes starts the game.
+    void controlEnterAsksToStartTheCurrentRow()
+    {
+        QFETCH(SlotCell, cell);
+        QFETCH(bool, editing);
+        QFETCH(int, key);
+        QFETCH(QString, question);
+        game_->PutSlot(2, "two", SavedAt(0));
+        InstallStandInGame("quit");
+        QVERIFY(Open());
+        Press(cell.first, cell.second);
+        if (editing) {
+            Type(QStringLiteral("x"));
+            QVERIFY(Editor());
+        }
+        const Qt::KeyboardModifiers modifiers =
+            Qt::ControlModifier | (key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        bool editorAtQuestion = true;
+        {
+            BoxAnswers no([&](QMessageBox& box) {
+                editorAtQuestion = Editor() != nullptr;
+                Button(box, QStringLiteral("いいえ(&N)"))->click();
+            });
+            KeyToFocus(Qt::Key(key), modifiers);
+            QCOMPARE(no.seen.size(), 1);
+            QCOMPARE(no.seen.first().text, question);
+        }
+        QVERIFY(!editorAtQuestion);
+        QVERIFY(!Editor());
+        if (editing)
+            QCOMPARE(Shown(2, 3), QStringLiteral("x"));
+        QVERIFY(!fs::exists(FsPath(GameLog())));
+
+        QVERIFY(ActiveAgain(*form_));
+        BoxAnswers yes(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
+        KeyToFocus(Qt::Key(key), modifiers);
+        QCOMPARE(yes.seen.size(), 1);
+        QCOMPARE(ReadFile(GameLog()), cell.first == 2 ? std::string("start two\nquit\n") : std::string("start new\nquit\n"));
+    }
+
+    // The grid and the buttons name their keys where the pointer rests; the hints above the
+    // grid keep their words.
+    void tooltipsNameTheKeys()
+    {
+        QVERIFY(Open());
+        for (const char* key : {"Ctrl+Enter", "F2", "Ctrl+H", "F6", "メニューキー", "Shift+F10"})
+            QVERIFY2(grid_->toolTip().contains(QString::fromUtf8(key)), key);
+        for (const QString& name : {widget_names::StartButton, widget_names::ExitButton}) {
+            const QString tip = form_->findChild<QPushButton*>(name)->toolTip();
+            for (const char* key : {"Enter", "F6"})
+                QVERIFY2(tip.contains(QString::fromUtf8(key)), qPrintable(name + " " + key));
+        }
+        const QList<std::pair<QWidget*, QPoint>> places = {{grid_->viewport(), CellCentre(3, 1)},
+                                                           {HeaderRow(), HeaderCentre(2)}};
+        for (const auto& [widget, at] : places) {
+            QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+            QApplication::sendEvent(widget, &help);
+            QTRY_COMPARE(QToolTip::text(), grid_->toolTip());
+            QToolTip::hideText();
+        }
+        auto* group = form_->findChild<QGroupBox*>(QStringLiteral("GroupBox1"));
+        QCOMPARE(group->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                 QStringLiteral("起動したいファイルを選び、ボタンを押して下さい。（空き）を選ぶとNew Gameです。"));
+        QCOMPARE(group->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+                 QStringLiteral("番号をクリックすると、行のコピー(Ctrl+C)、貼り付け(Ctrl+V)、削除(Del)ができます。"));
     }
 
     void rowMenu_data()
@@ -1110,7 +1281,7 @@ private slots:
         game_->PutSlot(4, "four", SavedAt(1));
         QVERIFY(Open());
         // Slot 4 in the program's clipboard, for the paste.
-        Press(0, 4);
+        Press(4, 0);
         KeyToFocus(Qt::Key_C, Qt::ControlModifier);
 
         const int row = 2;
@@ -1119,7 +1290,7 @@ private slots:
             Press(1, 1);
             KeyToFocus(Qt::Key_Down);
             KeyToFocus(Qt::Key_End);
-            QCOMPARE(Current(), QPoint(3, row));
+            QCOMPARE(Current(), SlotCell(row, 3));
             if (opener == "Menu")
                 KeyToFocus(Qt::Key_Menu);
             else
@@ -1127,13 +1298,13 @@ private slots:
         } else {
             QWidget* target = grid_->viewport();
             if (opener == "right edit") {
-                Press(col, row);
+                Press(row, col);
                 Type(QStringLiteral("x"));
                 QVERIFY(Editor());
                 target = Editor();
             }
-            const QPoint at = target->mapFrom(grid_->viewport(), CellCentre(col, row));
-            MoveMouse(CellCentre(col, row));
+            const QPoint at = target->mapFrom(grid_->viewport(), CellCentre(row, col));
+            MoveMouse(CellCentre(row, col));
             QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, at);
             // What the window system sends after the right press.
             QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
@@ -1155,8 +1326,8 @@ private slots:
         QVERIFY(menu->actions()[3]->isSeparator());
         for (QAction* action : menu->actions())
             QVERIFY2(action->isEnabled(), qPrintable(action->text()));
-        const QRect rowOnScreen(grid_->viewport()->mapToGlobal(grid_->visualRect(grid_->model()->index(row, 0)).topLeft()),
-                                grid_->viewport()->mapToGlobal(grid_->visualRect(grid_->model()->index(row, 3)).bottomRight()));
+        const QRect rowOnScreen(grid_->viewport()->mapToGlobal(grid_->visualRect(Cell(row, 0)).topLeft()),
+                                grid_->viewport()->mapToGlobal(grid_->visualRect(Cell(row, 3)).bottomRight()));
         QVERIFY2(rowOnScreen.adjusted(0, 0, 0, 1).contains(menu->pos()), "the menu opens at its row");
 
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
@@ -1168,7 +1339,7 @@ private slots:
         QTest::keyClick(menu, Qt::Key(command.at(command.indexOf('&') + 1).unicode()));
         QTRY_VERIFY(!menu->isVisible());
         QCOMPARE(historiesShown, command == "履歴(&H)..." ? QStringList{"セーブファイル 2番の履歴"} : QStringList());
-        QCOMPARE(Current(), QPoint(1, row));
+        QCOMPARE(Current(), SlotCell(row, 1));
         QVERIFY(grid_->WholeRowSelected());
         QVERIFY(!Editor());
         if (command == "削除(&D)") {
@@ -1177,10 +1348,10 @@ private slots:
             QVERIFY(!platform::FileExists(game_->SlotFile(row)));
         } else if (command == "貼り付け(&V)") {
             QCOMPARE(ReadFile(game_->SlotFile(row)), std::string("four"));
-            QCOMPARE(grid_->Cell(2, row), grid_->Cell(2, 4));
+            QCOMPARE(Shown(row, 2), Shown(4, 2));
         } else if (command == "コピー(&C)") {
             QCOMPARE(watcher.seen.size(), 0);
-            Press(0, 5);
+            Press(5, 0);
             KeyToFocus(Qt::Key_V, Qt::ControlModifier);
             QCOMPARE(ReadFile(game_->SlotFile(5)), std::string("two"));
         } else {
@@ -1189,13 +1360,82 @@ private slots:
         }
     }
 
+    void aKeyboardsContextMenuEventOpensTheRowMenu_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<bool>("menuKeyAfter");
+        QTest::newRow("alone, as Windows sends it for Shift+F10") << false << false;
+        QTest::newRow("before the Menu key, as X11 sends it") << false << true;
+        QTest::newRow("to an open edit") << true << false;
+    }
+
+    // The window system's context menu of the keyboard opens the current row's menu at its
+    // cell, once: a Menu key that follows it goes to the menu.
+    void aKeyboardsContextMenuEventOpensTheRowMenu()
+    {
+        QFETCH(bool, editing);
+        QFETCH(bool, menuKeyAfter);
+        game_->PutSlot(2, "two", SavedAt(0));
+        QVERIFY(Open());
+        Press(2, 3);
+        if (editing) {
+            Type(QStringLiteral("x"));
+            QVERIFY(Editor());
+        }
+        QWidget* target = QApplication::focusWidget();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1), target->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(target, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        if (menuKeyAfter)
+            QTest::keyClick(menu, Qt::Key_Menu);
+        QCOMPARE(QApplication::activePopupWidget(), menu);
+        QList<QMenu*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<QMenu*>(window) && window->isVisible())
+                shown << static_cast<QMenu*>(window);
+        QCOMPARE(shown, QList<QMenu*>{menu});
+        QCOMPARE(menu->pos(), grid_->viewport()->mapToGlobal(grid_->visualRect(Cell(2, 3)).bottomLeft()));
+        // Opened by the keyboard, its first command is the active one, as a screen reader tells it.
+        QCOMPARE(menu->activeAction(), menu->actions().first());
+
+        BoxAnswers no(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
+        QTest::keyClick(menu, Qt::Key_D);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(no.seen.size(), 1);
+        QCOMPARE(no.seen.first().text, QStringLiteral("セーブファイル 2番を消しますか？"));
+    }
+
+#ifdef _WIN32
+    // Qt leaves Shift+F10 to Windows, which sends the window a WM_CONTEXTMENU for it.
+    void shiftF10OpensTheRowMenuOnWindows()
+    {
+        game_->PutSlot(2, "two", SavedAt(0));
+        QVERIFY(Open());
+        Press(2, 1);
+        QVERIFY(ActiveAgain(*form_));
+        INPUT keys[4] = {};
+        const WORD codes[4] = {VK_SHIFT, VK_F10, VK_F10, VK_SHIFT};
+        for (int i = 0; i < 4; ++i) {
+            keys[i].type = INPUT_KEYBOARD;
+            keys[i].ki.wVk = codes[i];
+            keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+        }
+        QCOMPARE(SendInput(4, keys, sizeof(INPUT)), UINT(4));
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("RowMenu"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+#endif
+
     // Rows 1 to 8 only: the header row has no menu.
     void noMenuOnTheHeaderRow()
     {
         QVERIFY(Open());
-        Press(1, 0, Qt::RightButton);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, CellCentre(1, 0), grid_->viewport()->mapToGlobal(CellCentre(1, 0)));
-        QApplication::sendEvent(grid_->viewport(), &event);
+        PressHeader(1, Qt::RightButton);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, HeaderCentre(1), HeaderRow()->mapToGlobal(HeaderCentre(1)));
+        QApplication::sendEvent(HeaderRow(), &event);
         QVERIFY(!QApplication::activePopupWidget());
     }
 
@@ -1204,11 +1444,11 @@ private slots:
         InstallStandInGame("quit");
         QVERIFY(Open());
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
-        DoubleClick(1, 4);
+        DoubleClick(4, 1);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("New Gameを始めますか？"));
         QVERIFY(!fs::exists(FsPath(GameLog())));
-        QCOMPARE(grid_->Cell(1, 4), QStringLiteral("（空き）"));
+        QCOMPARE(Shown(4, 1), QStringLiteral("（空き）"));
         QVERIFY(!platform::FileExists(game_->SlotFile(4)));
     }
 
@@ -1217,16 +1457,16 @@ private slots:
         game_->PutSlot(3, "old", SavedAt(0));
         InstallStandInGame("save=new;quit");
         QVERIFY(Open());
-        const QString before = grid_->Cell(2, 3);
+        const QString before = Shown(3, 2);
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
-        DoubleClick(0, 3);
+        DoubleClick(3, 0);
         QCOMPARE(watcher.seen.size(), 1);
         QCOMPARE(watcher.seen.first().text, QStringLiteral("セーブファイル 3番で始めますか？"));
         QCOMPARE(ReadFile(GameLog()), std::string("start old\nsaved new\nquit\n"));
         QCOMPARE(ReadFile(game_->SlotFile(3)), std::string("new"));
         QVERIFY(!platform::FileExists(game_->GameSave()));
-        QCOMPARE(grid_->Cell(2, 3), Q(SaveTimeText(game_->SlotFile(3), keeper_->TimeFormat())));
-        QVERIFY(grid_->Cell(2, 3) != before);
+        QCOMPARE(Shown(3, 2), Q(SaveTimeText(game_->SlotFile(3), keeper_->TimeFormat())));
+        QVERIFY(Shown(3, 2) != before);
         // The second press of the double-click selected the row.
         QVERIFY(grid_->WholeRowSelected());
     }
@@ -1237,10 +1477,10 @@ private slots:
         QVERIFY(Open());
         QVERIFY(!form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled());
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
-        DoubleClick(3, 6);
+        DoubleClick(6, 3);
         QCOMPARE(ReadFile(game_->SlotFile(6)), std::string("fresh"));
-        QCOMPARE(grid_->Cell(1, 6), QString());
-        QVERIFY(!grid_->Cell(2, 6).isEmpty());
+        QCOMPARE(Shown(6, 1), QString());
+        QVERIFY(!Shown(6, 2).isEmpty());
         QVERIFY(form_->findChild<QAction*>(QStringLiteral("Extract1"))->isEnabled());
     }
 
@@ -1269,9 +1509,9 @@ private slots:
                           rowCommands[0]->isEnabled() && !rowCommands[1]->isEnabled() && !rowCommands[2]->isEnabled() &&
                           rowCommands[4]->isEnabled();
             BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
-            Press(0, 3);
+            Press(3, 0);
             KeyToFocus(Qt::Key_Delete);
-            DoubleClick(1, 3);
+            DoubleClick(3, 1);
             form_->close();
             stillOpenAfterClose = form_->isVisible();
             boxesWhileBusy = watcher.seen;
@@ -1340,7 +1580,7 @@ private slots:
     {
         game_->PutSlot(2, "two", SavedAt(0));
         QVERIFY(Open());
-        Press(3, 2);
+        Press(2, 3);
         Type(QStringLiteral("城の前"));
         form_->findChild<QPushButton*>(widget_names::ExitButton)->click();
         QVERIFY(!form_->isVisible());
@@ -1368,12 +1608,12 @@ private slots:
         if (from == "empty") {
             BoxAnswers yes(BoxAnswers::Click(QStringLiteral("はい(&Y)")));
             KeyToFocus(Qt::Key_Delete);
-            QCOMPARE(grid_->Cell(1, 3), QStringLiteral("（空き）"));
+            QCOMPARE(Shown(3, 1), QStringLiteral("（空き）"));
             QVERIFY(ActiveAgain(*form_));
         }
         // The whole of row 2 selected, the current cell then in row 3.
-        Press(0, 2);
-        Press(from == "name" ? 1 : 3, 3);
+        Press(2, 0);
+        Press(3, from == "name" ? 1 : 3);
         if (from == "edit") {
             Type(QStringLiteral("x"));
             QVERIFY(Editor());
@@ -1389,7 +1629,7 @@ private slots:
                                                      : QStringList{"セーブファイル 3番の履歴", "5 バイト"};
         QCOMPARE(seen, expected);
         QVERIFY(!Editor());
-        QCOMPARE(Current().y(), 3);
+        QCOMPARE(Current().first, 3);
     }
 
     // A damaged slot offers no history: its menu's item is off, and Ctrl+H says why.
@@ -1398,11 +1638,11 @@ private slots:
         game_->PutSlot(1, "one", SavedAt(0));
         fs::create_directories(FsPath(game_->SlotFile(2)));
         QVERIFY(Open());
-        QCOMPARE(grid_->Cell(1, 2), QStringLiteral("（破損）"));
+        QCOMPARE(Shown(2, 1), QStringLiteral("（破損）"));
         auto* menu = form_->findChild<QMenu*>(QStringLiteral("RowMenu"));
         QAction* history = menu->actions().last();
         for (const int row : {2, 1}) {
-            Press(1, row);
+            Press(row, 1);
             KeyToFocus(Qt::Key_Menu);
             QTRY_VERIFY(menu->isVisible());
             QCOMPARE(history->isEnabled(), row != 2);
@@ -1410,7 +1650,7 @@ private slots:
             QTRY_VERIFY(!menu->isVisible());
         }
 
-        Press(1, 2);
+        Press(2, 1);
         BoxAnswers watcher(BoxAnswers::Click(QStringLiteral("中止(&A)")));
         QVERIFY(!InHistory([] { KeyToFocus(Qt::Key_H, Qt::ControlModifier); }, [](HistoryWindow& window) {
             window.reject();
@@ -1467,6 +1707,8 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), list);
             QCOMPARE(CurrentLine(window), 0);
             QCOMPARE(list->accessibleName(), QStringLiteral("履歴"));
+            QCOMPARE(EmptyLine(window), QString());
+            QCOMPARE(list->accessibleDescription(), QString());
             const QList<std::pair<QString, QString>> buttons = {
                 {widget_names::RestoreButton, "この版に戻す(&R)"},
                 {widget_names::KeepButton, "保護(&P)"},
@@ -1529,7 +1771,7 @@ private slots:
         keeper_->SetName(1, "初め");
         for (int from = 2; from <= 4; ++from)
             CopyOver(from, 1);
-        QCOMPARE(grid_->Cell(2, 1), QStringLiteral("2024/05/06 09:08"));
+        QCOMPARE(Shown(1, 2), QStringLiteral("2024/05/06 09:08"));
 
         BoxAnswers boxes(BoxAnswers::Click(answer));
         QVERIFY(InHistoryOf(1, [&](HistoryWindow& window) {
@@ -1576,11 +1818,11 @@ private slots:
         }));
         if (answer == "はい(&Y)") {
             QCOMPARE(ReadFile(game_->SlotFile(1)), std::string("v0"));
-            QCOMPARE(grid_->Cell(2, 1), QStringLiteral("2024/05/06 09:05"));
-            QCOMPARE(grid_->Cell(1, 1), QStringLiteral("初め"));
+            QCOMPARE(Shown(1, 2), QStringLiteral("2024/05/06 09:05"));
+            QCOMPARE(Shown(1, 1), QStringLiteral("初め"));
         } else {
             QCOMPARE(ReadFile(game_->SlotFile(1)), std::string("v3"));
-            QCOMPARE(grid_->Cell(2, 1), QStringLiteral("2024/05/06 09:08"));
+            QCOMPARE(Shown(1, 2), QStringLiteral("2024/05/06 09:08"));
         }
     }
 
@@ -1657,9 +1899,10 @@ private slots:
             KeyToFocus(Qt::Key_P, Qt::AltModifier);
             QTRY_COMPARE(marks(window), (QStringList{"＊", ""}));
             QVERIFY(keep->isChecked());
-            // Where the user left it: a second Space releases the version, never closes the window.
-            QCOMPARE(QApplication::focusWidget(), keep);
+            // Back on the list, on the same line: the next Enter restores the version looked at.
             QTreeWidget* list = HistoryList(window);
+            QCOMPARE(QApplication::focusWidget(), list);
+            QCOMPARE(CurrentLine(window), 0);
             QCOMPARE(list->topLevelItem(0)->data(HistoryWindow::KeptCol, Qt::AccessibleTextRole).toString(),
                      QStringLiteral("保護"));
             QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -1681,6 +1924,47 @@ private slots:
         }));
     }
 
+    // Up and Down from a button go back to the list, on its line, and never onto この版に戻す:
+    // Enter restores only the version the user last looked at. Each button names its keys.
+    void upAndDownInTheHistoryGoBackToTheList()
+    {
+        game_->PutSlot(1, "one", SavedAt(0));
+        game_->PutSlot(2, "two", SavedAt(1));
+        game_->PutSlot(3, "three", SavedAt(2));
+        QVERIFY(Open());
+        CopyOver(2, 1);
+        CopyOver(3, 1);
+        BoxAnswers no(BoxAnswers::Click(QStringLiteral("いいえ(&N)")));
+        QVERIFY(InHistoryOf(1, [&](HistoryWindow& window) {
+            QTreeWidget* list = HistoryList(window);
+            KeyToFocus(Qt::Key_Down);
+            QCOMPARE(CurrentLine(window), 1);
+            for (const QString& name : {widget_names::KeepButton, widget_names::CloseButton}) {
+                for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) {
+                    HistoryButton(window, name)->setFocus();
+                    KeyToFocus(key);
+                    QCOMPARE(QApplication::focusWidget(), list);
+                    QCOMPARE(CurrentLine(window), 1);
+                }
+            }
+            KeyToFocus(Qt::Key_Return);
+            QVERIFY(ActiveAgain(window));
+            QCOMPARE(no.seen.size(), 1);
+            QCOMPARE(no.seen.first().text, QStringLiteral("セーブファイル 1番を %1 の版に戻しますか？")
+                                               .arg(Lines(window)[1][HistoryWindow::SaveTimeCol]));
+
+            const QList<std::pair<QString, QStringList>> keys = {
+                {widget_names::RestoreButton, {"Enter", "Alt+R"}},
+                {widget_names::KeepButton, {"Alt+P"}},
+                {widget_names::CloseButton, {"Esc"}},
+            };
+            for (const auto& [name, named] : keys)
+                for (const QString& key : named)
+                    QVERIFY2(HistoryButton(window, name)->toolTip().contains(key), qPrintable(name + " " + key));
+            window.reject();
+        }));
+    }
+
     void historyWindowCloses_data()
     {
         QTest::addColumn<QString>("how");
@@ -1697,6 +1981,9 @@ private slots:
         QVERIFY(InHistoryOf(1, [&](HistoryWindow& window) {
             QPushButton* close = HistoryButton(window, widget_names::CloseButton);
             QCOMPARE(Lines(window).size(), 0);
+            // The empty list says so in its first line, and to a screen reader.
+            QCOMPARE(EmptyLine(window), QStringLiteral("履歴はありません"));
+            QCOMPARE(HistoryList(window)->accessibleDescription(), QStringLiteral("履歴はありません"));
             QVERIFY(!HistoryButton(window, widget_names::RestoreButton)->isEnabled());
             QVERIFY(!HistoryButton(window, widget_names::KeepButton)->isEnabled());
             if (how == "Esc") {
@@ -1780,7 +2067,7 @@ private slots:
             KeyToFocus(Qt::Key_Escape);
         }));
         QCOMPARE(ReadFile(game_->SlotFile(1)), std::string("first play"));
-        QCOMPARE(grid_->Cell(2, 1), Q(SaveTimeText(game_->SlotFile(1), keeper_->TimeFormat())));
+        QCOMPARE(Shown(1, 2), Q(SaveTimeText(game_->SlotFile(1), keeper_->TimeFormat())));
     }
 };
 

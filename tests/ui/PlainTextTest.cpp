@@ -20,6 +20,7 @@
 #include "ModalAnswers.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SlotGrid.h"
+#include "ui/SlotTableModel.h"
 #include "ui/MainWindow.h"
 #include "ui/ExportChooser.h"
 
@@ -69,27 +70,32 @@ private slots:
         auto* grid = form.findChild<SlotGrid*>(QStringLiteral("SG1"));
         QVERIFY(grid);
 
-        // The current cell (1, 1) is drawn highlighted; the others as plain cells.
-        grid->SelectCell(2, 3);
-        QCOMPARE(Drawn(*grid, 1, 1), PlainDrawing(*grid, 1, 1, Bold));
-        QCOMPARE(Drawn(*grid, 3, 1), PlainDrawing(*grid, 3, 1, Picture));
-        QCOMPARE(Drawn(*grid, 1, 2), PlainDrawing(*grid, 1, 2, Controls));
-        QCOMPARE(Drawn(*grid, 3, 2), PlainDrawing(*grid, 3, 2, Bold));
-        QCOMPARE(Drawn(*grid, 1, 3), PlainDrawing(*grid, 1, 3, Picture));
+        // The current cell (slot 1's name) is drawn highlighted; the others as plain cells.
+        grid->SelectCell(3, SlotTableModel::SaveTimeCol);
+        QCOMPARE(Drawn(*grid, 1, SlotTableModel::NameCol), PlainDrawing(*grid, 1, SlotTableModel::NameCol, Bold));
+        QCOMPARE(Drawn(*grid, 1, SlotTableModel::CommentCol), PlainDrawing(*grid, 1, SlotTableModel::CommentCol, Picture));
+        QCOMPARE(Drawn(*grid, 2, SlotTableModel::NameCol), PlainDrawing(*grid, 2, SlotTableModel::NameCol, Controls));
+        QCOMPARE(Drawn(*grid, 2, SlotTableModel::CommentCol), PlainDrawing(*grid, 2, SlotTableModel::CommentCol, Bold));
+        QCOMPARE(Drawn(*grid, 3, SlotTableModel::NameCol), PlainDrawing(*grid, 3, SlotTableModel::NameCol, Picture));
     }
 
     // What the grid drew in a cell.
-    static QImage Drawn(SlotGrid& grid, int col, int row)
+    static QRect CellRect(const SlotGrid& grid, int slot, SlotTableModel::Column col)
     {
-        const QRect cell = grid.visualRect(grid.model()->index(row, col));
+        return grid.visualRect(qobject_cast<SlotTableModel*>(grid.model())->Cell(slot, col));
+    }
+
+    static QImage Drawn(SlotGrid& grid, int slot, SlotTableModel::Column col)
+    {
+        const QRect cell = CellRect(grid, slot, col);
         return grid.viewport()->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
     }
 
     // The cell as it looks with the text drawn as a plain string: its background, the text
     // two pixels in, centred vertically.
-    static QImage PlainDrawing(SlotGrid& grid, int col, int row, const QString& text)
+    static QImage PlainDrawing(SlotGrid& grid, int slot, SlotTableModel::Column col, const QString& text)
     {
-        const QRect cell = grid.visualRect(grid.model()->index(row, col));
+        const QRect cell = CellRect(grid, slot, col);
         QImage image(cell.size(), QImage::Format_RGB32);
         image.fill(grid.palette().color(QPalette::Base));
         QPainter painter(&image);

@@ -1,20 +1,26 @@
 """Reads the main window and a folder chooser back through AT-SPI, as a screen reader does,
 and drives them with keys from outside the program: the grid's name, headers and cells, the
 folder tree's name, Esc in the chooser, the row's menu opened by the Menu key, and the row's
-history opened by Ctrl+H, with the names of its list and buttons and Esc.
+history opened by Ctrl+H, with the names of its list and buttons and Esc; and where the focus
+events land: on the grid's current cell whenever the focus comes to the grid, on the menu's
+first command, on the history's current version, never on 保護 when its key marks a version.
 
     python3 accessible_names.py QUILPIK LIB_SH SCREENSHOT
 
-QUILPIK's slot 1 holds a save named "ボブ" with the comment "四十時間". It runs on the X
-display and the session's accessibility bus. LIB_SH is scripts/lib.sh, whose window_drawn
-waits for the screen's picture, saved with the row's menu open as SCREENSHOT.
+QUILPIK's slot 1 holds a save named "ボブ" with the comment "四十時間" and one version in its
+history; slot 2 is empty. It runs on the X display and the session's accessibility bus.
+LIB_SH is scripts/lib.sh, whose window_drawn waits for the screen's picture, saved with the
+row's menu open as SCREENSHOT.
 """
 
+import os
 import subprocess
 import sys
 import time
 
 import gi
+
+import test_ending
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
@@ -23,11 +29,13 @@ DEADLINE_S = 30
 MAIN_WINDOW = "Vardo Quil セーブファイル選択"
 IMPORT_CHOOSER = "ｾｰﾌﾞﾌｧｲﾙｾｯﾄ取り込みﾌｫﾙﾀﾞの選択"
 HISTORY_WINDOW = "セーブファイル 1番の履歴"
-KEY_ESCAPE, KEY_MENU = 0xFF1B, 0xFF67
+EMPTY_HISTORY_WINDOW = "セーブファイル 2番の履歴"
+KEY_ESCAPE, KEY_MENU, KEY_F6, KEY_DOWN = 0xFF1B, 0xFF67, 0xFFC3, 0xFF54
 KEYCODE_ALT_L, KEYCODE_CONTROL_L = 64, 37  # in the X server's default keymap
 
 failures = []
 program = None
+focused = []  # what the focus events named, in their order
 
 
 def check(what, seen, expected):
@@ -36,15 +44,7 @@ def check(what, seen, expected):
 
 
 def finish():
-    if program is not None and program.poll() is None:
-        program.terminate()
-        program.wait()
-    for failure in failures:
-        print("FAIL:", failure, file=sys.stderr)
-    if failures:
-        sys.exit(1)
-    print("accessible names: all checks passed")
-    sys.exit(0)
+    test_ending.end("accessible names", failures, [program])
 
 
 def within_deadline(what, look):
@@ -90,6 +90,12 @@ def found(role, name=None):
                  and node.get_state_set().contains(Atspi.StateType.SHOWING)), None)
 
 
+def history_list(history):
+    return within_deadline("the history's list", lambda: next(
+        (node for node in descendants(history) if node.get_role() in (Atspi.Role.TREE, Atspi.Role.TREE_TABLE,
+                                                                      Atspi.Role.TABLE, Atspi.Role.LIST)), None))
+
+
 def active(window):
     return window.get_state_set().contains(Atspi.StateType.ACTIVE)
 
@@ -127,6 +133,58 @@ def shown_by(action, what, accept):
     return shown[0]
 
 
+def on_focus(event):
+    if event.detail1 == 1:
+        focused.append(event.source)
+
+
+focus_listener = None
+
+
+def hear_focus(on):
+    """Notes the focus events from now on, or no longer: while a listener is registered, the
+    states read are those of the events heard, and a window's showing would go unseen."""
+    global focus_listener
+    if on:
+        del focused[:]
+        focus_listener = Atspi.EventListener.new(on_focus)
+        focus_listener.register("object:state-changed:focused")
+    else:
+        focus_listener.deregister("object:state-changed:focused")
+
+
+def last_focus(accept):
+    """The last object a focus event named until now, when accept() takes it."""
+    while GLib.MainContext.default().iteration(False):
+        pass  # the events that came meanwhile
+    return focused and accept(focused[-1]) and focused[-1]
+
+
+def focus_after(action, what, accept):
+    """The last object a focus event named once action() has run, when accept() takes it."""
+    hear_focus(True)
+    action()
+    found_focus = within_deadline(what, lambda: last_focus(accept))
+    hear_focus(False)
+    return found_focus
+
+
+def cell_heard(table, cell):
+    """A table's cell as a screen reader tells it: its row's and column's headers, its text."""
+    if cell.get_role() != Atspi.Role.TABLE_CELL or cell.get_parent() != table:
+        return None
+    index = cell.get_index_in_parent()
+    row, column = table.get_row_at_index(index), table.get_column_at_index(index)
+    headers = [table.get_row_header(row), table.get_column_header(column)]
+    return " ".join([header.get_name() for header in headers if header] + [cell.get_name()])
+
+
+def focus_on_current_cell(action, what, table):
+    """The grid's current cell, slot 1's name, is what the focus event names after action()."""
+    cell = focus_after(action, what, lambda node: cell_heard(table, node) is not None)
+    check(f"the focus {what}", cell_heard(table, cell), "1 プレーヤ名 ボブ")
+
+
 def key(keysym):
     Atspi.generate_keyboard_event(keysym, None, Atspi.KeySynthType.SYM)
 
@@ -148,26 +206,34 @@ def with_control(keysym):
 def main():
     global program
     quilpik, lib_sh, screenshot = sys.argv[1:4]
+    os.makedirs(os.path.dirname(screenshot), exist_ok=True)
     program = subprocess.Popen([quilpik])
 
     window = within_deadline("the main window", lambda: found(Atspi.Role.FRAME, MAIN_WINDOW))
     grid = within_deadline("the grid", lambda: found(Atspi.Role.TABLE))
     check("the grid's name", grid.get_name(), "セーブファイル")
     table = grid
-    check("rows", table.get_n_rows(), 9)
+    # As the window opens, and when F6 has gone round the buttons back to the grid.
+    focus_on_current_cell(lambda: give_focus(window, MAIN_WINDOW), "as the window opens", table)
+    focus_on_current_cell(lambda: [key(KEY_F6) for _ in range(3)], "after F6 back to the grid", table)
+    # One row a slot: the header row is the columns' headers, not a row of data.
+    check("rows", table.get_n_rows(), 8)
     check("columns", table.get_n_columns(), 4)
+    # The number column's header is drawn empty: its name is for the screen reader alone.
+    header = table.get_column_header(0)
+    check("the number column's header", header.get_name() if header else None, "番号")
     for col, title in enumerate(["プレーヤ名", "保存時刻", "コメント"], start=1):
         header = table.get_column_header(col)
         check(f"column {col}'s header", header.get_name() if header else None, title)
         check(f"column {col}'s description", table.get_column_description(col), title)
-    for row in range(1, 9):
-        header = table.get_row_header(row)
-        check(f"row {row}'s header", header.get_name() if header else None, str(row))
-        check(f"row {row}'s description", table.get_row_description(row), str(row))
-    check("slot 1's number", table.get_accessible_at(1, 0).get_name(), "１")
-    check("slot 1's name", table.get_accessible_at(1, 1).get_name(), "ボブ")
-    check("slot 1's comment", table.get_accessible_at(1, 3).get_name(), "四十時間")
-    check("slot 2's name", table.get_accessible_at(2, 1).get_name(), "（空き）")
+    for slot in range(1, 9):
+        header = table.get_row_header(slot - 1)
+        check(f"row {slot}'s header", header.get_name() if header else None, str(slot))
+        check(f"row {slot}'s description", table.get_row_description(slot - 1), str(slot))
+    check("slot 1's number", table.get_accessible_at(0, 0).get_name(), "１")
+    check("slot 1's name", table.get_accessible_at(0, 1).get_name(), "ボブ")
+    check("slot 1's comment", table.get_accessible_at(0, 3).get_name(), "四十時間")
+    check("slot 2's name", table.get_accessible_at(1, 1).get_name(), "（空き）")
 
     # File > Import from the keyboard: the chooser's tree has a name, and Esc ends the chooser.
     give_focus(window, MAIN_WINDOW)
@@ -181,25 +247,37 @@ def main():
     key(KEY_ESCAPE)
     within_deadline("the import chooser closed by Esc", lambda: found(Atspi.Role.DIALOG, IMPORT_CHOOSER) is None)
 
-    # The Menu key opens the current row's menu, one menu only.
+    # The Menu key opens the current row's menu, one menu only, its first command told.
     give_focus(window, MAIN_WINDOW)
+    menus = []
+    menu_listener = Atspi.EventListener.new(
+        lambda event: event.detail1 == 1 and event.source.get_role() == Atspi.Role.POPUP_MENU
+        and menus.append(event.source))
+    menu_listener.register("object:state-changed:showing")
+    hear_focus(True)
     menu = shown_by(lambda: key(KEY_MENU), "the row's menu", lambda node: node.get_role() == Atspi.Role.POPUP_MENU)
     check("the row's menu", [item.get_name() for item in children(menu)],
           ["コピー(C)", "貼り付け(V)", "削除(D)", "", "履歴(H)..."])
+    within_deadline("the menu's first command told", lambda: last_focus(lambda node: node.get_name() == "コピー(C)"))
+    menu_listener.deregister("object:state-changed:showing")
+    hear_focus(False)
+    check("menus shown", len(menus), 1)
     subprocess.run(["sh", "-c", '. "$1" && window_drawn root && import -window root "$2"', "picture", lib_sh,
                     screenshot], check=True)
-    key(KEY_ESCAPE)
+    focus_on_current_cell(lambda: key(KEY_ESCAPE), "after Esc from the row's menu", table)
     within_deadline("the row's menu closed by Esc",
                     lambda: not menu.get_state_set().contains(Atspi.StateType.SHOWING))
 
-    # Ctrl+H opens the row's history: the list and the buttons have names, and Esc ends it.
+    # Ctrl+H opens the row's history: the list and the buttons have names, the focus is on
+    # the current version, and Esc ends it.
     give_focus(window, MAIN_WINDOW)
-    with_control(ord("h"))
+    version = focus_after(lambda: with_control(ord("h")), "the history's current version",
+                          lambda node: node.get_role() == Atspi.Role.TABLE_CELL)
     history = within_deadline("the history window", lambda: found(Atspi.Role.DIALOG, HISTORY_WINDOW))
-    versions = within_deadline("the history's list", lambda: next(
-        (node for node in descendants(history) if node.get_role() in (Atspi.Role.TREE, Atspi.Role.TREE_TABLE,
-                                                                      Atspi.Role.TABLE, Atspi.Role.LIST)), None))
+    versions = history_list(history)
     check("the history's list's name", versions.get_name(), "履歴")
+    check("the version the focus is on", (version.get_parent() == versions,
+                                          versions.get_row_at_index(version.get_index_in_parent())), (True, 0))
     # 保護 is read as a check box (Qt's role for a button that stays pressed), with its state.
     button_roles = (Atspi.Role.PUSH_BUTTON, Atspi.Role.CHECK_BOX)
     check("the history's buttons",
@@ -207,8 +285,30 @@ def main():
           sorted([("この版に戻す", Atspi.Role.PUSH_BUTTON), ("保護", Atspi.Role.CHECK_BOX),
                   ("閉じる", Atspi.Role.PUSH_BUTTON)]))
     within_deadline("the history window active", lambda: active(history))
+
+    # 保護's key marks the version; the focus stays on the list's line, never on the button.
+    keep = next(node for node in descendants(history) if node.get_name() == "保護")
+    focus_after(lambda: with_alt(ord("p")), "the line told again", lambda node: node.get_role() == Atspi.Role.TABLE_CELL)
+    within_deadline("the version protected", lambda: keep.get_state_set().contains(Atspi.StateType.CHECKED))
+    check("the focus after 保護's key",
+          sorted({(node.get_role(), versions.get_row_at_index(node.get_index_in_parent())) for node in focused}),
+          [(Atspi.Role.TABLE_CELL, 0)])
+
     key(KEY_ESCAPE)
     within_deadline("the history window closed by Esc", lambda: found(Atspi.Role.DIALOG, HISTORY_WINDOW) is None)
+    # The window system gives the main window its activation back, as a desktop's would.
+    focus_on_current_cell(lambda: give_focus(window, MAIN_WINDOW), "after Esc from the history", table)
+
+    # An empty history says so.
+    key(KEY_DOWN)
+    with_control(ord("h"))
+    empty = within_deadline("the empty history", lambda: found(Atspi.Role.DIALOG, EMPTY_HISTORY_WINDOW))
+    lines = history_list(empty)
+    check("the empty history's list", (lines.get_name(), lines.get_description()), ("履歴", "履歴はありません"))
+    within_deadline("the empty history active", lambda: active(empty))
+    key(KEY_ESCAPE)
+    within_deadline("the empty history closed by Esc",
+                    lambda: found(Atspi.Role.DIALOG, EMPTY_HISTORY_WINDOW) is None)
     finish()
 
 
