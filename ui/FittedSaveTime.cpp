@@ -7,6 +7,13 @@ namespace {
 
 constexpr QChar ThinSpace(0x2009);
 
+// The date with the last two digits of its year: "2028/08/08" becomes "28/08/08".
+QString TwoDigitYear(const QString& date)
+{
+    const qsizetype slash = date.indexOf(QLatin1Char('/'));
+    return slash < 2 ? date : date.mid(slash - 2);
+}
+
 // The date without its year: "2028/08/08" becomes "08/08".
 QString WithoutYear(const QString& date)
 {
@@ -23,11 +30,14 @@ QString FittedSaveTime(const QString& time, const QFontMetrics& metrics, int roo
         return time;
     const QString date = parts.first();
     const QStringList timeOfDay = parts.mid(1);
+    const QStringList yearParts = QStringList{TwoDigitYear(date)} + timeOfDay;
     const QString shortDate = WithoutYear(date);
     const QStringList shortParts = QStringList{shortDate} + timeOfDay;
     const QStringList steps = {
         time,
         parts.join(ThinSpace),
+        yearParts.join(QLatin1Char(' ')),
+        yearParts.join(ThinSpace),
         shortParts.join(QLatin1Char(' ')),
         shortParts.join(ThinSpace),
         shortDate + ThinSpace + timeOfDay.join(QString()),

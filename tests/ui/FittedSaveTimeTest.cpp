@@ -34,6 +34,7 @@ private slots:
         const QFontMetrics metrics(QApplication::font());
         const int whole = metrics.horizontalAdvance(time);
         const int thin = metrics.horizontalAdvance(QString(time).replace(QLatin1Char(' '), QChar(0x2009)));
+        const int twoDigitYear = metrics.horizontalAdvance(time.mid(2).replace(QLatin1Char(' '), QChar(0x2009)));
         const int short_ = metrics.horizontalAdvance(QString(withoutYear).replace(QLatin1Char(' '), QChar(0x2009)));
         QCOMPARE(FittedSaveTime(time, metrics, whole + 40), time);
         for (int room = whole; room >= 20; --room) {
@@ -44,6 +45,8 @@ private slots:
                 QCOMPARE(fitted, time);
             if (room >= thin)
                 QVERIFY2(fitted.startsWith(year), qPrintable(at));
+            else if (room >= twoDigitYear)
+                QVERIFY2(fitted.startsWith(year.right(2) + QLatin1Char('/')), qPrintable(at));
             if (room >= short_) {
                 QVERIFY2(fitted.contains(timeOfDay), qPrintable(at));
                 QVERIFY2(!fitted.contains(QChar(0x2026)), qPrintable(at));
