@@ -28,6 +28,8 @@ static std::string WhatFailed(Action action, const std::string& path)
         return path + " にコピーできませんでした。";
     case Action::Start:
         return path + " を起動できませんでした。";
+    case Action::Run:
+        return path + " を実行できませんでした。";
     }
     return path + " を扱えませんでした。";
 }
@@ -63,6 +65,10 @@ static std::string Why(const platform::Error& error)
         return "形式が正しくないか、途中で切れています。";
     case ErrorCode::TooLarge:
         return "ファイルが大きすぎます。";
+    case ErrorCode::TimedOut:
+        return "時間内に終わらなかったため中止しました。";
+    case ErrorCode::CommandFailed:
+        return "エラーで終了しました（終了コード " + std::to_string(error.systemCode) + "）。";
     case ErrorCode::Other:
         break;
     }
@@ -71,5 +77,6 @@ static std::string Why(const platform::Error& error)
 
 std::string ErrorReason(const platform::Error& error)
 {
-    return WhatFailed(error.action, error.path) + Why(error);
+    const std::string reason = WhatFailed(error.action, error.path) + Why(error);
+    return error.detail.empty() ? reason : reason + "\n" + error.detail;
 }

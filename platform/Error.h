@@ -20,6 +20,7 @@ enum class Action {
     SetTime,          // setting the last-write time
     Copy,             // copying a file's data into the new file
     Start,            // starting a program
+    Run,              // running a program to its end for what it does or prints
 };
 
 // The cause, the same on every system.
@@ -38,6 +39,8 @@ enum class ErrorCode {
     IsLink,              // a symbolic link where a real file or folder belongs
     BadFormat,           // not in the format the file should have, or cut short
     TooLarge,            // larger than any file the program reads whole
+    TimedOut,            // a program that did not end within its time, and was ended
+    CommandFailed,       // a program that ended with a failure; systemCode is its exit status
     Other,
 };
 
@@ -47,6 +50,9 @@ struct Error {
     ErrorCode code = ErrorCode::Other;
     long systemCode = 0;     // errno, or GetLastError() on Windows
     std::string systemText;  // the system's own text for systemCode
+    // What another program said of its failure (rclone's message), shown below the reason
+    // as it stands; empty for the system's own failures.
+    std::string detail = {};
 };
 
 // A failure that the program finds itself (damage, a file onto itself) rather than one a

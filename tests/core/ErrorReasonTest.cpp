@@ -41,12 +41,14 @@ const CauseCase Causes[] = {
     {ErrorCode::IsFolder, "IsFolder"},
     {ErrorCode::NotAFolder, "NotAFolder"},
     {ErrorCode::NotAProgram, "NotAProgram"},
+    {ErrorCode::TimedOut, "TimedOut"},
+    {ErrorCode::CommandFailed, "CommandFailed"},
     {ErrorCode::Other, "Other"},
 };
 
 const Action Actions[] = {Action::Open,   Action::Read,    Action::Write, Action::CreateTemporary,
                           Action::CreateFolder, Action::Remove, Action::Replace, Action::Flush,
-                          Action::SetTime, Action::Copy,   Action::Start};
+                          Action::SetTime, Action::Copy,   Action::Start, Action::Run};
 
 class EachCause : public ::testing::TestWithParam<CauseCase> {};
 
@@ -97,4 +99,13 @@ TEST(ErrorReason, TheExampleOfAFullDisk)
 {
     EXPECT_EQ(ErrorReason(ErrorOf(Action::Write, ErrorCode::DiskFull)),
               "/home/u/QuilPik/3/Vardsave.dat に書き込めませんでした。ディスクの空きが足りません。");
+}
+
+TEST(ErrorReason, AnotherProgramsOwnMessageStandsBelowTheReasonAsItIs)
+{
+    platform::Error failed = ErrorOf(Action::Run, ErrorCode::CommandFailed, 7);
+    failed.path = "rclone";
+    failed.detail = "Failed to copy: couldn't connect";
+    EXPECT_EQ(ErrorReason(failed),
+              "rclone を実行できませんでした。エラーで終了しました（終了コード 7）。\nFailed to copy: couldn't connect");
 }
