@@ -131,6 +131,8 @@ inline constexpr const char* GameFolderIsTheDataFolder = "ゲームのフォル�
     case LeaveReason::Imported: return "取り込み";
     case LeaveReason::Deleted: return "削除";
     case LeaveReason::Restored: return "履歴から戻す";
+    case LeaveReason::Synced: return "同期";
+    case LeaveReason::SyncConflict: return "同期の競合";
     case LeaveReason::Unknown: break;
     }
     return "不明";

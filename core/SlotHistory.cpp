@@ -82,6 +82,8 @@ const char* ReasonWord(LeaveReason reason)
     case LeaveReason::Imported: return "import";
     case LeaveReason::Deleted: return "delete";
     case LeaveReason::Restored: return "restore";
+    case LeaveReason::Synced: return "sync";
+    case LeaveReason::SyncConflict: return "sync-conflict";
     case LeaveReason::Unknown: break;
     }
     return "unknown";
@@ -90,7 +92,8 @@ const char* ReasonWord(LeaveReason reason)
 LeaveReason ReasonOf(std::string_view word)
 {
     for (const LeaveReason reason : {LeaveReason::GameEnded, LeaveReason::Pasted, LeaveReason::Imported,
-                                     LeaveReason::Deleted, LeaveReason::Restored}) {
+                                     LeaveReason::Deleted, LeaveReason::Restored, LeaveReason::Synced,
+                                     LeaveReason::SyncConflict}) {
         if (word == ReasonWord(reason))
             return reason;
     }
@@ -159,14 +162,22 @@ Record ReadRecord(const std::string& path)
                 record.next = std::max(record.next, next);
             continue;
         }
+        // The other machine's name follows only where the sync is why, so that records
+        // written before the sync read as they always did.
         SlotHistory::Version version;
-        if (word != "version" || !(fields >> id >> leftAt >> reason >> kept >> name >> comment) || (fields >> rest) ||
-            !ParseName(id))
+        std::string machine;
+        if (word != "version" || !(fields >> id >> leftAt >> reason >> kept >> name >> comment) || !ParseName(id))
+            continue;
+        if (!(fields >> machine))
+            machine = "-";
+        else if (fields >> rest)
             continue;
         std::int64_t moment = 0;
         const auto nameBytes = FromHex(name);
         const auto commentBytes = FromHex(comment);
-        if (!ParseWhole(leftAt, moment) || (kept != "kept" && kept != "-") || !nameBytes || !commentBytes)
+        const auto machineBytes = FromHex(machine);
+        if (!ParseWhole(leftAt, moment) || (kept != "kept" && kept != "-") || !nameBytes || !commentBytes ||
+            !machineBytes)
             continue;
         version.id = id;
         version.leftAt = moment;
@@ -174,6 +185,7 @@ Record ReadRecord(const std::string& path)
         version.kept = kept == "kept";
         version.name = *nameBytes;
         version.comment = *commentBytes;
+        version.machine = *machineBytes;
         record.entries[id] = std::move(version);
     }
     return record;
@@ -241,8 +253,10 @@ bool SlotHistory::WriteRecord(const std::vector<Version>& versions, std::uint64_
     text << FirstLine << "\nnext " << next << "\n";
     for (auto version = versions.rbegin(); version != versions.rend(); ++version) {
         text << "version " << version->id << ' ' << version->leftAt.value_or(0) << ' ' << ReasonWord(version->reason)
-             << ' ' << (version->kept ? "kept" : "-") << ' ' << Hex(version->name) << ' ' << Hex(version->comment)
-             << "\n";
+             << ' ' << (version->kept ? "kept" : "-") << ' ' << Hex(version->name) << ' ' << Hex(version->comment);
+        if (!version->machine.empty())
+            text << ' ' << Hex(version->machine);
+        text << "\n";
     }
     return platform::WriteWholeFile(RecordFile(), text.str(), error);
 }
@@ -256,7 +270,7 @@ bool SlotHistory::Keep(const std::string& save, const LeavingSave& leaving, Kept
     std::vector<Version> versions = Versions();
     if (!versions.empty() &&
         (platform::SameEntry(save, versions.front().file) || platform::SameContent(save, versions.front().file)))
-        return true;
+        return !leaving.kept || SetKept(versions.front().id, true, error);
     if (!platform::CreateFolders(folder_, error))
         return false;
 
@@ -268,6 +282,8 @@ bool SlotHistory::Keep(const std::string& save, const LeavingSave& leaving, Kept
     version.reason = leaving.reason;
     version.name = leaving.name;
     version.comment = leaving.comment;
+    version.machine = leaving.machine;
+    version.kept = leaving.kept;
     versions.insert(versions.begin(), version);
     Kept keeping{version.file, platform::ReadWholeFile(RecordFile(), nullptr)};
     static_cast<void>(WriteRecord(versions, number + 1, nullptr));
