@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "core/HexBytes.h"
 #include "core/WholeNumber.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -100,38 +101,6 @@ LeaveReason ReasonOf(std::string_view word)
     return LeaveReason::Unknown;
 }
 
-// Names and comments go into the record as hexadecimal bytes, so that any byte of them
-// (a space, a line break of a damaged file) comes back as it was; "-" for none.
-std::string Hex(const std::string& bytes)
-{
-    if (bytes.empty())
-        return "-";
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string hex;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        hex += Digits[byte >> 4];
-        hex += Digits[byte & 0x0F];
-    }
-    return hex;
-}
-
-std::optional<std::string> FromHex(std::string_view hex)
-{
-    if (hex == "-")
-        return std::string();
-    if (hex.size() % 2 != 0)
-        return std::nullopt;
-    std::string bytes;
-    for (std::size_t at = 0; at < hex.size(); at += 2) {
-        unsigned byte = 0;
-        if (!ParseWhole(hex.substr(at, 2), byte, 16))
-            return std::nullopt;
-        bytes += static_cast<char>(byte);
-    }
-    return bytes;
-}
-
 // What the record says, entry by entry; a line that does not read whole (a record cut
 // short, or damaged) tells nothing, and the others still count.
 struct Record {
@@ -173,9 +142,9 @@ Record ReadRecord(const std::string& path)
         else if (fields >> rest)
             continue;
         std::int64_t moment = 0;
-        const auto nameBytes = FromHex(name);
-        const auto commentBytes = FromHex(comment);
-        const auto machineBytes = FromHex(machine);
+        const auto nameBytes = BytesFromHex(name);
+        const auto commentBytes = BytesFromHex(comment);
+        const auto machineBytes = BytesFromHex(machine);
         if (!ParseWhole(leftAt, moment) || (kept != "kept" && kept != "-") || !nameBytes || !commentBytes ||
             !machineBytes)
             continue;
@@ -253,9 +222,10 @@ bool SlotHistory::WriteRecord(const std::vector<Version>& versions, std::uint64_
     text << FirstLine << "\nnext " << next << "\n";
     for (auto version = versions.rbegin(); version != versions.rend(); ++version) {
         text << "version " << version->id << ' ' << version->leftAt.value_or(0) << ' ' << ReasonWord(version->reason)
-             << ' ' << (version->kept ? "kept" : "-") << ' ' << Hex(version->name) << ' ' << Hex(version->comment);
+             << ' ' << (version->kept ? "kept" : "-") << ' ' << HexBytes(version->name) << ' '
+             << HexBytes(version->comment);
         if (!version->machine.empty())
-            text << ' ' << Hex(version->machine);
+            text << ' ' << HexBytes(version->machine);
         text << "\n";
     }
     return platform::WriteWholeFile(RecordFile(), text.str(), error);
