@@ -20,4 +20,8 @@ struct TreeFile {
 // cannot be read (NotFound where it is not there), and with TooLarge past maxFiles files.
 [[nodiscard]] Result<std::vector<TreeFile>> FilesUnder(const std::string& folder, std::size_t maxFiles);
 
+// Removes the folder with everything under it; a link in it goes as a link, never what it
+// leads to. A folder that is not there is no failure.
+[[nodiscard]] Result<void> RemoveFolderTree(const std::string& folder);
+
 }  // namespace platform

@@ -37,4 +37,13 @@ Result<std::vector<TreeFile>> FilesUnder(const std::string& folder, std::size_t 
     return files;
 }
 
+Result<void> RemoveFolderTree(const std::string& folder)
+{
+    std::error_code failure;
+    fs::remove_all(detail::FsPath(folder), failure);
+    if (failure)
+        return detail::SystemError(Action::Remove, folder, failure);
+    return Done();
+}
+
 }  // namespace platform

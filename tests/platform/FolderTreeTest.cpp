@@ -59,7 +59,30 @@ TEST(FilesUnder, RefusesAMissingFolderAFileAndTooManyFiles)
     EXPECT_EQ(tooMany.error().code, ErrorCode::TooLarge);
 }
 
+TEST(RemoveFolderTree, RemovesEverythingBelowAndAFolderThatIsNotThereIsNoFailure)
+{
+    TempFolder folder;
+    WriteFile(folder / "work/in/machines/a/records/1.txt", "1");
+    WriteFile(folder / "work/out/x.dat", "2");
+    WriteFile(folder / "kept.txt", "3");
+    ASSERT_TRUE(platform::RemoveFolderTree(folder / "work"));
+    EXPECT_FALSE(std::filesystem::exists(FsPath(folder / "work")));
+    EXPECT_EQ(ReadFile(folder / "kept.txt"), "3");
+    EXPECT_TRUE(platform::RemoveFolderTree(folder / "work"));
+}
+
 #ifndef _WIN32
+TEST(RemoveFolderTree, RemovesALinkInsideNotWhatItLeadsTo)
+{
+    TempFolder folder;
+    TempFolder outside;
+    WriteFile(outside / "keep/save.dat", "save");
+    WriteFile(folder / "work/file", "x");
+    std::filesystem::create_directory_symlink(FsPath(outside / "keep"), FsPath(folder / "work/away"));
+    ASSERT_TRUE(platform::RemoveFolderTree(folder / "work"));
+    EXPECT_EQ(ReadFile(outside / "keep/save.dat"), "save");
+}
+
 // A link inside could lead a listing out of the folder, or round in circles.
 TEST(FilesUnder, NeitherListsNorFollowsLinks)
 {
