@@ -48,6 +48,7 @@ struct MachineFiles {
     std::vector<std::string> partials;               // records whose upload never finished
 
     [[nodiscard]] std::optional<std::uint64_t> NewestRecord() const;
+    friend bool operator==(const MachineFiles&, const MachineFiles&) = default;
 };
 
 // The listing of the place, by machine id. A name that is not laid out as above is passed
