@@ -157,8 +157,8 @@ TEST_F(SyncEngineTest, ACopiedProgramFolderIsAMachineOfItsOwn)
     desktop.Put(1, "forty hours", "Quil", "", 1700000000);
     desktop.Put(2, "second", "", "", 1700000000);
     Sync(desktop);
-    fs::copy(FsPath(desktop.dataFolder), FsPath(temp / "Copy"), fs::copy_options::recursive);
-    fs::copy(FsPath(desktop.dataFolder), FsPath(temp / "Moved"), fs::copy_options::recursive);
+    for (const char* other : {"Copy", "Moved"})
+        fs::copy(FsPath(platform::WithoutSlash(desktop.dataFolder)), FsPath(temp / other), fs::copy_options::recursive);
     SyncMachine copy(temp.Path(), "Copy");
     // The folder moved on the same machine keeps its identity.
     SyncMachine moved(temp.Path(), "Moved");
