@@ -39,10 +39,10 @@ struct SlotDecision {
     std::size_t from = 0;      // for take and takeTexts
     bool takeTexts = false;    // the slot's name and comment become theirs[from]'s
     // Saves of other machines kept beside the slot as protected versions, by their index.
-    std::vector<std::size_t> keptBeside;
+    std::vector<std::size_t> keptBeside = {};
     bool conflictWithOurs = false;  // the first of keptBeside changed beside our own save
     // Their name and comment changed beside ours and were not taken: the user is told.
-    std::optional<std::size_t> textsNotTaken;
+    std::optional<std::size_t> textsNotTaken = {};
     friend bool operator==(const SlotDecision&, const SlotDecision&) = default;
 };
 

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/common/SearchFolders.h"
 #include "platform/common/SystemError.h"
 
 extern char** environ;
@@ -110,18 +111,10 @@ std::optional<std::string> FindProgram(const std::string& name)
     if (name.find('/') != std::string::npos)
         return IsProgram(name) ? std::optional(name) : std::nullopt;
     const char* path = std::getenv("PATH");
-    const std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    for (std::size_t start = 0; start <= folders.size();) {
-        std::size_t end = folders.find(':', start);
-        if (end == std::string::npos)
-            end = folders.size();
-        // An empty entry would mean the working folder, which is never searched.
-        if (end > start) {
-            const std::string candidate = folders.substr(start, end - start) + "/" + name;
-            if (IsProgram(candidate))
-                return candidate;
-        }
-        start = end + 1;
+    for (const std::string& folder : detail::SearchFolders(path ? path : "/usr/local/bin:/usr/bin:/bin", ':')) {
+        const std::string candidate = folder + "/" + name;
+        if (IsProgram(candidate))
+            return candidate;
     }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/Files.h"
+#include "platform/common/SearchFolders.h"
 #include "platform/common/SystemError.h"
 #include "platform/win32/Wide.h"
 
@@ -82,21 +83,11 @@ std::optional<std::string> FindProgram(const std::string& name)
     if (name.find_first_of("\\/:") != std::string::npos)
         return FileExists(file) ? std::optional(file) : std::nullopt;
     // CreateProcess would look in the working folder first: only the PATH is searched here.
-    const std::string folders = Utf8FromWide(EnvironmentVariable(L"PATH"));
-    for (std::size_t start = 0; start <= folders.size();) {
-        std::size_t end = folders.find(';', start);
-        if (end == std::string::npos)
-            end = folders.size();
-        std::string folder = folders.substr(start, end - start);
-        if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"')
-            folder = folder.substr(1, folder.size() - 2);
-        if (!folder.empty()) {
-            const char last = folder.back();
-            const std::string candidate = folder + (last == '\\' || last == '/' ? "" : "\\") + file;
-            if (FileExists(candidate))
-                return candidate;
-        }
-        start = end + 1;
+    for (const std::string& folder : detail::SearchFolders(Utf8FromWide(EnvironmentVariable(L"PATH")), ';')) {
+        const char last = folder.back();
+        const std::string candidate = folder + (last == '\\' || last == '/' ? "" : "\\") + file;
+        if (FileExists(candidate))
+            return candidate;
     }
     return std::nullopt;
 }

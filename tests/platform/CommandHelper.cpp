@@ -1,6 +1,6 @@
 // A program for the command runner's tests to run, told by its first argument what to do:
 //
-//   echo ARG...   each argument on a line of its own, in hexadecimal, so that every byte shows
+//   echo ARG...   each argument followed by a NUL byte, its bytes as they came
 //   status N      "to output" on standard output, "to errors" on standard error, exit status N
 //   flood N       N bytes on standard output
 //   sleep MS      waits, then prints "awake"
@@ -48,17 +48,6 @@ std::vector<std::string> Arguments(int argc, char** argv)
 #endif
 }
 
-std::string Hex(const std::string& bytes)
-{
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string hex;
-    for (const char c : bytes) {
-        hex += Digits[static_cast<unsigned char>(c) >> 4];
-        hex += Digits[static_cast<unsigned char>(c) & 0x0F];
-    }
-    return hex;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -71,7 +60,7 @@ int main(int argc, char** argv)
     const long number = arguments.size() > 2 ? std::atol(arguments[2].c_str()) : 0;
     if (what == "echo") {
         for (std::size_t at = 2; at < arguments.size(); ++at)
-            std::cout << Hex(arguments[at]) << "\n";
+            std::cout << arguments[at] << '\0';
     } else if (what == "status") {
         std::cout << "to output";
         std::cerr << "to errors";

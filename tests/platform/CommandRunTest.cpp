@@ -15,17 +15,6 @@ using platform::ErrorCode;
 
 namespace {
 
-std::string Hex(const std::string& bytes)
-{
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string hex;
-    for (const char c : bytes) {
-        hex += Digits[static_cast<unsigned char>(c) >> 4];
-        hex += Digits[static_cast<unsigned char>(c) & 0x0F];
-    }
-    return hex;
-}
-
 platform::Result<platform::CommandOutput> Helper(std::vector<std::string> arguments,
                                                  const platform::CommandLimits& limits = {})
 {
@@ -61,7 +50,7 @@ TEST(RunCommand, PassesEachArgumentAsItStands)
     ASSERT_TRUE(run) << static_cast<int>(run.error().code);
     std::string expected;
     for (const std::string& argument : AwkwardArguments)
-        expected += Hex(argument) + "\n";
+        expected += argument + '\0';
     EXPECT_EQ(run->output, expected);
     EXPECT_EQ(run->exitStatus, 0);
 }

@@ -15,19 +15,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include "KillMoments.h"
 #include "core/Places.h"
 #include "core/SlotHistory.h"
 #include "core/sync/FolderRemote.h"
 #include "core/sync/PlaceCheck.h"
+#include "support/StartedProgram.h"
 #include "support/TempFolder.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -35,13 +32,6 @@ namespace {
 
 constexpr std::size_t Big = 2 << 20;
 constexpr int KillsPerOperation = 45;
-
-unsigned KillSeed()
-{
-    if (const char* given = std::getenv("QUILPIK_KILL_SEED"))
-        return static_cast<unsigned>(std::stoul(given));
-    return std::random_device{}();
-}
 
 std::string Save(const std::string& tag, int slot)
 {
@@ -92,17 +82,8 @@ struct DriverRun {
 DriverRun RunSync(const Machines& at, const std::string& machine, std::optional<std::chrono::microseconds> killAfter = {})
 {
     const std::string output = at.root + "/driver-output";
-    std::vector<std::string> arguments = {SYNC_DRIVER, at.root, machine, at.Place()};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t child = -1;
-    EXPECT_EQ(posix_spawn(&child, SYNC_DRIVER, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t child = StartProgram({SYNC_DRIVER, at.root, machine, at.Place()}, output, "/dev/null");
+    EXPECT_GT(child, 0);
     DriverRun run;
     if (killAfter) {
         std::this_thread::sleep_for(*killAfter);
@@ -207,32 +188,18 @@ TEST_P(SyncKillTest, EverySlotHoldsItsOldOrItsNewSaveAndThePlaceStaysWhole)
     const State after = StateOf(whole);
     ASSERT_NE(before, after);
 
-    const unsigned seed = KillSeed();
-    std::cout << "kill moments from seed " << seed << " (QUILPIK_KILL_SEED=" << seed << " replays them)\n";
-    SCOPED_TRACE("QUILPIK_KILL_SEED=" + std::to_string(seed));
-    std::mt19937 random(seed);
-    double early = 0;
-    double late = static_cast<double>(duration.count());
-    int beforeTheEnd = 0;
-    int inside = 0;
+    KillMoments moments(duration);
+    SCOPED_TRACE(moments.Replay());
     for (int attempt = 0; attempt < KillsPerOperation; ++attempt) {
         TempFolder folder;
         const Machines at(folder.Path() + "/root");
         SetUpIn(at);
-        std::uniform_real_distribution<double> moment(early, late);
-        const std::chrono::microseconds delay(static_cast<long long>(moment(random)));
+        const std::chrono::microseconds delay = moments.Next();
         const bool killed = RunSync(at, operation.machine, delay).killed;
         const State now = StateOf(at);
         const bool unfinished = killed && now != after;
         const bool untouched = killed && now == before;
-        beforeTheEnd += unfinished;
-        inside += unfinished && !untouched;
-        if (untouched)
-            early += (static_cast<double>(delay.count()) - early) / 2;
-        else if (!unfinished)
-            late -= (late - static_cast<double>(delay.count())) / 2;
-        if (early > late)
-            std::swap(early, late);
+        moments.Saw(unfinished, untouched);
 
         for (const auto& [slot, save] : now.slots) {
             const std::string& old = before.slots.at(slot);
@@ -268,10 +235,10 @@ TEST_P(SyncKillTest, EverySlotHoldsItsOldOrItsNewSaveAndThePlaceStaysWhole)
         if (HasFailure())
             break;
     }
-    std::cout << beforeTheEnd << " of " << KillsPerOperation << " kills landed before the sync's end, " << inside
-              << " of them inside it\n";
-    EXPECT_GT(beforeTheEnd, KillsPerOperation / 4) << operation.name;
-    EXPECT_GT(inside, 0) << operation.name;
+    std::cout << moments.BeforeTheEnd() << " of " << KillsPerOperation << " kills landed before the sync's end, "
+              << moments.Inside() << " of them inside it\n";
+    EXPECT_GT(moments.BeforeTheEnd(), KillsPerOperation / 4) << operation.name;
+    EXPECT_GT(moments.Inside(), 0) << operation.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Syncs, SyncKillTest, ::testing::ValuesIn(Cases),

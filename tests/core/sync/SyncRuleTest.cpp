@@ -51,47 +51,6 @@ struct RuleCase {
     SlotDecision expected;
 };
 
-SlotDecision Takes(std::size_t from, bool texts)
-{
-    SlotDecision decision;
-    decision.take = true;
-    decision.from = from;
-    decision.takeTexts = texts;
-    return decision;
-}
-
-SlotDecision TakesTexts(std::size_t from)
-{
-    SlotDecision decision;
-    decision.from = from;
-    decision.takeTexts = true;
-    return decision;
-}
-
-SlotDecision KeepsOursBeside(std::vector<std::size_t> beside)
-{
-    SlotDecision decision;
-    decision.from = beside.front();
-    decision.keptBeside = std::move(beside);
-    decision.conflictWithOurs = true;
-    return decision;
-}
-
-SlotDecision KeepsOurTexts(std::size_t from)
-{
-    SlotDecision decision;
-    decision.from = from;
-    decision.textsNotTaken = from;
-    return decision;
-}
-
-SlotDecision From(std::size_t from)
-{
-    SlotDecision decision;
-    decision.from = from;
-    return decision;
-}
-
 const State G{"old save", "Quil"};
 const State X{"played there", "Quil"};
 const State Y{"played here", "Quil"};
@@ -100,59 +59,55 @@ const State Empty{"", ""};
 const RuleCase Cases[] = {
     // The table, row by row.
     {"the same save on both", X, G, {Their("deck", X, G, G)}, {}},
-    {"only theirs changed", G, G, {Their("deck", X, G, G)}, Takes(0, false)},
-    {"only theirs changed, with its name", G, G, {Their("deck", {"played there", "Boss"}, G, G)}, Takes(0, true)},
+    {"only theirs changed", G, G, {Their("deck", X, G, G)}, {.take = true, .from = 0}},
+    {"only theirs changed, with its name", G, G, {Their("deck", {"played there", "Boss"}, G, G)}, {.take = true, .from = 0, .takeTexts = true}},
     {"only ours changed", Y, G, {Their("deck", G, G, G)}, {}},
-    {"both changed, to different saves", Y, G, {Their("deck", X, G, G)}, KeepsOursBeside({0})},
+    {"both changed, to different saves", Y, G, {Their("deck", X, G, G)}, {.from = 0, .keptBeside = {0}, .conflictWithOurs = true}},
     {"both changed, to the same save", X, G, {Their("deck", X, G, G)}, {}},
-    {"theirs emptied, ours unchanged", G, G, {Their("deck", Empty, G, G)}, Takes(0, false)},
-    {"theirs emptied, ours changed", Y, G, {Their("deck", Empty, G, G)}, From(0)},
-    {"only their name changed", G, G, {Their("deck", {"old save", "Boss"}, G, G)}, TakesTexts(0)},
+    {"theirs emptied, ours unchanged", G, G, {Their("deck", Empty, G, G)}, {.take = true, .from = 0}},
+    {"theirs emptied, ours changed", Y, G, {Their("deck", Empty, G, G)}, {.from = 0}},
+    {"only their name changed", G, G, {Their("deck", {"old save", "Boss"}, G, G)}, {.from = 0, .takeTexts = true}},
     {"only our name changed", {"old save", "Mine"}, G, {Their("deck", G, G, G)}, {}},
-    {"names changed on both", {"old save", "Mine"}, G, {Their("deck", {"old save", "Boss"}, G, G)}, KeepsOurTexts(0)},
+    {"names changed on both", {"old save", "Mine"}, G, {Their("deck", {"old save", "Boss"}, G, G)}, {.from = 0, .textsNotTaken = 0}},
     {"names changed on both to the same", {"old save", "Boss"}, G, {Their("deck", {"old save", "Boss"}, G, G)}, {}},
 
     // Saves and texts apart.
-    {"our name changed, their save", {"old save", "Mine"}, G, {Their("deck", X, G, G)}, Takes(0, false)},
+    {"our name changed, their save", {"old save", "Mine"}, G, {Their("deck", X, G, G)}, {.take = true, .from = 0}},
     {"our save changed, their name", {"played here", "Quil"}, G, {Their("deck", {"old save", "Boss"}, G, G)},
-     TakesTexts(0)},
+     {.from = 0, .takeTexts = true}},
 
     // What came before.
     {"their record read again tells nothing", G, G, {Their("deck", X, G, X)}, {}},
-    {"theirs two changes ahead of what we read", G, G, {Their("deck", {"played on", "Quil"}, X, G)}, Takes(0, false)},
-    {"theirs built on ours, read for the first time", G, G, {Their("deck", X, G, std::nullopt)}, Takes(0, false)},
-    {"our published save met by one it was not built on", Y, Y, {Their("deck", X, G, G)}, KeepsOursBeside({0})},
+    {"theirs two changes ahead of what we read", G, G, {Their("deck", {"played on", "Quil"}, X, G)}, {.take = true, .from = 0}},
+    {"theirs built on ours, read for the first time", G, G, {Their("deck", X, G, std::nullopt)}, {.take = true, .from = 0}},
+    {"our published save met by one it was not built on", Y, Y, {Their("deck", X, G, G)}, {.from = 0, .keptBeside = {0}, .conflictWithOurs = true}},
     {"our published name met by one it was not built on", {"old save", "Mine"}, State{"old save", "Mine"},
-     {Their("deck", {"old save", "Boss"}, G, G)}, KeepsOurTexts(0)},
+     {Their("deck", {"old save", "Boss"}, G, G)}, {.from = 0, .textsNotTaken = 0}},
     {"a first sync into an empty slot", Empty, std::nullopt, {Their("deck", X, std::nullopt, std::nullopt)},
-     Takes(0, true)},
+     {.take = true, .from = 0, .takeTexts = true}},
     {"a first sync between different saves", Y, std::nullopt, {Their("deck", X, std::nullopt, std::nullopt)},
-     KeepsOursBeside({0})},
+     {.from = 0, .keptBeside = {0}, .conflictWithOurs = true}},
     {"a first sync of the same save, named apart", {"played there", "Mine"}, std::nullopt,
-     {Their("deck", X, std::nullopt, std::nullopt)}, KeepsOurTexts(0)},
-    {"ours deleted, theirs played on", Empty, G, {Their("deck", X, G, G)}, Takes(0, true)},
+     {Their("deck", X, std::nullopt, std::nullopt)}, {.from = 0, .textsNotTaken = 0}},
+    {"ours deleted, theirs played on", Empty, G, {Their("deck", X, G, G)}, {.take = true, .from = 0, .takeTexts = true}},
     {"ours deleted, theirs unchanged", Empty, G, {Their("deck", G, G, G)}, {}},
 
     // Several machines.
     {"one built on the other's", G, G, {Their("laptop", X, G, G, 100), Their("deck", {"played on", "Quil"}, X, G, 50)},
-     Takes(1, false)},
+     {.take = true, .from = 1}},
     {"two changed apart: the later comes in, the other beside", G, G,
      {Their("laptop", X, G, G, 200), Their("deck", {"played on deck", "Quil"}, G, G, 100)},
-     [] {
-         SlotDecision decision = Takes(0, false);
-         decision.keptBeside = {1};
-         return decision;
-     }()},
+     {.take = true, .from = 0, .keptBeside = {1}}},
     {"a delete and a save: the save comes in", G, G, {Their("laptop", Empty, G, G, 300), Their("deck", X, G, G, 100)},
-     Takes(1, false)},
+     {.take = true, .from = 1}},
     {"two with the same save: the first to publish it is named", G, G,
-     {Their("laptop", X, G, G, 100), Their("deck", X, G, G, 200)}, Takes(0, false)},
+     {Their("laptop", X, G, G, 100), Their("deck", X, G, G, 200)}, {.take = true, .from = 0}},
     {"two with the same save, one never read before", G, G,
      {Their("laptop", {"played on", "Quil"}, X, std::nullopt, 300), Their("deck", {"played on", "Quil"}, X, G, 200)},
-     Takes(1, false)},
+     {.take = true, .from = 1}},
     {"ours changed beside two others", Y, G,
-     {Their("laptop", X, G, G, 100), Their("deck", {"played on deck", "Quil"}, G, G, 200)}, KeepsOursBeside({1, 0})},
-    {"one other unchanged, another changed", G, G, {Their("laptop", G, G, G), Their("deck", X, G, G)}, Takes(1, false)},
+     {Their("laptop", X, G, G, 100), Their("deck", {"played on deck", "Quil"}, G, G, 200)}, {.from = 1, .keptBeside = {1, 0}, .conflictWithOurs = true}},
+    {"one other unchanged, another changed", G, G, {Their("laptop", G, G, G), Their("deck", X, G, G)}, {.take = true, .from = 1}},
 };
 
 void PrintTo(const RuleCase& rule, std::ostream* out)

@@ -4,16 +4,12 @@
 #include <regex>
 #include <thread>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/CommandRun.h"
+#include "support/StartedProgram.h"
 #include "support/TempFolder.h"
-
-extern char** environ;
 
 WebDavServer::WebDavServer(std::string folder, std::string config) : folder_(std::move(folder)), config_(std::move(config))
 {
@@ -33,21 +29,9 @@ bool WebDavServer::Start()
         return false;
     }
     const std::string log = config_ + ".server-log";
-    std::vector<std::string> arguments = {*rclone, "serve", "webdav", folder_, "--addr", address_,
-                                          "--config", config_, "--log-format", ""};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int spawned = posix_spawn(&pid_, rclone->c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        pid_ = -1;
+    pid_ = StartProgram({*rclone, "serve", "webdav", folder_, "--addr", address_, "--config", config_, "--log-format", ""},
+                        "/dev/null", log);
+    if (pid_ <= 0) {
         why_ = "rclone serve webdav cannot be started";
         return false;
     }
