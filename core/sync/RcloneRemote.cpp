@@ -55,7 +55,7 @@ platform::Result<platform::CommandOutput> RcloneRemote::Run(std::vector<std::str
     // Never a question on a terminal, only errors in what it prints, without times before them;
     // a place that is down fails in a moment, not after rounds of retries (the next sync tries again).
     arguments.insert(arguments.end(), {"--ask-password=false", "--quiet", "--log-format", "", "--retries", "1",
-                                           "--low-level-retries", "3"});
+                                       "--low-level-retries", "3"});
     auto run = platform::RunCommand(arguments, {MaxListingBytes, settings_.timeLimit});
     if (!run)
         return run.error();

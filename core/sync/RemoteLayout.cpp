@@ -22,7 +22,8 @@ std::string RecordNumber(std::uint64_t number)
 
 bool IsRecordNumber(std::string_view text, std::uint64_t& number)
 {
-    return text.size() == RecordDigits && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+    return text.size() == RecordDigits &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
            ParseWhole(text, number);
 }
 
@@ -40,8 +41,9 @@ std::optional<std::string_view> After(std::string_view name, std::string_view fo
 
 bool IsHexDigits(std::string_view text, std::size_t length)
 {
-    return text.size() == length &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 std::string SaveName(const std::string& machine, const std::string& hash)
@@ -86,7 +88,8 @@ std::map<std::string, MachineFiles> ReadListing(const std::vector<platform::Tree
         else if (const auto partial = After(name, RecordsFolder, PartialExtension);
                  partial && IsRecordNumber(*partial, number))
             machines[std::string(machine)].partials.push_back(file.name);
-        else if (const auto record = After(name, RecordsFolder, RecordExtension); record && IsRecordNumber(*record, number))
+        else if (const auto record = After(name, RecordsFolder, RecordExtension);
+                 record && IsRecordNumber(*record, number))
             machines[std::string(machine)].records[number] = file.size;
     }
     return machines;

@@ -88,11 +88,16 @@ Result<std::string> CopyForSlot(const std::string& fetched, const std::string& c
 std::string ChangeText(const SlotChange& change)
 {
     switch (change.what) {
-    case SlotChange::What::Took: return messages::SyncTook(change.slot, change.machine);
-    case SlotChange::What::Emptied: return messages::SyncEmptied(change.slot, change.machine);
-    case SlotChange::What::TookTexts: return messages::SyncTookTexts(change.slot, change.machine);
-    case SlotChange::What::KeptBeside: return messages::SyncAlsoKept(change.slot, change.machine);
-    case SlotChange::What::Published: break;
+    case SlotChange::What::Took:
+        return messages::SyncTook(change.slot, change.machine);
+    case SlotChange::What::Emptied:
+        return messages::SyncEmptied(change.slot, change.machine);
+    case SlotChange::What::TookTexts:
+        return messages::SyncTookTexts(change.slot, change.machine);
+    case SlotChange::What::KeptBeside:
+        return messages::SyncAlsoKept(change.slot, change.machine);
+    case SlotChange::What::Published:
+        break;
     }
     return messages::SyncPublished(change.slot);
 }
@@ -161,8 +166,10 @@ struct SyncEngine::Session {
 private:
     [[nodiscard]] Result<void> ChangeSlot(SyncedSlots& slots, SlotPlan& plan);
     [[nodiscard]] SyncedSlots::Incoming Incoming(const SlotPlan& plan, std::size_t from, bool theirTexts) const;
-    std::map<std::pair<int, std::size_t>, std::string> fetched_;  // (slot, index in theirs): file
-    std::vector<std::string> gone_;  // this machine's files that no reader needs any more
+    // By slot and index in its theirs: the file fetched for it.
+    std::map<std::pair<int, std::size_t>, std::string> fetched_;
+    // This machine's files at the place that no reader needs any more.
+    std::vector<std::string> gone_;
 };
 
 // The identity, what this machine remembers, and an empty work folder.
@@ -211,9 +218,13 @@ Result<void> SyncEngine::Session::ReadPlace(bool othersToo)
         }
         if (id != identity.id && !othersToo)
             continue;
+        if (machine.records.at(*newest) > MaxRecordBytes && id == identity.id) {
+            memory.own = {};
+            memory.ownNumber = *newest;
+            continue;
+        }
         if (machine.records.at(*newest) > MaxRecordBytes) {
-            if (id != identity.id)
-                report.notices.push_back(messages::SyncRecordRefused(NameOf(id)));
+            report.notices.push_back(messages::SyncRecordRefused(NameOf(id)));
             memory.read[id] = {*newest, NameOf(id), true, {}};
             continue;
         }
@@ -383,9 +394,9 @@ Result<void> SyncEngine::Session::ChangeSlot(SyncedSlots& slots, SlotPlan& plan)
     }
     if (decision.textsNotTaken) {
         const PublishedSlot& texts = plan.theirs[*decision.textsNotTaken].slot;
-        report.notices.push_back(messages::SyncTextsKept(plan.slot, NameOf(plan.theirs[*decision.textsNotTaken].machine),
-                                                         platform::Utf8FromCp932(texts.name),
-                                                         platform::Utf8FromCp932(texts.comment)));
+        report.notices.push_back(
+            messages::SyncTextsKept(plan.slot, NameOf(plan.theirs[*decision.textsNotTaken].machine),
+                                    platform::Utf8FromCp932(texts.name), platform::Utf8FromCp932(texts.comment)));
     }
     return platform::Done();
 }

@@ -117,10 +117,10 @@ SyncMemory LoadSyncMemory(const std::string& syncFolder, const std::string& mach
         std::istringstream fields(line);
         std::string word;
         fields >> word;
-        const bool read = word == "seen"    ? ReadSeen(fields, memory)
-                          : word == "read"  ? ReadTheirs(fields, reader, memory)
-                          : word == "own"   ? ReadOwn(fields, reader, machine, memory)
-                                            : false;
+        const bool read = word == "seen"   ? ReadSeen(fields, memory)
+                          : word == "read" ? ReadTheirs(fields, reader, memory)
+                          : word == "own"  ? ReadOwn(fields, reader, machine, memory)
+                                           : false;
         if (!read)
             return {};
         if (word == "own")
@@ -142,7 +142,8 @@ platform::Result<void> StoreSyncMemory(const std::string& syncFolder, const std:
     for (const auto& [id, read] : memory.read) {
         const std::string record = read.refused ? std::string() : RecordText(read.record);
         text << "read " << id << ' ' << read.number << ' ' << HexBytes(read.name) << ' '
-             << (read.refused ? "refused" : "read") << ' ' << record.size() << "\n" << record;
+             << (read.refused ? "refused" : "read") << ' ' << record.size() << "\n"
+             << record;
     }
     const std::string own = memory.ownNumber > 0 ? RecordText(memory.own) : std::string();
     text << "own " << memory.ownNumber << ' ' << own.size() << "\n" << own;

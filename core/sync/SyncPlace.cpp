@@ -58,7 +58,8 @@ platform::Result<std::unique_ptr<Remote>> OpenPlace(const std::string& place, co
         if (!remotes)
             return remotes.error();
         if (std::find(remotes->begin(), remotes->end(), RemoteNameOf(place)) == remotes->end())
-            return platform::FoundError(platform::Action::Open, RemoteNameOf(place) + ":", platform::ErrorCode::NotFound);
+            return platform::FoundError(platform::Action::Open, RemoteNameOf(place) + ":",
+                                        platform::ErrorCode::NotFound);
         return std::unique_ptr<Remote>(std::make_unique<RcloneRemote>(place, rclone, scratch));
     }
     case PlaceKind::Neither:

@@ -20,6 +20,5 @@ enum class PlaceKind { Folder, Rclone, Neither };
 // The place, ready to sync with. Fails with BadFormat for a value that is neither kind,
 // with rclone's own failure where it cannot be run (Start, NotFound: not installed), and with
 // NotFound when rclone knows no remote of that name. scratch: a folder of the program's own.
-[[nodiscard]] platform::Result<std::unique_ptr<Remote>> OpenPlace(const std::string& place,
-                                                                  const RcloneSettings& rclone,
-                                                                  const std::string& scratch);
+[[nodiscard]] platform::Result<std::unique_ptr<Remote>>
+OpenPlace(const std::string& place, const RcloneSettings& rclone, const std::string& scratch);

@@ -37,7 +37,11 @@ bool IsShowable(std::string_view text)
 {
     for (std::size_t at = 0; at < text.size();) {
         const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
         if (length == 0 || at + length > text.size() || lead < 0x20 || lead == 0x7F || lead == 0xC0 || lead == 0xC1 ||
             lead > 0xF4)
             return false;
@@ -62,7 +66,8 @@ bool IsShowable(std::string_view text)
 std::optional<std::string> StorableText(std::string_view hex)
 {
     auto bytes = BytesFromHex(hex);
-    if (!bytes || bytes->size() > SettingsFile::MaxValueBytes || bytes->find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+    if (!bytes || bytes->size() > SettingsFile::MaxValueBytes ||
+        bytes->find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
         return std::nullopt;
     return bytes;
 }

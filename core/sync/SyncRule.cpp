@@ -46,15 +46,14 @@ bool TakesTheirTexts(const SlotKey& ours, const std::optional<SlotKey>& agreed, 
 {
     const bool theirsChanged = !their.seen || their.seen->texts != theirs.texts;
     const bool oursUnchanged = agreed ? agreed->texts == ours.texts : ours.hash.empty();
-    const bool builtOnOurs = (their.slot.base && their.slot.base->texts == ours.texts) ||
-                             (their.seen && their.seen->texts == ours.texts);
+    const bool builtOnOurs =
+        (their.slot.base && their.slot.base->texts == ours.texts) || (their.seen && their.seen->texts == ours.texts);
     return theirsChanged && oursUnchanged && builtOnOurs;
 }
 
 }  // namespace
 
-SlotDecision DecideSlot(const SlotKey& ours, const std::optional<SlotKey>& agreed,
-                        const std::vector<TheirSlot>& theirs)
+SlotDecision DecideSlot(const SlotKey& ours, const std::optional<SlotKey>& agreed, const std::vector<TheirSlot>& theirs)
 {
     SlotDecision decision;
     const std::vector<std::size_t> news = News(ours, theirs);
@@ -67,7 +66,8 @@ SlotDecision DecideSlot(const SlotKey& ours, const std::optional<SlotKey>& agree
     std::copy_if(news.begin(), news.end(), std::back_inserter(holders),
                  [&](std::size_t at) { return theirs[at].slot.Key() == theirKey; });
     const std::size_t primary = *std::min_element(holders.begin(), holders.end(), [&](std::size_t a, std::size_t b) {
-        return std::tuple(theirs[a].slot.since, theirs[a].machine) < std::tuple(theirs[b].slot.since, theirs[b].machine);
+        return std::tuple(theirs[a].slot.since, theirs[a].machine) <
+               std::tuple(theirs[b].slot.since, theirs[b].machine);
     });
     decision.from = primary;
 

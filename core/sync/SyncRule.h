@@ -35,9 +35,9 @@ struct TheirSlot {
 };
 
 struct SlotDecision {
-    bool take = false;         // the slot takes theirs[from]'s save (none: it is emptied)
-    std::size_t from = 0;      // for take and takeTexts
-    bool takeTexts = false;    // the slot's name and comment become theirs[from]'s
+    bool take = false;       // the slot takes theirs[from]'s save (none: it is emptied)
+    std::size_t from = 0;    // for take and takeTexts
+    bool takeTexts = false;  // the slot's name and comment become theirs[from]'s
     // Saves of other machines kept beside the slot as protected versions, by their index.
     std::vector<std::size_t> keptBeside = {};
     bool conflictWithOurs = false;  // the first of keptBeside changed beside our own save

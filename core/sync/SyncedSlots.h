@@ -28,7 +28,7 @@ public:
 
     // A save from another machine, whole and checked against its hash.
     struct Incoming {
-        std::string file;  // a file of the sync's own, which the slot may take as it is
+        std::string file;               // a file of the sync's own, which the slot may take as it is
         platform::FileStamp lastWrite;  // the file has it already
         std::string name;
         std::string comment;

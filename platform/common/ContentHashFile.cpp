@@ -15,7 +15,8 @@ Result<std::string> Sha256OfFile(const std::string& path, std::uint64_t limit)
 {
     Sha256 hash;
     Error error;
-    if (!ReadInPieces(path, [&](std::string_view piece) { hash.Add(piece); }, limit, &error))
+    if (!ReadInPieces(
+            path, [&](std::string_view piece) { hash.Add(piece); }, limit, &error))
         return error;
     return hash.Finish();
 }

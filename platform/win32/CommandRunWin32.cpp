@@ -101,10 +101,9 @@ Result<CommandOutput> RunCommand(const std::vector<std::string>& arguments, cons
 
     Handle outputRead, outputWrite, errorsRead, errorsWrite;
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    Handle input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
-                               OPEN_EXISTING, 0, nullptr));
-    if (input.Get() == INVALID_HANDLE_VALUE || !OpenPipe(outputRead, outputWrite) ||
-        !OpenPipe(errorsRead, errorsWrite))
+    Handle input(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0,
+                               nullptr));
+    if (input.Get() == INVALID_HANDLE_VALUE || !OpenPipe(outputRead, outputWrite) || !OpenPipe(errorsRead, errorsWrite))
         return detail::SystemError(Action::Start, name, static_cast<long>(::GetLastError()));
 
     // Only these three handles go to the program, whatever else this process has made inheritable.
@@ -114,8 +113,8 @@ Result<CommandOutput> RunCommand(const std::vector<std::string>& arguments, cons
     std::string listMemory(listSize, '\0');
     auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(listMemory.data());
     if (!::InitializeProcThreadAttributeList(list, 1, 0, &listSize) ||
-        !::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, sizeof inherited,
-                                     nullptr, nullptr))
+        !::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited, sizeof inherited, nullptr,
+                                     nullptr))
         return detail::SystemError(Action::Start, name, static_cast<long>(::GetLastError()));
     STARTUPINFOEXW startup{};
     startup.StartupInfo.cb = sizeof startup;

@@ -15,8 +15,8 @@ Result<void> SetLastWriteStamp(const std::string& path, const FileStamp& stamp)
     if (file == INVALID_HANDLE_VALUE)
         return detail::SystemError(Action::SetTime, path, static_cast<long>(::GetLastError()));
     // 100 ns units since 1601.
-    const auto units = static_cast<unsigned long long>(116444736000000000LL + stamp.seconds * 10000000LL +
-                                                       stamp.nanoseconds / 100);
+    const auto units =
+        static_cast<unsigned long long>(116444736000000000LL + stamp.seconds * 10000000LL + stamp.nanoseconds / 100);
     const FILETIME time{static_cast<DWORD>(units), static_cast<DWORD>(units >> 32)};
     const bool set = ::SetFileTime(file, nullptr, nullptr, &time);
     const DWORD failure = ::GetLastError();

@@ -39,7 +39,8 @@ TEST_F(SyncVersionsTest, KeepsTheReasonAndTheOtherMachinesName)
     for (const Case& c : cases) {
         SlotHistory::Kept kept;
         platform::Error error;
-        ASSERT_TRUE(history.Keep(Save("save" + std::to_string(n), "bytes " + std::to_string(n)), c.leaving, &kept, &error));
+        ASSERT_TRUE(
+            history.Keep(Save("save" + std::to_string(n), "bytes " + std::to_string(n)), c.leaving, &kept, &error));
         ++n;
     }
     const auto versions = history.Versions();
@@ -63,7 +64,8 @@ TEST_F(SyncVersionsTest, AConflictingSaveThatIsTheNewestVersionAlreadyIsProtecte
     ASSERT_TRUE(history.Keep(Save("ours", "their save"), {LeaveReason::GameEnded, "", ""}, &kept, &error));
     ASSERT_FALSE(history.Versions().at(0).kept);
 
-    ASSERT_TRUE(history.Keep(Save("theirs", "their save"), {LeaveReason::SyncConflict, "", "", "Deck", true}, &kept, &error));
+    ASSERT_TRUE(
+        history.Keep(Save("theirs", "their save"), {LeaveReason::SyncConflict, "", "", "Deck", true}, &kept, &error));
     EXPECT_TRUE(kept.file.empty());
     const auto versions = history.Versions();
     ASSERT_EQ(versions.size(), 1u);

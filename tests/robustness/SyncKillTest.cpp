@@ -79,7 +79,8 @@ struct DriverRun {
 };
 
 // Runs the sync driver for the machine, to its end or killed with SIGKILL after the delay.
-DriverRun RunSync(const Machines& at, const std::string& machine, std::optional<std::chrono::microseconds> killAfter = {})
+DriverRun RunSync(const Machines& at, const std::string& machine,
+                  std::optional<std::chrono::microseconds> killAfter = {})
 {
     const std::string output = at.root + "/driver-output";
     const pid_t child = StartProgram({SYNC_DRIVER, at.root, machine, at.Place()}, output, "/dev/null");
@@ -111,7 +112,8 @@ State StateOf(const Machines& at)
     for (const std::string machine : {"Desktop", "Deck"}) {
         for (int slot = 1; slot <= SlotCount; ++slot) {
             const std::string key = machine + " " + std::to_string(slot);
-            state.slots[key] = fs::exists(FsPath(at.SlotFile(machine, slot))) ? ReadFile(at.SlotFile(machine, slot)) : "(none)";
+            state.slots[key] =
+                fs::exists(FsPath(at.SlotFile(machine, slot))) ? ReadFile(at.SlotFile(machine, slot)) : "(none)";
             state.histories[key] = at.Versions(machine, slot);
         }
         for (const std::string file : {"agreement.txt", "machine.txt"})
@@ -130,8 +132,8 @@ State StateOf(const Machines& at)
 
 struct SyncKillCase {
     const char* name;
-    const char* machine;          // the one whose sync is killed
-    const char* followedBy;       // the other one's sync afterwards
+    const char* machine;     // the one whose sync is killed
+    const char* followedBy;  // the other one's sync afterwards
     // From two machines agreed on the old saves: what changes before the killed sync.
     std::function<void(const Machines&)> change;
 };
@@ -182,7 +184,8 @@ TEST_P(SyncKillTest, EverySlotHoldsItsOldOrItsNewSaveAndThePlaceStaysWhole)
     const State before = StateOf(whole);
     const auto start = std::chrono::steady_clock::now();
     const DriverRun run = RunSync(whole, operation.machine);
-    const auto duration = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const auto duration =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_NE(run.output.find("done"), std::string::npos) << run.output;
     ASSERT_EQ(run.output.find("failure"), std::string::npos) << run.output;
     const State after = StateOf(whole);

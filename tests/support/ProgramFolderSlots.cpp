@@ -81,7 +81,8 @@ Result<void> ProgramFolderSlots::KeepBeside(int slot, const Incoming& save)
     SlotHistory::Kept kept;
     platform::Error error;
     const SlotHistory history(places_.HistoryFolder(slot));
-    if (!history.Keep(save.file, {LeaveReason::SyncConflict, save.name, save.comment, save.machine, true}, &kept, &error))
+    if (!history.Keep(save.file, {LeaveReason::SyncConflict, save.name, save.comment, save.machine, true}, &kept,
+                      &error))
         return error;
     history.Prune({});
     return platform::Done();

@@ -33,7 +33,8 @@
                     continue;
                 named.insert(slot.hash);
                 const std::string save = ReadFile(LocalPathOf(scratch, SaveName(machine, slot.hash)));
-                if (!held.saves.contains(slot.hash) || platform::Sha256Of(save) != slot.hash || save.size() != slot.size)
+                if (!held.saves.contains(slot.hash) || platform::Sha256Of(save) != slot.hash ||
+                    save.size() != slot.size)
                     return ::testing::AssertionFailure()
                            << "record " << number << " of " << machine << " names a save that is not whole there";
             }

@@ -79,7 +79,8 @@ TEST_F(SyncEngineTest, ADamagedRecordIsRefusedWithItsMachineNamedOnce)
     SyncReport report = Sync(desktop);
 
     std::sort(report.notices.begin(), report.notices.end());
-    std::vector<std::string> refused = {messages::SyncRecordRefused("Deck"), messages::SyncRecordRefused("ID 00112233")};
+    std::vector<std::string> refused = {messages::SyncRecordRefused("Deck"),
+                                        messages::SyncRecordRefused("ID 00112233")};
     std::sort(refused.begin(), refused.end());
     EXPECT_EQ(report.notices, refused);
     EXPECT_EQ(AllSaves(desktop), before);
@@ -252,7 +253,8 @@ TEST_F(SyncEngineTest, WithoutRcloneAnRcloneRemoteFailsAndNothingChanges)
     ASSERT_FALSE(onThePath);
     EXPECT_EQ(onThePath.error().action, platform::Action::Start);
     EXPECT_EQ(onThePath.error().code, platform::ErrorCode::NotFound);
-    EXPECT_EQ(ErrorReason(onThePath.error()), "rclone を起動できませんでした。ファイルまたはフォルダが見つかりません。");
+    EXPECT_EQ(ErrorReason(onThePath.error()),
+              "rclone を起動できませんでした。ファイルまたはフォルダが見つかりません。");
     RcloneSettings elsewhere;
     elsewhere.program = temp / "no-such-folder/rclone";
     const auto named = OpenPlace("gdrive:QuilPik", elsewhere, temp / "scratch");

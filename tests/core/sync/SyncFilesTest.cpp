@@ -90,7 +90,8 @@ TEST(SyncRecord, RefusesAnyRecordThatIsNotWhole)
         {"a field too many", WithLine(6, "slot 2 empty 1 none none extra")},
         {"two spaces", WithLine(7, "slot  3 none")},
         {"a line more", whole + "slot 9 none\n"},
-        {"carriage returns", [&] {
+        {"carriage returns",
+         [&] {
              std::string text;
              for (const char c : whole)
                  text += c == '\n' ? std::string("\r\n") : std::string(1, c);

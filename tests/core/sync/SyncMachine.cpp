@@ -11,10 +11,7 @@
 
 SyncMachine::SyncMachine(const std::string& root, const std::string& machineName)
     : dataFolder(root + platform::PathSeparator + machineName + platform::PathSeparator),
-      syncFolder(dataFolder + "sync"),
-      name(machineName),
-      mark("mark of " + machineName),
-      slots(dataFolder)
+      syncFolder(dataFolder + "sync"), name(machineName), mark("mark of " + machineName), slots(dataFolder)
 {
     for (int n = 1; n <= SlotCount; ++n)
         std::filesystem::create_directories(FsPath(slots.Where().SlotFolder(n)));

@@ -120,8 +120,9 @@ TEST_P(SyncTableTest, BothChanged_EachKeepsItsOwnAndTheOthersAsAProtectedVersion
     const SyncReport onDeck = Sync(deck);
     const SyncReport onDesktop = Sync(desktop);
 
-    EXPECT_EQ(onDeck.notices, (std::vector<std::string>{"セーブファイル 1番は「Desktop」でも変わっていました。"
-                                                        "こちらのセーブを残し、「Desktop」のセーブは履歴に入れました。"}));
+    EXPECT_EQ(onDeck.notices,
+              (std::vector<std::string>{"セーブファイル 1番は「Desktop」でも変わっていました。"
+                                        "こちらのセーブを残し、「Desktop」のセーブは履歴に入れました。"}));
     EXPECT_EQ(onDesktop.notices, (std::vector<std::string>{messages::SyncConflict(1, "Deck")}));
     EXPECT_TRUE(onDeck.keptBeside);
     EXPECT_TRUE(onDesktop.keptBeside);
@@ -218,11 +219,12 @@ TEST_P(SyncTableTest, TextsChangedOnBoth_OursAreKeptAndTheUserReadsTheirs)
     const SyncReport onDesktop = Sync(desktop);
     const SyncReport onDeck = Sync(deck);
 
-    EXPECT_EQ(onDesktop.notices, (std::vector<std::string>{"セーブファイル 1番の名前とコメントは「Deck」でも変わっていました。"
-                                                           "こちらのものを残しました。\n「Deck」の名前：クイル\n"
-                                                           "「Deck」のコメント：typed on the deck"}));
-    EXPECT_EQ(onDeck.notices, (std::vector<std::string>{
-                                  messages::SyncTextsKept(1, "Desktop", "クイル", "typed on the desktop")}));
+    EXPECT_EQ(onDesktop.notices,
+              (std::vector<std::string>{"セーブファイル 1番の名前とコメントは「Deck」でも変わっていました。"
+                                        "こちらのものを残しました。\n「Deck」の名前：クイル\n"
+                                        "「Deck」のコメント：typed on the deck"}));
+    EXPECT_EQ(onDeck.notices,
+              (std::vector<std::string>{messages::SyncTextsKept(1, "Desktop", "クイル", "typed on the desktop")}));
     EXPECT_EQ(desktop.Comment(1), "typed on the desktop");
     EXPECT_EQ(deck.Comment(1), "typed on the deck");
     EXPECT_TRUE(Sync(desktop).notices.empty());
@@ -281,8 +283,8 @@ TEST_P(SyncTableTest, SeveralMachines)
     const std::string beside = kept == third[0] ? third[1] : third[0];
     EXPECT_EQ(desktop.VersionContents(3), (std::vector<std::string>{"third", beside}));
     EXPECT_TRUE(desktop.History(3).at(1).kept);
-    EXPECT_EQ(report.notices, (std::vector<std::string>{
-                                  messages::SyncAlsoKept(3, kept == third[0] ? "Laptop" : "Deck")}));
+    EXPECT_EQ(report.notices,
+              (std::vector<std::string>{messages::SyncAlsoKept(3, kept == third[0] ? "Laptop" : "Deck")}));
     EXPECT_TRUE(report.keptBeside);
 }
 

@@ -11,7 +11,8 @@
 #include "support/StartedProgram.h"
 #include "support/TempFolder.h"
 
-WebDavServer::WebDavServer(std::string folder, std::string config) : folder_(std::move(folder)), config_(std::move(config))
+WebDavServer::WebDavServer(std::string folder, std::string config)
+    : folder_(std::move(folder)), config_(std::move(config))
 {
     Start();
 }
@@ -29,8 +30,9 @@ bool WebDavServer::Start()
         return false;
     }
     const std::string log = config_ + ".server-log";
-    pid_ = StartProgram({*rclone, "serve", "webdav", folder_, "--addr", address_, "--config", config_, "--log-format", ""},
-                        "/dev/null", log);
+    pid_ =
+        StartProgram({*rclone, "serve", "webdav", folder_, "--addr", address_, "--config", config_, "--log-format", ""},
+                     "/dev/null", log);
     if (pid_ <= 0) {
         why_ = "rclone serve webdav cannot be started";
         return false;
