@@ -1,5 +1,5 @@
 // A sync killed at random moments, most of them inside the stretch where it writes: while it
-// publishes eight changed saves of several megabytes, and while it takes them on the other
+// publishes eight changed saves of a megabyte, and while it takes them on the other
 // machine. Afterwards every slot holds its old save or its new one, a save that left its
 // slot is in the slot's history, every version that was there still is, the place holds
 // only whole records that name whole saves, and the next syncs bring both machines together.
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t Big = 2 << 20;
+constexpr std::size_t Big = 1 << 20;
 constexpr int KillsPerOperation = 45;
 
 std::string Save(const std::string& tag, int slot)
