@@ -180,7 +180,7 @@ Result<void> SyncEngine::Session::Open()
         return loaded.error();
     identity = *loaded;
     if (!identity.drawn)
-        memory = LoadSyncMemory(setup.folder, identity.id, remote.Place());
+        memory = LoadSyncMemory(setup.folder, identity.id);
     const std::string work = setup.folder + platform::PathSeparator + "work";
     in = work + platform::PathSeparator + "in";
     out = work + platform::PathSeparator + "out";
@@ -200,6 +200,9 @@ Result<void> SyncEngine::Session::ReadPlace(bool othersToo)
     if (!files)
         return files.error();
     listing = ReadListing(*files);
+    // Another place, or one that lost this machine's records: what was agreed does not hold here.
+    if (memory.ownNumber > 0 && Own().NewestRecord().value_or(0) < memory.ownNumber)
+        memory = {};
 
     Reach(SyncStep::ReadingRecords);
     std::vector<std::pair<std::string, std::uint64_t>> wanted;
@@ -527,7 +530,7 @@ void SyncEngine::Session::MarkRead()
 
 Result<void> SyncEngine::Session::Remember() const
 {
-    return StoreSyncMemory(setup.folder, identity.id, remote.Place(), memory);
+    return StoreSyncMemory(setup.folder, identity.id, memory);
 }
 
 // Only once this machine remembers its new record: removing what no reader needs any more

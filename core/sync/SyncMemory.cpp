@@ -8,7 +8,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
-// "QuilPik sync agreement 1", "machine <id>", "place <hex>", then a line "seen <slot> <id>
+// "QuilPik sync agreement 1", "machine <id>", then a line "seen <slot> <id>
 // <hash|-> <texts>" for each state taken into account, a line "read <id> <number> <name hex>
 // <read|refused> <bytes>" for each other machine followed by that many bytes of its record,
 // and last "own <number> <bytes>" with this machine's own record.
@@ -105,10 +105,10 @@ bool ReadOwn(std::istringstream& fields, Reader& reader, const std::string& mach
 
 }  // namespace
 
-SyncMemory LoadSyncMemory(const std::string& syncFolder, const std::string& machine, const std::string& place)
+SyncMemory LoadSyncMemory(const std::string& syncFolder, const std::string& machine)
 {
     const auto content = platform::ReadWholeFile(MemoryFile(syncFolder), nullptr);
-    const std::string head = std::string(FirstLine) + "\nmachine " + machine + "\nplace " + HexBytes(place) + "\n";
+    const std::string head = std::string(FirstLine) + "\nmachine " + machine + "\n";
     if (!content || !content->starts_with(head))
         return {};
     Reader reader(std::string_view(*content).substr(head.size()));
@@ -130,10 +130,10 @@ SyncMemory LoadSyncMemory(const std::string& syncFolder, const std::string& mach
 }
 
 platform::Result<void> StoreSyncMemory(const std::string& syncFolder, const std::string& machine,
-                                       const std::string& place, const SyncMemory& memory)
+                                       const SyncMemory& memory)
 {
     std::ostringstream text;
-    text << FirstLine << "\nmachine " << machine << "\nplace " << HexBytes(place) << "\n";
+    text << FirstLine << "\nmachine " << machine << "\n";
     for (int slot = 1; slot <= SlotCount; ++slot) {
         for (const auto& [id, key] : memory.Seen(slot))
             text << "seen " << slot << ' ' << id << ' ' << (key.hash.empty() ? "-" : key.hash) << ' ' << key.texts

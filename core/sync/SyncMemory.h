@@ -12,8 +12,11 @@
 // the sync's own folder ("agreement.txt", written whole): its own record as it last
 // published it (for each slot the state it last agreed on), the newest record of each other
 // machine as it read it, and, slot by slot, each machine's state that it has taken into
-// account. It belongs to one identity and one place: for another, or when it cannot be read,
-// this machine knows nothing yet, and its first sync keeps every save that differs.
+// account. It belongs to one identity. It holds for a place where this machine's own record
+// of that number (or a newer one) is: the same place, wherever it is mounted or moved, since
+// no other place holds a record of this machine's random id under that number. For another
+// place, or when it cannot be read, this machine knows nothing yet, and its first sync there
+// keeps every save that differs.
 struct SyncMemory {
     std::uint64_t ownNumber = 0;  // of the record below; 0 before the first
     SyncRecord own;
@@ -33,7 +36,6 @@ struct SyncMemory {
     friend bool operator==(const SyncMemory&, const SyncMemory&) = default;
 };
 
-[[nodiscard]] SyncMemory LoadSyncMemory(const std::string& syncFolder, const std::string& machine,
-                                        const std::string& place);
+[[nodiscard]] SyncMemory LoadSyncMemory(const std::string& syncFolder, const std::string& machine);
 [[nodiscard]] platform::Result<void> StoreSyncMemory(const std::string& syncFolder, const std::string& machine,
-                                                     const std::string& place, const SyncMemory& memory);
+                                                     const SyncMemory& memory);

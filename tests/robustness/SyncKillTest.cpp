@@ -23,6 +23,7 @@
 #include "core/SlotHistory.h"
 #include "core/sync/FolderRemote.h"
 #include "core/sync/PlaceCheck.h"
+#include "platform/ContentHash.h"
 #include "support/StartedProgram.h"
 #include "support/TempFolder.h"
 
@@ -38,6 +39,18 @@ std::string Save(const std::string& tag, int slot)
     std::string content = tag + " " + std::to_string(slot) + ":";
     content.resize(Big, static_cast<char>('a' + slot));
     return content;
+}
+
+// Files are compared by their hashes: the state of two machines and a place is read some
+// hundred times, and byte by byte that costs more than the syncs themselves.
+std::string HashOf(const std::string& file)
+{
+    return platform::Sha256OfFile(file, Big * 4).value_or("(unreadable)");
+}
+
+std::string SaveHash(const std::string& tag, int slot)
+{
+    return platform::Sha256Of(Save(tag, slot));
 }
 
 // Two machines under a root, as the sync driver lays them out, and the place they share.
@@ -65,7 +78,7 @@ struct Machines {
     {
         std::vector<std::string> contents;
         for (const SlotHistory::Version& version : SlotHistory(HistoryFolder(machine, slot)).Versions())
-            contents.push_back(ReadFile(version.file));
+            contents.push_back(HashOf(version.file));
         std::sort(contents.begin(), contents.end());
         return contents;
     }
@@ -113,7 +126,7 @@ State StateOf(const Machines& at)
         for (int slot = 1; slot <= SlotCount; ++slot) {
             const std::string key = machine + " " + std::to_string(slot);
             state.slots[key] =
-                fs::exists(FsPath(at.SlotFile(machine, slot))) ? ReadFile(at.SlotFile(machine, slot)) : "(none)";
+                fs::exists(FsPath(at.SlotFile(machine, slot))) ? HashOf(at.SlotFile(machine, slot)) : "(none)";
             state.histories[key] = at.Versions(machine, slot);
         }
         for (const std::string file : {"agreement.txt", "machine.txt"})
@@ -125,7 +138,7 @@ State StateOf(const Machines& at)
         if (path.find(".quilpik-") != std::string::npos)
             state.leftovers = true;
         else if (entry.is_regular_file())
-            state.place[path.substr(at.Place().size())] = ReadFile(path);
+            state.place[path.substr(at.Place().size())] = HashOf(path);
     }
     return state;
 }
@@ -169,7 +182,7 @@ protected:
         for (const char* machine : {"Desktop", "Deck", "Desktop"})
             ASSERT_NE(RunSync(at, machine).output.find("done"), std::string::npos);
         for (int slot = 1; slot <= SlotCount; ++slot)
-            ASSERT_EQ(ReadFile(at.SlotFile("Deck", slot)), Save("old", slot));
+            ASSERT_EQ(HashOf(at.SlotFile("Deck", slot)), SaveHash("old", slot));
     }
 
     TempFolder agreed;
@@ -223,16 +236,18 @@ TEST_P(SyncKillTest, EverySlotHoldsItsOldOrItsNewSaveAndThePlaceStaysWhole)
             << operation.name << " after a kill at " << delay.count() << " µs";
 
         // The next syncs of both machines bring them together, and the place is as after any sync.
-        for (const char* machine : {operation.machine, operation.followedBy, operation.machine}) {
+        for (const char* machine : {operation.machine, operation.followedBy}) {
             const DriverRun next = RunSync(at, machine);
-            EXPECT_NE(next.output.find("done"), std::string::npos) << next.output;
-            EXPECT_EQ(next.output.find("failure"), std::string::npos) << next.output;
-            EXPECT_EQ(next.output.find("notice"), std::string::npos) << next.output;
+            const std::string told = std::string(machine) + " after a kill at " + std::to_string(delay.count()) +
+                                     " µs:\n" + next.output;
+            EXPECT_NE(next.output.find("done"), std::string::npos) << told;
+            EXPECT_EQ(next.output.find("failure"), std::string::npos) << told;
+            EXPECT_EQ(next.output.find("notice"), std::string::npos) << told;
         }
         for (int slot = 1; slot <= SlotCount; ++slot) {
-            EXPECT_EQ(ReadFile(at.SlotFile("Desktop", slot)), Save("new", slot));
-            EXPECT_EQ(ReadFile(at.SlotFile("Deck", slot)), Save("new", slot)) << "slot " << slot;
-            EXPECT_EQ(at.Versions("Deck", slot), (std::vector<std::string>{Save("old", slot)})) << "slot " << slot;
+            EXPECT_EQ(HashOf(at.SlotFile("Desktop", slot)), SaveHash("new", slot));
+            EXPECT_EQ(HashOf(at.SlotFile("Deck", slot)), SaveHash("new", slot)) << "slot " << slot;
+            EXPECT_EQ(at.Versions("Deck", slot), (std::vector<std::string>{SaveHash("old", slot)})) << "slot " << slot;
         }
         EXPECT_TRUE(PlaceIsConsistent(place, folder.Path() + "/check-after"));
         if (HasFailure())

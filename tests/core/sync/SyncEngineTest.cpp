@@ -268,3 +268,35 @@ TEST_F(SyncEngineTest, WithoutRcloneAnRcloneRemoteFailsAndNothingChanges)
     EXPECT_EQ(desktop.Save(1), "forty hours");
     EXPECT_FALSE(fs::exists(FsPath(desktop.syncFolder + platform::PathSeparator + "agreement.txt")));
 }
+
+// What a machine agreed on belongs to the place that holds its record: the same place
+// mounted or moved elsewhere keeps it, another place starts afresh without a false conflict.
+TEST_F(SyncEngineTest, WhatWasAgreedFollowsThePlaceNotItsPath)
+{
+    desktop.Put(1, "forty hours", "", "", 1700000000);
+    Sync(desktop);
+    Sync(deck);
+    Sync(desktop);
+    desktop.Put(1, "forty-one hours", "", "", 1700000100);
+    Sync(desktop);
+    fs::rename(FsPath(PlaceFolder()), FsPath(temp / "moved"));
+    FolderRemote moved(temp / "moved");
+    // The deck's record, older than the desktop's save, is no news to the desktop.
+    EXPECT_TRUE(desktop.Sync(moved).notices.empty());
+    const SyncReport taken = deck.Sync(moved);
+    EXPECT_TRUE(taken.notices.empty());
+    EXPECT_EQ(taken.changes, (std::vector<SlotChange>{{1, SlotChange::What::Took, "Desktop"}}));
+
+    fs::create_directories(FsPath(temp / "another"));
+    FolderRemote another(temp / "another");
+    for (SyncMachine* machine : {&desktop, &deck, &desktop}) {
+        const SyncReport report = machine->Sync(another);
+        EXPECT_FALSE(report.failure) << machine->name;
+        EXPECT_TRUE(report.notices.empty()) << machine->name;
+        EXPECT_FALSE(report.keptBeside) << machine->name;
+    }
+    deck.Put(1, "forty-two hours", "", "", 1700000200);
+    deck.Sync(another);
+    EXPECT_EQ(desktop.Sync(another).changes, (std::vector<SlotChange>{{1, SlotChange::What::Took, "Deck"}}));
+    EXPECT_TRUE(PlaceIsConsistent(another, temp / "check"));
+}

@@ -163,7 +163,7 @@ TEST(MachineIdentity, StaysOnItsMachineAndIsDrawnAnewOnAnother)
     EXPECT_TRUE(IsHexDigits(mended->id, MachineIdLength));
 }
 
-TEST(SyncMemory, ComesBackWholeForItsMachineAndPlaceOnly)
+TEST(SyncMemory, ComesBackWholeForItsMachineOnly)
 {
     TempFolder folder;
     SyncMemory memory;
@@ -176,14 +176,13 @@ TEST(SyncMemory, ComesBackWholeForItsMachineAndPlaceOnly)
     memory.read["00000000000000000000000000000001"] = {3, "", true, {}};
     memory.Seen(1)[other] = SlotKey{platform::Sha256Of("new"), TextsDigest("a", "b")};
     memory.Seen(8)[other] = SlotKey{"", TextsDigest("", "")};
-    ASSERT_TRUE(StoreSyncMemory(folder.Path(), Id, "gdrive:QuilPik", memory));
+    ASSERT_TRUE(StoreSyncMemory(folder.Path(), Id, memory));
 
-    EXPECT_EQ(LoadSyncMemory(folder.Path(), Id, "gdrive:QuilPik"), memory);
-    EXPECT_EQ(LoadSyncMemory(folder.Path(), Id, "gdrive:Other"), SyncMemory{});
-    EXPECT_EQ(LoadSyncMemory(folder.Path(), other, "gdrive:QuilPik"), SyncMemory{});
+    EXPECT_EQ(LoadSyncMemory(folder.Path(), Id), memory);
+    EXPECT_EQ(LoadSyncMemory(folder.Path(), other), SyncMemory{});
     const std::string text = ReadFile(folder / "agreement.txt");
     WriteFile(folder / "agreement.txt", text.substr(0, text.size() - 10));
-    EXPECT_EQ(LoadSyncMemory(folder.Path(), Id, "gdrive:QuilPik"), SyncMemory{});
+    EXPECT_EQ(LoadSyncMemory(folder.Path(), Id), SyncMemory{});
 }
 
 TEST(SyncPlace, TellsAFolderFromAnRcloneRemote)
