@@ -56,7 +56,7 @@ struct SyncSetup {
     std::string folder;       // the sync's own folder, beside the history (<data folder>/sync)
     std::string machineName;  // how the others name this machine (DeviceName=, else the host's name)
     std::string machineMark;  // platform::MachineMark()
-    // Seconds since the Unix epoch.
+    // Seconds since the Unix epoch; none for the system's clock.
     std::function<std::int64_t()> now;
 };
 
