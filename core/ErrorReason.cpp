@@ -32,6 +32,8 @@ static std::string WhatFailed(Action action, const std::string& path)
         return path + " にコピーできませんでした。";
     case Action::Start:
         return path + " を起動できませんでした。";
+    case Action::Run:
+        return path + " を実行できませんでした。";
     }
     return path + " を扱えませんでした。";
 }
@@ -67,6 +69,10 @@ static std::string Why(const platform::Error& error)
         return "形式が正しくないか、途中で切れています。";
     case ErrorCode::TooLarge:
         return "ファイルが大きすぎます。";
+    case ErrorCode::TimedOut:
+        return "時間内に終わらなかったため中止しました。";
+    case ErrorCode::CommandFailed:
+        return "エラーで終了しました（終了コード " + std::to_string(error.systemCode) + "）。";
     case ErrorCode::NoWine:
     case ErrorCode::No32BitWine:
     case ErrorCode::WineFailed:
@@ -98,5 +104,6 @@ std::string ErrorReason(const platform::Error& error)
 {
     if (auto trouble = WineTrouble(error))
         return *trouble;
-    return WhatFailed(error.action, error.path) + Why(error);
+    const std::string reason = WhatFailed(error.action, error.path) + Why(error);
+    return error.detail.empty() ? reason : reason + "\n" + error.detail;
 }

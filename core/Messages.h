@@ -175,10 +175,61 @@ inline constexpr const char* GameFolderIsTheDataFolder = "ゲームのフォル�
     case LeaveReason::Imported: return "取り込み";
     case LeaveReason::Deleted: return "削除";
     case LeaveReason::Restored: return "履歴から戻す";
+    case LeaveReason::Synced: return "同期";
+    case LeaveReason::SyncConflict: return "同期の競合";
     case LeaveReason::Unknown: break;
     }
     return "不明";
 }
+
+// The sync with other machines; a machine is named as it names itself.
+inline constexpr const char* SyncFailed = "同期できませんでした。";
+[[nodiscard]] inline std::string Machine(const std::string& name) { return "「" + name + "」"; }
+[[nodiscard]] inline std::string SyncConflict(int slot, const std::string& machine)
+{
+    return "セーブファイル " + Slot(slot) + "番は" + Machine(machine) + "でも変わっていました。こちらのセーブを残し、" +
+           Machine(machine) + "のセーブは履歴に入れました。";
+}
+[[nodiscard]] inline std::string SyncAlsoKept(int slot, const std::string& machine)
+{
+    return "セーブファイル " + Slot(slot) + "番は" + Machine(machine) + "でも別に変わっていました。" + Machine(machine) +
+           "のセーブは履歴に入れました。";
+}
+[[nodiscard]] inline std::string SyncTextsKept(int slot, const std::string& machine, const std::string& name,
+                                               const std::string& comment)
+{
+    return "セーブファイル " + Slot(slot) + "番の名前とコメントは" + Machine(machine) +
+           "でも変わっていました。こちらのものを残しました。\n" + Machine(machine) + "の名前：" + name + "\n" +
+           Machine(machine) + "のコメント：" + comment;
+}
+[[nodiscard]] inline std::string SyncRecordRefused(const std::string& machine)
+{
+    return Machine(machine) + "の同期の記録が壊れているため、読み込みませんでした。";
+}
+[[nodiscard]] inline std::string SyncSaveRefused(int slot, const std::string& machine)
+{
+    return Machine(machine) + "が同期先に置いたセーブファイル " + Slot(slot) +
+           "番は記録と内容が違うため、取り込みませんでした。";
+}
+[[nodiscard]] inline std::string SyncSlotLeftOut(int slot)
+{
+    return "セーブファイル " + Slot(slot) + "番のフォルダが壊れているため、同期しませんでした。";
+}
+[[nodiscard]] inline std::string SyncSlotFailed(int slot) { return "セーブファイル " + Slot(slot) + "番を同期できませんでした。"; }
+// What a sync changed, a line a slot.
+[[nodiscard]] inline std::string SyncTook(int slot, const std::string& machine)
+{
+    return "セーブファイル " + Slot(slot) + "番に" + Machine(machine) + "のセーブを取り込みました。";
+}
+[[nodiscard]] inline std::string SyncEmptied(int slot, const std::string& machine)
+{
+    return "セーブファイル " + Slot(slot) + "番を" + Machine(machine) + "に合わせて削除しました。";
+}
+[[nodiscard]] inline std::string SyncTookTexts(int slot, const std::string& machine)
+{
+    return "セーブファイル " + Slot(slot) + "番の名前とコメントを" + Machine(machine) + "に合わせました。";
+}
+[[nodiscard]] inline std::string SyncPublished(int slot) { return "セーブファイル " + Slot(slot) + "番を同期先に送りました。"; }
 
 // A failure text with its reason (core/ErrorReason.h) on a line of its own.
 [[nodiscard]] inline std::string WithReason(const std::string& text, const std::string& reason)

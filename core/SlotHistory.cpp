@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/HexBytes.h"
 #include "core/WholeNumber.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -95,6 +96,8 @@ const char* ReasonWord(LeaveReason reason)
     case LeaveReason::Imported: return "import";
     case LeaveReason::Deleted: return "delete";
     case LeaveReason::Restored: return "restore";
+    case LeaveReason::Synced: return "sync";
+    case LeaveReason::SyncConflict: return "sync-conflict";
     case LeaveReason::Unknown: break;
     }
     return "unknown";
@@ -103,43 +106,12 @@ const char* ReasonWord(LeaveReason reason)
 LeaveReason ReasonOf(std::string_view word)
 {
     for (const LeaveReason reason : {LeaveReason::GameEnded, LeaveReason::Pasted, LeaveReason::Imported,
-                                     LeaveReason::Deleted, LeaveReason::Restored}) {
+                                     LeaveReason::Deleted, LeaveReason::Restored, LeaveReason::Synced,
+                                     LeaveReason::SyncConflict}) {
         if (word == ReasonWord(reason))
             return reason;
     }
     return LeaveReason::Unknown;
-}
-
-// Names and comments go into the record as hexadecimal bytes, so that any byte of them
-// (a space, a line break of a damaged file) comes back as it was; "-" for none.
-std::string Hex(const std::string& bytes)
-{
-    if (bytes.empty())
-        return "-";
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string hex;
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        hex += Digits[byte >> 4];
-        hex += Digits[byte & 0x0F];
-    }
-    return hex;
-}
-
-std::optional<std::string> FromHex(std::string_view hex)
-{
-    if (hex == "-")
-        return std::string();
-    if (hex.size() % 2 != 0)
-        return std::nullopt;
-    std::string bytes;
-    for (std::size_t at = 0; at < hex.size(); at += 2) {
-        unsigned byte = 0;
-        if (!ParseWhole(hex.substr(at, 2), byte, 16))
-            return std::nullopt;
-        bytes += static_cast<char>(byte);
-    }
-    return bytes;
 }
 
 // What the record says of the version files there are, entry by entry; a line that does
@@ -162,13 +134,21 @@ void ReadRecordLine(const std::string& line, const std::set<std::string>& files,
                 record.next = std::max(record.next, *next);
         return;
     }
-    if (word != "version" || !(fields >> id >> leftAt >> reason >> kept >> name >> comment) || (fields >> rest) ||
-        !files.contains(id))
+    // The other machine's name follows only where the sync is why, so that records written
+    // before the sync read as they always did.
+    std::string machine;
+    if (word != "version" || !(fields >> id >> leftAt >> reason >> kept >> name >> comment) || !files.contains(id))
+        return;
+    if (!(fields >> machine))
+        machine = "-";
+    else if (fields >> rest)
         return;
     std::int64_t moment = 0;
-    const auto nameBytes = FromHex(name);
-    const auto commentBytes = FromHex(comment);
-    if (!ParseWhole(leftAt, moment) || (kept != "kept" && kept != "-") || !nameBytes || !commentBytes)
+    const auto nameBytes = BytesFromHex(name);
+    const auto commentBytes = BytesFromHex(comment);
+    const auto machineBytes = BytesFromHex(machine);
+    if (!ParseWhole(leftAt, moment) || (kept != "kept" && kept != "-") || !nameBytes || !commentBytes ||
+        !machineBytes)
         return;
     SlotHistory::Version version;
     version.id = id;
@@ -177,6 +157,7 @@ void ReadRecordLine(const std::string& line, const std::set<std::string>& files,
     version.kept = kept == "kept";
     version.name = *nameBytes;
     version.comment = *commentBytes;
+    version.machine = *machineBytes;
     version.described = true;
     record.entries[id] = std::move(version);
 }
@@ -325,8 +306,11 @@ platform::Result<void> SlotHistory::WriteRecord(const Contents& contents) const
         if (!version->described)
             continue;
         text << "version " << version->id << ' ' << version->leftAt.value_or(0) << ' ' << ReasonWord(version->reason)
-             << ' ' << (version->kept ? "kept" : "-") << ' ' << Hex(version->name) << ' ' << Hex(version->comment)
-             << "\n";
+             << ' ' << (version->kept ? "kept" : "-") << ' ' << HexBytes(version->name) << ' '
+             << HexBytes(version->comment);
+        if (!version->machine.empty())
+            text << ' ' << HexBytes(version->machine);
+        text << "\n";
     }
     return platform::WriteWholeFile(RecordFile(), text.str());
 }
@@ -343,11 +327,15 @@ platform::Result<SlotHistory::Kept> SlotHistory::Keep(const std::string& save, c
         const Version& newest = contents.versions.front();
         // The save may be the newest version's very file, when a stop came between keeping it
         // and replacing it.
-        if (platform::SameEntry(save, newest.file))
-            return Kept{};
         const bool sameTexts = newest.name == leaving.name && newest.comment == leaving.comment;
-        if ((same == SameBytes::MakeNone || sameTexts) && platform::SameContent(save, newest.file))
+        if (platform::SameEntry(save, newest.file) ||
+            ((same == SameBytes::MakeNone || sameTexts) && platform::SameContent(save, newest.file))) {
+            if (leaving.kept && !newest.kept) {
+                if (auto protectedNow = SetKept(newest.id, true); !protectedNow)
+                    return protectedNow.error();
+            }
             return Kept{};
+        }
     }
     if (auto made = platform::CreateFolders(folder_); !made)
         return made.error();
@@ -359,6 +347,8 @@ platform::Result<SlotHistory::Kept> SlotHistory::Keep(const std::string& save, c
     version.reason = leaving.reason;
     version.name = leaving.name;
     version.comment = leaving.comment;
+    version.machine = leaving.machine;
+    version.kept = leaving.kept;
     version.described = true;
     contents.versions.insert(contents.versions.begin(), version);
     contents.next = contents.next.Next();

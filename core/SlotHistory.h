@@ -10,8 +10,10 @@
 #include "platform/Result.h"
 
 // Every save that leaves a slot (the game's save brought back over it, a paste, an import,
-// a delete, a restore) stays in that slot's history as a version, with the slot's name and
-// comment of that moment and why it left, so that the user can take it back.
+// a delete, a restore, another machine's save taken by the sync) stays in that slot's
+// history as a version, with the slot's name and comment of that moment and why it left, so
+// that the user can take it back. The sync also keeps there another machine's save that
+// changed beside this one's.
 
 // Why a version left its slot.
 enum class LeaveReason {
@@ -20,6 +22,8 @@ enum class LeaveReason {
     Imported,
     Deleted,
     Restored,   // another version of the history was restored over it
+    Synced,     // the slot took another machine's save
+    SyncConflict,  // another machine's save that changed beside the slot's, kept beside it
     Unknown,    // a version file that the history's record does not describe
 };
 
@@ -49,6 +53,8 @@ struct LeavingSave {
     LeaveReason reason = LeaveReason::Unknown;
     std::string name;
     std::string comment;
+    std::string machine = {};  // the other machine's name, where the sync is why (UTF-8)
+    bool kept = false;         // protected from the start, as another machine's save that conflicted
 };
 
 // One slot's history: a folder of its own beside the slot folders, holding each version as
@@ -65,6 +71,7 @@ public:
         LeaveReason reason = LeaveReason::Unknown;
         std::string name;  // code page 932, as LeavingSave holds them
         std::string comment;
+        std::string machine;  // the other machine's name, for the sync's reasons
         bool kept = false;
         std::uint64_t size = 0;
         bool described = false;  // the record has an entry for it
@@ -95,9 +102,10 @@ public:
     [[nodiscard]] std::optional<Version> Find(const std::string& id) const;
 
     // Keeps the slot's save, just before it is replaced or removed, as the newest version,
-    // unless it is byte for byte the newest version already (see SameBytes). Fails, with
-    // nothing kept, when the version file could not be made; a record that cannot be written
-    // (a full disk) leaves the version without its entry.
+    // unless it is byte for byte the newest version already (see SameBytes; that version is
+    // then protected, when `leaving` asks for that). Fails, with nothing kept, when the version
+    // file could not be made; a record that cannot be written (a full disk) leaves the
+    // version without its entry.
     [[nodiscard]] platform::Result<Kept> Keep(const std::string& save, const LeavingSave& leaving,
                                               SameBytes same = SameBytes::MakeNone) const;
     // Takes back what Keep kept for a replacement that then failed: the slot still holds

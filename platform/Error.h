@@ -20,6 +20,7 @@ enum class Action {
     SetTime,          // setting the last-write time
     Copy,             // copying a file's data into the new file
     Start,            // starting a program
+    Run,              // running a program to its end for what it does or prints
 };
 
 // The cause, the same on every system.
@@ -43,6 +44,8 @@ enum class ErrorCode {
     No32BitWine,  // Wine ended at once for want of its 32-bit part
     WineFailed,   // Wine ended at once with a failure of its own
     NoProton,     // the prefix (the error's path) is Proton's, and no Proton for it was found
+    TimedOut,            // a program that did not end within its time, and was ended
+    CommandFailed,       // a program that ended with a failure; systemCode is its exit status
     Other,
 };
 
@@ -52,6 +55,9 @@ struct Error {
     ErrorCode code = ErrorCode::Other;
     long systemCode = 0;     // errno, or GetLastError() on Windows
     std::string systemText;  // the system's own text for systemCode
+    // What another program said of its failure (rclone's message), shown below the reason
+    // as it stands; empty for the system's own failures.
+    std::string detail = {};
 };
 
 // A failure that the program finds itself (damage, a file onto itself) rather than one a

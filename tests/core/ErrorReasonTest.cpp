@@ -53,6 +53,8 @@ const char* CauseName(ErrorCode code)
     case ErrorCode::No32BitWine: return "No32BitWine";
     case ErrorCode::WineFailed: return "WineFailed";
     case ErrorCode::NoProton: return "NoProton";
+    case ErrorCode::TimedOut: return "TimedOut";
+    case ErrorCode::CommandFailed: return "CommandFailed";
     case ErrorCode::Other: return "Other";
     }
     return nullptr;
@@ -73,6 +75,7 @@ const char* ActionName(Action action)
     case Action::SetTime: return "SetTime";
     case Action::Copy: return "Copy";
     case Action::Start: return "Start";
+    case Action::Run: return "Run";
     }
     return nullptr;
 }
@@ -172,4 +175,13 @@ TEST(ErrorReason, WinesFailuresSayWhatToDo)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ErrorReason(platform::FoundError(Action::Start, c.path, c.code)), c.reason);
+}
+
+TEST(ErrorReason, AnotherProgramsOwnMessageStandsBelowTheReasonAsItIs)
+{
+    platform::Error failed = ErrorOf(Action::Run, ErrorCode::CommandFailed, 7);
+    failed.path = "rclone";
+    failed.detail = "Failed to copy: couldn't connect";
+    EXPECT_EQ(ErrorReason(failed),
+              "rclone を実行できませんでした。エラーで終了しました（終了コード 7）。\nFailed to copy: couldn't connect");
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "DriverRuns.h"
+#include "KillMoments.h"
 #include "core/Messages.h"
 #include "core/SlotHistory.h"
 #include "support/TempFolder.h"
@@ -22,20 +23,8 @@
 namespace {
 
 constexpr std::size_t Big = 2 << 20;
-// Kills drawn for each operation at the least; LandedKills of them must land before the
-// operation's end, and more are drawn, up to MaxKillsPerOperation, until they have.
+// Kills drawn for each operation at the least.
 constexpr int KillsPerOperation = 45;
-constexpr int LandedKills = KillsPerOperation / 4 + 1;
-constexpr int MaxKillsPerOperation = 4 * KillsPerOperation;
-
-// The seed of the kill moments: QUILPIK_KILL_SEED when set, to replay a run; a new one
-// otherwise.
-unsigned KillSeed()
-{
-    if (const char* given = std::getenv("QUILPIK_KILL_SEED"))
-        return static_cast<unsigned>(std::stoul(given));
-    return std::random_device{}();
-}
 
 struct KillCase {
     const char* name;
@@ -194,29 +183,13 @@ TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
     const Snapshot after = Comparable(TakeSnapshot(whole));
     ASSERT_NE(before, after);
 
-    const unsigned seed = KillSeed();
-    std::cout << "kill moments from seed " << seed << " (QUILPIK_KILL_SEED=" << seed << " replays them)\n";
-    SCOPED_TRACE("QUILPIK_KILL_SEED=" + std::to_string(seed));
-    std::mt19937 random(seed);
-    // Runs vary in speed (more so under sanitizers), and what a kill can interrupt is a
-    // short stretch of each. The kills are drawn between two bounds that close in on it:
-    // a kill that left everything untouched moves the early bound halfway to its moment, one
-    // that came after the end moves the late bound halfway to its own.
-    double early = 0;
-    double late = static_cast<double>(duration.count());
-    // Each kill's files are checked, and the kills go on until enough of them landed before
-    // the operation's end: a machine that slows down partway needs more attempts for them,
-    // not a luckier draw.
-    int beforeTheEnd = 0;
-    int inside = 0;
-    int attempts = 0;
-    for (; attempts < KillsPerOperation || (beforeTheEnd < LandedKills && attempts < MaxKillsPerOperation);
-         ++attempts) {
+    KillMoments moments(duration, KillsPerOperation);
+    SCOPED_TRACE(moments.Replay());
+    while (moments.More()) {
         TempFolder folder;
         const Layout at(folder.Path());
         operation.setUp(at);
-        std::uniform_real_distribution<double> moment(early, late);
-        const std::chrono::microseconds delay(static_cast<long long>(moment(random)));
+        const std::chrono::microseconds delay = moments.Next();
         const bool killed = RunDriver(at, operation.arguments(at), delay).killed;
         at.WaitForGameEnd();
         const Snapshot now = Comparable(TakeSnapshot(at));
@@ -226,14 +199,7 @@ TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
         const bool leftovers = !TemporaryFiles(at).empty();
         const bool unfinished = killed && (now != after || leftovers);
         const bool untouched = killed && now == before && !leftovers;
-        beforeTheEnd += unfinished;
-        inside += unfinished && !untouched;
-        if (untouched)
-            early += (static_cast<double>(delay.count()) - early) / 2;
-        else if (!unfinished)
-            late -= (late - static_cast<double>(delay.count())) / 2;
-        if (early > late)  // runs that differ in speed crossed the bounds
-            std::swap(early, late);
+        moments.Saw(unfinished, untouched);
         std::set<std::string> paths;
         for (const Snapshot* files : {&before, &after, &now})
             for (const auto& entry : *files)
@@ -290,9 +256,9 @@ TEST_P(KillTest, EveryFileIsItsOldOrItsNewContent)
             break;
     }
     // Kills must land before the operation ends, or the test proves little.
-    std::cout << beforeTheEnd << " of " << attempts << " kills landed before the operation's end, " << inside
-              << " of them inside it\n";
-    EXPECT_GE(beforeTheEnd, LandedKills) << operation.name;
+    std::cout << moments.BeforeTheEnd() << " of " << moments.Drawn() << " kills landed before the operation's end, "
+              << moments.Inside() << " of them inside it\n";
+    EXPECT_TRUE(moments.EnoughLanded()) << operation.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, KillTest, ::testing::ValuesIn(Cases),

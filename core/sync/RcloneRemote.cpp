@@ -1,0 +1,170 @@
+#include "core/sync/RcloneRemote.h"
+
+#include <nlohmann/json.hpp>
+
+#include <regex>
+
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+namespace {
+
+using platform::Action;
+using platform::ErrorCode;
+
+// rclone's exit statuses for a directory or a file that is not there.
+constexpr int DirectoryNotFound = 3;
+constexpr int FileNotFound = 4;
+// What rclone prints of a listing of the place: generous, and yet bounded.
+constexpr std::size_t MaxListingBytes = 64 * 1024 * 1024;
+constexpr std::size_t MaxDetailBytes = 2000;
+
+// The end of rclone's message, where it says what went wrong.
+std::string Detail(const std::string& errors)
+{
+    std::string detail = errors;
+    while (!detail.empty() && (detail.back() == '\n' || detail.back() == '\r' || detail.back() == ' '))
+        detail.pop_back();
+    if (detail.size() > MaxDetailBytes)
+        detail = detail.substr(detail.size() - MaxDetailBytes);
+    return WithoutCredentials(detail);
+}
+
+}  // namespace
+
+std::string WithoutCredentials(const std::string& message)
+{
+    static const std::regex userInfo("([A-Za-z][A-Za-z0-9+.-]*://)[^/@\\s]*@");
+    return std::regex_replace(message, userInfo, "$1");
+}
+
+std::string RcloneRemote::PathOf(const std::string& name) const
+{
+    if (name.empty())
+        return place_;
+    const char last = place_.empty() ? ':' : place_.back();
+    return place_ + (last == ':' || last == '/' ? "" : "/") + name;
+}
+
+platform::Result<platform::CommandOutput> RcloneRemote::Run(std::vector<std::string> arguments, Action action,
+                                                            const std::string& what) const
+{
+    arguments.insert(arguments.begin(), settings_.program);
+    if (settings_.config)
+        arguments.insert(arguments.end(), {"--config", *settings_.config});
+    // Never a question on a terminal, only errors in what it prints, without times before them;
+    // a place that is down fails in a moment, not after rounds of retries (the next sync tries again).
+    arguments.insert(arguments.end(), {"--ask-password=false", "--quiet", "--log-format", "", "--retries", "1",
+                                       "--low-level-retries", "3"});
+    auto run = platform::RunCommand(arguments, {MaxListingBytes, settings_.timeLimit});
+    if (!run)
+        return run.error();
+    if (run->exitStatus != 0) {
+        const ErrorCode code = run->exitStatus == DirectoryNotFound || run->exitStatus == FileNotFound
+                                   ? ErrorCode::NotFound
+                                   : ErrorCode::CommandFailed;
+        platform::Error error = platform::FoundError(action, what, code);
+        error.systemCode = run->exitStatus;
+        error.detail = Detail(run->errors);
+        return error;
+    }
+    return run;
+}
+
+platform::Result<std::vector<std::string>> RcloneRemotes(const RcloneSettings& settings)
+{
+    std::vector<std::string> arguments = {settings.program, "listremotes"};
+    if (settings.config)
+        arguments.insert(arguments.end(), {"--config", *settings.config});
+    arguments.push_back("--ask-password=false");
+    const auto run = platform::RunCommand(arguments, {1024 * 1024, settings.timeLimit});
+    if (!run)
+        return run.error();
+    if (run->exitStatus != 0) {
+        platform::Error error = platform::FoundError(Action::Run, settings.program, ErrorCode::CommandFailed);
+        error.systemCode = run->exitStatus;
+        error.detail = Detail(run->errors);
+        return error;
+    }
+    std::vector<std::string> remotes;
+    std::size_t start = 0;
+    for (std::size_t end; (end = run->output.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = run->output.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > 1 && line.back() == ':')
+            remotes.push_back(line.substr(0, line.size() - 1));
+    }
+    return remotes;
+}
+
+platform::Result<std::vector<platform::TreeFile>> RcloneRemote::List()
+{
+    auto run = Run({"lsjson", "--recursive", "--files-only", "--no-mimetype", "--no-modtime", "--fast-list", place_},
+                   Action::Read, place_);
+    // A remote path that nothing was written to yet.
+    if (!run && run.error().code == ErrorCode::NotFound)
+        return std::vector<platform::TreeFile>();
+    if (!run)
+        return run.error();
+    const auto listing = nlohmann::json::parse(run->output, nullptr, false);
+    if (!listing.is_array())
+        return platform::FoundError(Action::Read, place_, ErrorCode::BadFormat);
+    std::vector<platform::TreeFile> files;
+    for (const auto& entry : listing) {
+        if (!entry.is_object() || !entry.contains("Path") || !entry["Path"].is_string() || !entry.contains("Size") ||
+            !entry["Size"].is_number_unsigned())
+            return platform::FoundError(Action::Read, place_, ErrorCode::BadFormat);
+        files.push_back({entry["Path"].get<std::string>(), entry["Size"].get<std::uint64_t>()});
+    }
+    return files;
+}
+
+// The names go into a file that rclone reads as it is: one name a line, none taken for a
+// pattern or a comment.
+platform::Result<void> RcloneRemote::RunForFiles(std::vector<std::string> arguments,
+                                                 const std::vector<std::string>& names, Action action) const
+{
+    if (names.empty())
+        return platform::Done();
+    std::string list;
+    for (const std::string& name : names)
+        list += name + "\n";
+    const std::string listFile = scratch_ + platform::PathSeparator + "rclone-files.txt";
+    if (auto made = platform::CreateFolders(scratch_); !made)
+        return made;
+    if (auto written = platform::WriteWholeFile(listFile, list); !written)
+        return written;
+    arguments.insert(arguments.end(), {"--files-from-raw", listFile, "--no-traverse"});
+    const auto run = Run(std::move(arguments), action, place_);
+    platform::IgnoreFailure(platform::RemoveFile(listFile), "written anew for each run");
+    if (!run)
+        return run.error();
+    return platform::Done();
+}
+
+platform::Result<void> RcloneRemote::Download(const std::vector<std::string>& names, const std::string& folder)
+{
+    return RunForFiles({"copy", place_, folder}, names, Action::Read);
+}
+
+platform::Result<void> RcloneRemote::Upload(const std::string& folder, const std::vector<std::string>& names)
+{
+    return RunForFiles({"copy", folder, place_}, names, Action::Write);
+}
+
+// Uploaded under a name of its own, then moved, which the remote does at once on its side.
+platform::Result<void> RcloneRemote::PutWhole(const std::string& file, const std::string& name)
+{
+    const std::string partial = PathOf(name + ".partial");
+    if (auto copied = Run({"copyto", file, partial}, Action::Write, PathOf(name)); !copied)
+        return copied.error();
+    if (auto moved = Run({"moveto", partial, PathOf(name)}, Action::Replace, PathOf(name)); !moved)
+        return moved.error();
+    return platform::Done();
+}
+
+platform::Result<void> RcloneRemote::Remove(const std::vector<std::string>& names)
+{
+    return RunForFiles({"delete", place_}, names, Action::Remove);
+}
