@@ -12,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
 #include "platform/TopLevelWindows.h"
+#include "ui/GameController.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ProgramWindows.h"
@@ -97,6 +98,7 @@ int main(int argc, char* argv[])
     if (!mainWindow.Start(executablePath))
         return 0;
 
+    GameController controller(mainWindow);
     mainWindow.show();
     return app.exec();
 }

@@ -22,6 +22,7 @@
 #include "ui/AboutBox.h"
 #include "ui/ButtonImages.h"
 #include "ui/ExportChooser.h"
+#include "ui/GameController.h"
 #include "ui/HistoryWindow.h"
 #include "ui/ImportChooser.h"
 #include "ui/ProgramIcon.h"
@@ -96,6 +97,8 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     slotGrid_->setObjectName(QStringLiteral("SG1"));
     slotGrid_->setAccessibleName(QStringLiteral("セーブファイル"));
     slotGrid_->setGeometry(13, 69, 497, 148);
+    // A controller's A asks to start the current row, as a double-click on it does.
+    GameController::SetAcceptKey(*slotGrid_, QKeySequence(Qt::CTRL | Qt::Key_Return));
 
     startButton_ = new QPushButton(ButtonImages::Jewel(), QStringLiteral("Quilの世界に入る"), client);
     startButton_->setObjectName(widget_names::StartButton);
@@ -419,18 +422,23 @@ void MainWindow::GridMouseDown(const QMouseEvent& event)
 
 void MainWindow::GridDoubleClick()
 {
-    if (clickRow_ == 0 || keeper_.Busy())
+    if (clickRow_ != 0)
+        AskToStart(clickRow_);
+}
+
+void MainWindow::AskToStart(int row)
+{
+    if (keeper_.Busy())
         return;
     // The question takes the focus, which must not find an editor still open.
     slotGrid_->CloseEditor();
     // A damaged slot cannot start: no question whose Yes could only end in this error.
-    if (keeper_.Slots()[clickRow_].Damaged()) {
-        ui_.ShowError(messages::DamagedSlot(clickRow_));
+    if (keeper_.Slots()[row].Damaged()) {
+        ui_.ShowError(messages::DamagedSlot(row));
         return;
     }
-    const std::string question =
-        keeper_.Slots()[clickRow_].Occupied() ? messages::StartWithSlotQuestion(clickRow_)
-                                              : std::string(messages::NewGameQuestion);
+    const std::string question = keeper_.Slots()[row].Occupied() ? messages::StartWithSlotQuestion(row)
+                                                                 : std::string(messages::NewGameQuestion);
     if (ui_.Confirm(question))
         LaunchSelectedRow();
 }
@@ -442,6 +450,10 @@ bool MainWindow::GridKeyDown(const QKeyEvent& event)
     const int key = event.key();
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     const int row = slotGrid_->Row();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::ControlModifier) {
+        AskToStart(row);
+        return false;
+    }
     if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
         const QRect cell = slotGrid_->visualRect(slotGrid_->currentIndex());
         OpenRowMenu(row, slotGrid_->viewport()->mapToGlobal(cell.bottomLeft()));

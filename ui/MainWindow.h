@@ -59,6 +59,8 @@ private:
     void GridMouseMove(const QMouseEvent& event);
     void GridMouseDown(const QMouseEvent& event);
     void GridDoubleClick();
+    // The question of a double-click, for the row, then its launch cycle on Yes; also Ctrl+Enter.
+    void AskToStart(int row);
     bool GridKeyDown(const QKeyEvent& event);
     void GridCellEdited(int col, int row);
     // F6 and Ctrl+Tab: the grid, the start button and the exit button in turn, where Tab
