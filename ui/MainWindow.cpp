@@ -69,7 +69,7 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     auto* client = new QWidget(this);
-    client->setFixedSize(523, 265);
+    client->setFixedSize(ClientSize);
     setCentralWidget(client);
 
     topLine_ = new QFrame(client);
@@ -356,8 +356,25 @@ void MainWindow::LaunchSelectedRow()
 {
     RunKeeperCommand([this] {
         if (keeper_.Launches().Launch(slotGrid_->Row()).Ran() && keeper_.LaunchesACommand())
-            closePending_ = true;
+            EndAfterTheCycle();
     });
+}
+
+void MainWindow::ShowTheSlotBeforeTheEnd(int milliseconds)
+{
+    endingShownMs_ = milliseconds;
+}
+
+void MainWindow::EndAfterTheCycle()
+{
+    if (endingShownMs_ <= 0) {
+        closePending_ = true;
+        return;
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    QTimer::singleShot(endingShownMs_, this, &QWidget::close);
 }
 
 void MainWindow::EndRun()
