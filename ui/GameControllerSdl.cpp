@@ -1,9 +1,5 @@
 #include "ui/GameController.h"
 
-// The program has its own main(); SDL is only a library here.
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -16,6 +12,7 @@
 #include <QStyleHints>
 #include <QTimer>
 
+#include "ui/SdlLibrary.h"
 #include "ui/WidgetNames.h"
 
 namespace {
@@ -138,9 +135,9 @@ public:
     ~Listener() override
     {
         for (const auto& [id, controller] : controllers_)
-            SDL_GameControllerClose(controller);
-        if (started_)
-            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+            sdl_->GameControllerClose(controller);
+        if (sdl_)
+            sdl_->QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
 protected:
@@ -161,17 +158,20 @@ private:
         Qt::Key arrow;
     };
 
-    // SDL's controller part alone: no video, no sound. Without it (SDL found no way to reach
-    // the system's controllers) the program goes on with the keyboard and the mouse.
+    // SDL's controller part alone: no video, no sound. Without it (no SDL on the machine, or
+    // SDL found no way to reach the system's controllers) the keyboard and the mouse go on alone.
     void Start()
     {
-        SDL_SetMainReady();
-        // SIGINT and SIGTERM stay the program's own: SDL would make them into an event of its own.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        const SdlLibrary* sdl = SdlLibrary::Load();
+        if (!sdl)
             return;
-        started_ = true;
-        for (int device = 0; device < SDL_NumJoysticks(); ++device)
+        sdl->SetMainReady();
+        // SIGINT and SIGTERM stay the program's own: SDL would make them into an event of its own.
+        sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (sdl->InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            return;
+        sdl_ = sdl;
+        for (int device = 0; device < sdl_->NumJoysticks(); ++device)
             Open(device);
         connect(qApp, &QGuiApplication::applicationStateChanged, this, &Listener::StateChanged);
         if (QGuiApplication::applicationState() == Qt::ApplicationActive)
@@ -187,17 +187,17 @@ private:
             read_.stop();
             return;
         }
-        SDL_PumpEvents();
-        SDL_FlushEvents(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP);
+        sdl_->PumpEvents();
+        sdl_->FlushEvents(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP);
         sticks_.clear();
         Read();
     }
 
     void Read()
     {
-        SDL_PumpEvents();
+        sdl_->PumpEvents();
         SDL_Event event;
-        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
+        while (sdl_->PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
             Handle(event);
         read_.start(controllers_.empty() ? LookForControllersEveryMs : ReadEveryMs);
     }
@@ -229,10 +229,10 @@ private:
     // A controller that is open already (found at the start and announced too) is kept as it is.
     void Open(int device)
     {
-        if (!SDL_IsGameController(device) || controllers_.count(SDL_JoystickGetDeviceInstanceID(device)))
+        if (!sdl_->IsGameController(device) || controllers_.count(sdl_->JoystickGetDeviceInstanceID(device)))
             return;
-        if (SDL_GameController* controller = SDL_GameControllerOpen(device))
-            controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller))] = controller;
+        if (SDL_GameController* controller = sdl_->GameControllerOpen(device))
+            controllers_[sdl_->JoystickInstanceID(sdl_->GameControllerGetJoystick(controller))] = controller;
     }
 
     void Close(SDL_JoystickID id)
@@ -240,7 +240,7 @@ private:
         const auto found = controllers_.find(id);
         if (found == controllers_.end())
             return;
-        SDL_GameControllerClose(found->second);
+        sdl_->GameControllerClose(found->second);
         controllers_.erase(found);
         sticks_.erase(id);
         if (held_ && held_->controller == id)
@@ -267,8 +267,8 @@ private:
         SDL_GameController* controller = controllers_.count(id) ? controllers_[id] : nullptr;
         if (!controller)
             return;
-        const int x = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX);
-        const int y = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY);
+        const int x = sdl_->GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX);
+        const int y = sdl_->GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY);
         const std::optional<Qt::Key> was = sticks_[id];
         std::optional<Qt::Key> now;
         if (std::max(std::abs(x), std::abs(y)) > (was ? StickLetGo : StickPushed)) {
@@ -347,7 +347,8 @@ private:
     }
 
     QPointer<QWidget> firstWindow_;
-    bool started_ = false;
+    // Set once SDL's controller part has started.
+    const SdlLibrary* sdl_ = nullptr;
     QTimer read_;
     QTimer repeat_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
