@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleHints>
+#include <QThread>
 #include <QTimer>
 
 #include "ui/SdlLibrary.h"
@@ -134,6 +136,8 @@ public:
 
     ~Listener() override
     {
+        if (loader_)
+            loader_->wait();
         for (const auto& [id, controller] : controllers_)
             sdl_->GameControllerClose(controller);
         if (sdl_)
@@ -145,8 +149,11 @@ protected:
     {
         if (watched == firstWindow_ && event->type() == QEvent::Paint) {
             firstWindow_->removeEventFilter(this);
-            // After the rest of this drawing, which the window's children do next.
-            QTimer::singleShot(0, this, &Listener::Start);
+            // Loading SDL's library (and the fifty it pulls in) takes milliseconds: on a
+            // thread of its own, so that no drawing of the window waits for it.
+            loader_.reset(QThread::create([] { static_cast<void>(SdlLibrary::Load()); }));
+            connect(loader_.get(), &QThread::finished, this, &Listener::Start);
+            loader_->start(QThread::LowPriority);
         }
         return false;
     }
@@ -347,6 +354,7 @@ private:
     }
 
     QPointer<QWidget> firstWindow_;
+    std::unique_ptr<QThread> loader_;
     // Set once SDL's controller part has started.
     const SdlLibrary* sdl_ = nullptr;
     QTimer read_;

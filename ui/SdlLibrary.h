@@ -25,6 +25,6 @@ struct SdlLibrary {
     decltype(&SDL_GameControllerGetJoystick) GameControllerGetJoystick;
     decltype(&SDL_GameControllerGetAxis) GameControllerGetAxis;
 
-    // Null where SDL's library cannot be loaded, or lacks one of them; loaded once.
+    // Null where SDL's library cannot be loaded, or lacks one of them; loaded once, from any thread.
     static const SdlLibrary* Load();
 };
