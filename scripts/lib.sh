@@ -81,3 +81,15 @@ add_source_entries() {
         as_root tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
     as_root apt-get update -qq
 }
+
+# windows_sdl_config: prints the folder of the CMake files of SDL for Windows
+# (scripts/build-sdl-windows), or nothing, saying so, where its source cannot be had.
+windows_sdl_config() {
+    sdl_status=0
+    sdl=$(scripts/build-sdl-windows) || sdl_status=$?
+    case $sdl_status in
+    0) echo "$sdl/lib/cmake/SDL2" ;;
+    3) echo "no SDL for Windows: QUILPIK.EXE is built without game controller support" >&2 ;;
+    *) return 1 ;;
+    esac
+}
