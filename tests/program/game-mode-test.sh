@@ -3,8 +3,9 @@
 # under gamescope, the main window is drawn at the scale that fills the screen's width (a
 # 1280 x 800 screen here), and the game's end brings it back to the front, showing the slot
 # that the save came back into, before the program ends. Elsewhere, or without --wrap, the
-# window keeps its size. The game inherits no scale. On an X server of its own; it leaves
-# pictures of the window before and after the game.
+# window keeps its size. The game inherits no scale, and the history window fits the screen.
+# On an X server of its own; it leaves pictures of the window before and after the game, and
+# of the history window.
 #
 #   sh game-mode-test.sh QUILPIK MAKE_GAME_PREFIX GAME_EXE SCREENSHOT_DIR
 set -u
@@ -84,6 +85,16 @@ for variable in XDG_CURRENT_DESKTOP=KDE:gamescope SteamDeck=1; do
     [ "$variable" = SteamDeck=1 ] || stop
 done
 import -window root "$screenshots/game-mode.png"
+
+# The history window, wider than the main window, no wider than the screen.
+history='セーブファイル 1番の履歴'
+xdotool windowfocus --sync "$(window "$main")" key ctrl+h
+within 10 shows "$history" || fail "Ctrl+H opened no history window"
+window_drawn "$(window "$history")" && import -window root "$screenshots/game-mode-history.png"
+history_width=$(xdotool getwindowgeometry --shell "$(window "$history")" | sed -n 's/^WIDTH=//p')
+[ "${history_width:-0}" -le 1280 ] || fail "the history window is $history_width wide on a 1280 wide screen"
+xdotool windowfocus --sync "$(window "$history")" key Escape
+within 10 sh -c "! xdotool search --onlyvisible --name '^$history\$' >/dev/null" || fail "the history window stayed"
 
 # The cycle: the window comes back to the front with the slot filled, and the program ends
 # a moment later. Meanwhile a window covers it, as the game and Steam do.
