@@ -1,6 +1,10 @@
 #include <QApplication>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
 #include <iostream>
 #include <string>
 
@@ -10,7 +14,9 @@
 #include "core/Startup.h"
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
+#include "platform/Screen.h"
 #include "platform/TopLevelWindows.h"
+#include "ui/GameController.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ProgramWindows.h"
@@ -35,6 +41,37 @@ static void TakeTheLaunchersPrefix()
     if (!compatData.isEmpty())
         qputenv("WINEPREFIX", compatData + "/pfx");
 }
+
+// Steam's game mode (the gamescope compositor, as on the Steam Deck), where the program starts
+// as the game's wrapper and its window is the only thing on the screen.
+static bool InSteamGameMode()
+{
+    return qgetenv("SteamDeck") == "1" || qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':').contains(u"gamescope");
+}
+
+// There Qt draws the windows at the scale at which the main window fills the screen, as far as
+// its width allows: sharp, where the compositor would stretch a small window's picture. Qt's
+// own scaling by the screen's DPI is off then, so that this is the whole scale. A scale that
+// the user set stays. True when the scale is set, for the time Qt starts.
+static bool ScaleToTheScreen()
+{
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR") || qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING"))
+        return false;
+    const std::optional<platform::ScreenSize> screen = platform::PrimaryScreenSize();
+    if (!screen)
+        return false;
+    // The menu bar's height is known only once Qt runs; it takes less than this.
+    constexpr int MenuBarAllowance = 24;
+    const double scale =
+        std::min(double(screen->width) / MainWindow::ClientSize.width(),
+                 double(screen->height) / (MainWindow::ClientSize.height() + MenuBarAllowance));
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(std::floor(scale * 1000) / 1000, 'f', 3));
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    return true;
+}
+
+// How long the slot that the game's save came back into shows in game mode before the end.
+constexpr int SlotShownAtTheEndMs = 2000;
 
 int main(int argc, char* argv[])
 {
@@ -65,13 +102,19 @@ int main(int argc, char* argv[])
     const bool wrapping = line.request == CommandLine::Request::Wrap;
     int qtArgc = 1;
 
-    // The game, started from here, does not inherit the choice.
+    // The game, started from here, inherits none of these choices.
+    const bool gameMode = wrapping && InSteamGameMode();
+    const bool scaled = gameMode && ScaleToTheScreen();
     const bool chooseWayland = WaylandIsTheChoice();
     if (chooseWayland)
         qputenv("QT_QPA_PLATFORM", "wayland;xcb");
     QApplication app(qtArgc, argv);
     if (chooseWayland)
         qunsetenv("QT_QPA_PLATFORM");
+    if (scaled) {
+        qunsetenv("QT_SCALE_FACTOR");
+        qunsetenv("QT_ENABLE_HIGHDPI_SCALING");
+    }
     // Qt's drawing hands its larger fills (a header's lines among them) to the shared thread
     // pool, whose first such fill starts up to a thread per processor: for windows this small
     // the start costs more than the fill. One thread is enough.
@@ -110,7 +153,10 @@ int main(int argc, char* argv[])
     MainWindow& mainWindow = windows.mainWindow;
     if (!mainWindow.Start(executablePath))
         return 0;
+    if (gameMode)
+        mainWindow.ShowTheSlotBeforeTheEnd(SlotShownAtTheEndMs);
 
+    GameController controller(mainWindow);
     mainWindow.show();
     return app.exec();
 }

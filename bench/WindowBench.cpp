@@ -370,24 +370,36 @@ int main(int argc, char* argv[])
     // A start-up lasts less than a tenth of a second, so a launch that something else on the
     // machine slowed weighs heavily in a median of five; four times as many launches of each,
     // taken in turn, steady the figure. Each launch is logged.
+    // Also with a game controller attached from the start: one plugged in as the program
+    // starts reading the controllers.
     const int launches = 4 * runs;
-    std::vector<double> startUp, startUpFloor, peak, peakFloor;
+    std::vector<std::pair<std::string, std::string>> withPad = xcb;
+    withPad.emplace_back("LD_PRELOAD", VIRTUAL_PAD_PRELOAD);
+    std::vector<double> startUp, startUpFloor, peak, peakFloor, padStartUp, padPeak;
     for (int launch = 0; launch < launches; ++launch) {
         const Shown shown = screen.Show({program}, xcb, MainWindowTitle);
         Stop(shown.pid);
+        const Shown padded = screen.Show({program}, withPad, MainWindowTitle);
+        Stop(padded.pid);
         const Shown floor = screen.Show({minimal}, xcb, "minimal table");
         Stop(floor.pid);
         startUp.push_back(shown.seconds);
         peak.push_back(shown.peakMb);
+        padStartUp.push_back(padded.seconds);
+        padPeak.push_back(padded.peakMb);
         startUpFloor.push_back(floor.seconds);
         peakFloor.push_back(floor.peakMb);
-        std::cerr << "start-up, launch " << launch + 1 << ": " << shown.seconds * 1000 << " ms, floor "
-                  << floor.seconds * 1000 << " ms\n";
+        std::cerr << "start-up, launch " << launch + 1 << ": " << shown.seconds * 1000 << " ms, with a controller "
+                  << padded.seconds * 1000 << " ms, floor " << floor.seconds * 1000 << " ms\n";
     }
     bench::Report("start-up to the main window drawn", bench::Median(startUp), bench::Median(startUpFloor), "s",
                   bench::Target::Ratio(1.15));
     bench::Report("peak memory at start-up", bench::Median(peak), bench::Median(peakFloor), "MB",
                   bench::Target::Ratio(1.2));
+    bench::Report("start-up with a game controller attached", bench::Median(padStartUp),
+                  bench::Median(startUpFloor), "s", bench::Target::Ratio(1.15));
+    bench::Report("peak memory at start-up with a game controller attached", bench::Median(padPeak),
+                  bench::Median(peakFloor), "MB", bench::Target::Ratio(1.2));
 
     // The largest settings file that is read, of nothing but line feeds: no line of it is an
     // entry, and the program goes through each of them once at start and once at its end.

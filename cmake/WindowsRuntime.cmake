@@ -1,6 +1,6 @@
 # What the Windows executables load at run time, laid out beside them as windeployqt lays it
-# out: Qt's DLLs, the platform plugin in platforms/, the native style in styles/, and the
-# compiler's runtime (Qt's DLLs load libstdc++, libgcc and winpthread as DLLs). No image
+# out: Qt's DLLs, the platform plugin in platforms/, the native style in styles/, SDL's DLL, and
+# the compiler's runtime (Qt's DLLs load libstdc++, libgcc and winpthread as DLLs). No image
 # format plugins: the program's pictures are PNG files, which Qt reads without one.
 find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 
@@ -14,6 +14,10 @@ foreach(name libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     file(REAL_PATH "${path}" path)
     list(APPEND quilpik_runtime_dlls "${path}")
 endforeach()
+# SDL, which the program loads when it first looks for game controllers.
+if(TARGET SDL2::SDL2)
+    list(APPEND quilpik_runtime_dlls $<TARGET_FILE:SDL2::SDL2>)
+endif()
 set(quilpik_platform_plugin $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>)
 set(quilpik_style_plugin $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin>)
 

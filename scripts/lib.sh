@@ -116,3 +116,25 @@ picture_settled() {
     mv "$2.now" "$2"
     return 1
 }
+
+# add_source_entries PACKAGE: lets apt-get fetch Debian's source package PACKAGE, adding a
+# deb-src entry for the machine's own archive (as root) when it has none.
+add_source_entries() {
+    [ -z "$(apt-cache showsrc "$1" 2>/dev/null)" ] || return 0
+    echo "adding a deb-src entry for Debian's archive" >&2
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+        as_root tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+    as_root apt-get update -qq
+}
+
+# windows_sdl_config: prints the folder of the CMake files of SDL for Windows
+# (scripts/build-sdl-windows), or nothing, saying so, where its source cannot be had.
+windows_sdl_config() {
+    sdl_status=0
+    sdl=$(scripts/build-sdl-windows) || sdl_status=$?
+    case $sdl_status in
+    0) echo "$sdl/lib/cmake/SDL2" ;;
+    3) echo "no SDL for Windows: QUILPIK.EXE is built without game controller support" >&2 ;;
+    *) return 1 ;;
+    esac
+}

@@ -107,7 +107,8 @@ HistoryWindow::HistoryWindow(SlotKeeper& keeper, int row, QWidget* parent)
     ShowVersions({});
     list_->setFocus();
 
-    resize(720, HeightForLines(HistoryLimits().versions));
+    // On a small screen, or one that Steam's game mode scales the windows up on, no wider than it.
+    resize(std::min(720, screen()->availableGeometry().width()), HeightForLines(HistoryLimits().versions));
     if (parent)
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), parent->geometry()));
 }

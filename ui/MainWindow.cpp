@@ -20,6 +20,7 @@
 #include "ui/AboutBox.h"
 #include "ui/ButtonImages.h"
 #include "ui/ExportChooser.h"
+#include "ui/GameController.h"
 #include "ui/HistoryWindow.h"
 #include "ui/ImportChooser.h"
 #include "ui/ProgramIcon.h"
@@ -53,7 +54,7 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     auto* client = new QWidget(this);
-    client->setFixedSize(523, 265);
+    client->setFixedSize(ClientSize);
     setCentralWidget(client);
 
     topLine_ = new QFrame(client);
@@ -82,6 +83,8 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     slotGrid_->setObjectName(QStringLiteral("SG1"));
     slotGrid_->setAccessibleName(QStringLiteral("セーブファイル"));
     slotGrid_->setGeometry(13, 69, 497, 148);
+    // A controller's A asks to start the current row, as a double-click on it does.
+    GameController::SetAcceptKey(*slotGrid_, QKeySequence(Qt::CTRL | Qt::Key_Return));
     slotGrid_->setToolTip(QStringLiteral("Ctrl+Enter：選んだ行で始める　F2：名前・コメントの編集\n"
                                          "Shift+Space：行の選択　Ctrl+H：履歴\n"
                                          "メニューキー、Shift+F10：行のメニュー　F6：ボタンへ"));
@@ -311,8 +314,25 @@ void MainWindow::Launch(int slot)
 {
     RunKeeperCommand([this, slot] {
         if (keeper_.Launches().Launch(slot).Ran() && keeper_.LaunchesACommand())
-            closePending_ = true;
+            EndAfterTheCycle();
     });
+}
+
+void MainWindow::ShowTheSlotBeforeTheEnd(int milliseconds)
+{
+    endingShownMs_ = milliseconds;
+}
+
+void MainWindow::EndAfterTheCycle()
+{
+    if (endingShownMs_ <= 0) {
+        closePending_ = true;
+        return;
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    QTimer::singleShot(endingShownMs_, this, &QWidget::close);
 }
 
 void MainWindow::EndRun()

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 
 #include "ui/OnFirstUse.h"
 
@@ -32,6 +33,9 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
+    // The window's inside, below its menu bar.
+    static constexpr QSize ClientSize{523, 265};
+
     // The dialogs of the menu commands, each made when first opened: the export and import
     // choosers and the About box.
     MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work, OnFirstUse<ExportChooser>& exportChooser,
@@ -46,6 +50,11 @@ public:
     // window closes as the exit button closes it. No store failure waits on a box from then
     // on; it goes to standard error.
     void EndRun();
+
+    // As a launcher's wrapper the program ends with the launch cycle. Given a moment, the
+    // window first comes back to the front and shows for that long the slot that the save
+    // came back into (in Steam's game mode, where nothing else shows it).
+    void ShowTheSlotBeforeTheEnd(int milliseconds);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -83,6 +92,7 @@ private:
     void RunKeeperCommand(const std::function<void()>& command);
     // The launch cycle of the slot.
     void Launch(int slot);
+    void EndAfterTheCycle();
 
     SlotKeeper& keeper_;
     QtUserInterface& ui_;
@@ -91,6 +101,7 @@ private:
     OnFirstUse<AboutBox>& aboutBox_;
     bool closePending_ = false;
     bool endingUnseen_ = false;
+    int endingShownMs_ = 0;
     // While typing goes on, what was typed is stored once a second at most.
     QTimer* storeTimer_;
     QPointer<QWidget> focusBeforeWork_;
