@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/common/SystemError.h"
+#include "platform/win32/DroppedStart.h"
 #include "platform/win32/Wide.h"
 
 namespace platform {
@@ -93,16 +94,21 @@ std::wstring Quoted(const std::wstring& argument)
     return quoted;
 }
 
-// Starts the application with the command line.
+// Starts the application with the command line, again where Wine dropped the start.
 Result<std::unique_ptr<ChildProcess>> Start(const std::string& path, std::wstring commandLine, bool startsTheGame)
 {
     const std::wstring application = WideFromUtf8(path);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION information{};
-    if (!::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                          nullptr, nullptr, &startup, &information))
-        return detail::SystemError(Action::Start, path, static_cast<long>(::GetLastError()));
+    const unsigned long error = StartPastDroppedStarts([&]() -> unsigned long {
+        return ::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                                nullptr, nullptr, &startup, &information)
+                   ? ERROR_SUCCESS
+                   : ::GetLastError();
+    });
+    if (error != ERROR_SUCCESS)
+        return detail::SystemError(Action::Start, path, static_cast<long>(error));
     auto native = std::make_unique<ChildProcess::Native>();
     native->process = information.hProcess;
     native->thread = information.hThread;

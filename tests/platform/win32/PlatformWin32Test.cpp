@@ -18,6 +18,7 @@
 #include "platform/ProfileFile.h"
 #include "platform/Registry.h"
 #include "platform/TopLevelWindows.h"
+#include "platform/win32/DroppedStart.h"
 #include "platform/win32/LocaleWin32.h"
 #include "platform/win32/Wide.h"
 #include "support/ErrorCheck.h"
@@ -270,6 +271,47 @@ TEST(ProcessWin32, AMissingProgramIsReported)
     const auto empty = platform::StartProgram(NoPrefix, "");
     EXPECT_FALSE(empty);
     EXPECT_TRUE(IsError(empty, platform::Action::Start, "", platform::ErrorCode::NotFound));
+}
+
+TEST(ProcessWin32, AFileThatIsNoProgramIsReported)
+{
+    TempFolder folder;
+    const std::string text = folder / "JPvard.exe";
+    WriteFile(text, "not a program");
+    EXPECT_TRUE(IsError(platform::StartProgram(NoPrefix, text), platform::Action::Start, text,
+                        platform::ErrorCode::NotAProgram));
+}
+
+// Wine's dropped start (CreateProcessW failing with ERROR_INTERNAL_ERROR, no process left) is
+// made again, three times in all at most; a start that succeeds or fails otherwise is made once.
+TEST(ProcessWin32, OnlyAStartThatWineDroppedIsMadeAgain)
+{
+    struct Case {
+        const char* what;
+        std::vector<unsigned long> results;  // of the starts in turn
+        int starts;
+        unsigned long result;
+    };
+    const Case cases[] = {
+        {"started", {ERROR_SUCCESS, ERROR_SUCCESS}, 1, ERROR_SUCCESS},
+        {"dropped once", {ERROR_INTERNAL_ERROR, ERROR_SUCCESS}, 2, ERROR_SUCCESS},
+        {"dropped twice", {ERROR_INTERNAL_ERROR, ERROR_INTERNAL_ERROR, ERROR_SUCCESS}, 3, ERROR_SUCCESS},
+        {"dropped every time", {ERROR_INTERNAL_ERROR, ERROR_INTERNAL_ERROR, ERROR_INTERNAL_ERROR, ERROR_SUCCESS}, 3,
+         ERROR_INTERNAL_ERROR},
+        {"missing", {ERROR_FILE_NOT_FOUND, ERROR_SUCCESS}, 1, ERROR_FILE_NOT_FOUND},
+        {"no such folder", {ERROR_PATH_NOT_FOUND, ERROR_SUCCESS}, 1, ERROR_PATH_NOT_FOUND},
+        {"not a program", {ERROR_BAD_EXE_FORMAT, ERROR_SUCCESS}, 1, ERROR_BAD_EXE_FORMAT},
+        {"access denied", {ERROR_ACCESS_DENIED, ERROR_SUCCESS}, 1, ERROR_ACCESS_DENIED},
+        {"for another machine", {ERROR_EXE_MACHINE_TYPE_MISMATCH, ERROR_SUCCESS}, 1, ERROR_EXE_MACHINE_TYPE_MISMATCH},
+        {"dropped, then missing", {ERROR_INTERNAL_ERROR, ERROR_FILE_NOT_FOUND, ERROR_SUCCESS}, 2, ERROR_FILE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int starts = 0;
+        const unsigned long result = platform::StartPastDroppedStarts([&] { return c.results.at(starts++); });
+        EXPECT_EQ(starts, c.starts);
+        EXPECT_EQ(result, c.result);
+    }
 }
 
 // A launcher's command: found on the PATH with ".exe" added, as Windows finds a program, and
