@@ -1,7 +1,5 @@
 #include "core/SaveMover.h"
 
-#include <algorithm>
-
 #include "core/Messages.h"
 #include "core/SettingsFile.h"
 #include "core/UserInterface.h"
@@ -250,7 +248,6 @@ std::optional<SetDamage> SaveMover::CheckSet(const std::string& from, const std:
 {
     const std::string& set = from == places_.dataFolder ? to : from;
     std::uint64_t added = 0;
-    std::uint64_t largest = 0;
     for (int slot = 1; slot <= SlotCount; ++slot) {
         for (const std::string& side : {from, to}) {
             const std::string folder = SlotFolderIn(side, slot);
@@ -268,14 +265,11 @@ std::optional<SetDamage> SaveMover::CheckSet(const std::string& from, const std:
                 return SetDamage{slot, platform::FoundError(Action::Open, setFolder, ErrorCode::SameFile)};
         }
         // What the disk cannot tell is not counted: the copy itself then finds out.
-        const std::uint64_t cost = platform::CopyCost(SlotFileIn(from, slot), to).value_or(0);
-        const std::uint64_t replaced = platform::SpaceInUse(SlotFileIn(to, slot)).value_or(0);
-        added += cost > replaced ? cost - replaced : 0;
-        largest = std::max(largest, cost);
+        added += platform::CopyCost(SlotFileIn(from, slot), to).value_or(0);
     }
-    // Each copy is whole beside its target before the old file goes.
+    // Every copy is whole beside its target before the first old save goes.
     const auto free = platform::FreeSpace(to);
-    if (free && *free < added + largest)
+    if (free && *free < added)
         return SetDamage{0, platform::FoundError(Action::Copy, WithoutSlash(to), ErrorCode::DiskFull)};
     return std::nullopt;
 }

@@ -53,9 +53,6 @@ enum class EntryKind {
 
 // The size of a file; none when it cannot be read.
 [[nodiscard]] std::optional<std::uint64_t> FileSize(const std::string& path);
-// The bytes a file's blocks take on its disk (a sparse file's holes take none); none when
-// unknown.
-[[nodiscard]] std::optional<std::uint64_t> SpaceInUse(const std::string& path);
 // The free space that a copy of source takes from the folder's disk: none where the copy
 // is a clone sharing source's data, else the blocks it writes (on Linux only those with
 // data). None when unknown; then only the copy can tell.

@@ -375,14 +375,6 @@ Result<void> CopyBatch::RenameIntoPlace(Copy copy)
     return Done();
 }
 
-std::optional<std::uint64_t> SpaceInUse(const std::string& path)
-{
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0)
-        return std::nullopt;
-    return static_cast<std::uint64_t>(info.st_blocks) * 512;
-}
-
 std::optional<std::uint64_t> CopyCost(const std::string& source, const std::string& folder)
 {
     Fd in(OpenForReading(source));

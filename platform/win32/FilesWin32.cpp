@@ -267,15 +267,6 @@ Result<void> CopyBatch::RenameIntoPlace(Copy copy)
     return Done();
 }
 
-std::optional<std::uint64_t> SpaceInUse(const std::string& path)
-{
-    DWORD high = 0;
-    const DWORD low = ::GetCompressedFileSizeW(WideFromUtf8(path).c_str(), &high);
-    if (low == INVALID_FILE_SIZE && ::GetLastError() != NO_ERROR)
-        return std::nullopt;
-    return (static_cast<std::uint64_t>(high) << 32) | low;
-}
-
 // The copy writes every byte: no clone, and a sparse file's holes are filled.
 std::optional<std::uint64_t> CopyCost(const std::string& source, const std::string&)
 {
