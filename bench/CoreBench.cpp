@@ -181,8 +181,8 @@ void BenchSets(const std::string& work, int runs)
     }
     keeper.Stop();
     const double floor = bench::Median(floors);
-    bench::Report("export of 8 slots of 1 MB", bench::Median(exports), floor, "s", bench::Target::Ratio(1.5));
-    bench::Report("import of 8 slots of 1 MB", bench::Median(imports), floor, "s", bench::Target::Ratio(1.5));
+    bench::Report("export of 8 slots of 1 MB", bench::Median(exports), floor, "s", bench::Target::Ratio(1.2));
+    bench::Report("import of 8 slots of 1 MB", bench::Median(imports), floor, "s", bench::Target::Ratio(1.2));
 }
 
 }  // namespace
