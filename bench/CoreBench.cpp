@@ -181,8 +181,8 @@ void BenchSets(const std::string& work, int runs)
     }
     keeper.Stop();
     const double floor = bench::Median(floors);
-    bench::Report("export of 8 slots of 1 MB", bench::Median(exports), floor, "s", bench::Target::Ratio(1.5));
-    bench::Report("import of 8 slots of 1 MB", bench::Median(imports), floor, "s", bench::Target::Ratio(1.5));
+    bench::Report("export of 8 slots of 1 MB", bench::Median(exports), floor, "s", bench::Target::Ratio(1.2));
+    bench::Report("import of 8 slots of 1 MB", bench::Median(imports), floor, "s", bench::Target::Ratio(1.2));
 }
 
 }  // namespace
@@ -190,15 +190,21 @@ void BenchSets(const std::string& work, int runs)
 int main(int argc, char* argv[])
 {
     // "--copy-on-write NAME" times only the 64 MB way back, on a file system (NAME) that
-    // shares data between copies, against cp with and without such sharing.
+    // shares data between copies, against cp with and without such sharing; "--sets" only
+    // the export and the import.
     std::string copyOnWrite;
+    bool setsAlone = false;
     if (argc == 6 && std::string(argv[1]) == "--copy-on-write") {
         copyOnWrite = argv[2];
         argv += 2;
         argc -= 2;
+    } else if (argc == 5 && std::string(argv[1]) == "--sets") {
+        setsAlone = true;
+        ++argv;
+        --argc;
     }
     if (argc != 4) {
-        std::cerr << "usage: bench_core [--copy-on-write NAME] WORK_FOLDER PREFIX RUNS\n";
+        std::cerr << "usage: bench_core [--copy-on-write NAME | --sets] WORK_FOLDER PREFIX RUNS\n";
         return 2;
     }
     const std::string work = fs::absolute(argv[1]).string();
@@ -215,6 +221,10 @@ int main(int argc, char* argv[])
         BenchLaunch(work, 64 << 20, "64 MB on " + copyOnWrite, runs, std::nullopt,
                     {{" (cp --reflink=always)", {"--reflink=always"}, Target::Ratio(1.1)},
                      {" (cp --reflink=never)", {"--reflink=never"}, Target::Ratio(0.2)}});
+        return 0;
+    }
+    if (setsAlone) {
+        BenchSets(work, runs);
         return 0;
     }
     BenchLaunch(work, 1 << 20, "1 MB", runs, Target::Ratio(1.5), {{"", {}, Target::Ratio(1.5)}});

@@ -36,14 +36,14 @@ CommandOutcome SaveFileSets::Export(const std::string& chosenFolder)
     BusyScope busy(run_, work_);
     run_.settings.Close();
     BeginSetWork();
-    platform::FolderFlushes flushes;
-    const SetCopy copy = mover_.MirrorSlots(run_.places.dataFolder, setDir, flushes, *removal);
+    platform::CopyBatch batch;
+    const SetCopy copy = mover_.MirrorSlots(run_.places.dataFolder, setDir, batch, *removal);
     ShowSetCopyFailure(messages::ExportFailed, copy);
     SettingsFile setFile;
     setFile.Open(setSettings);
     const platform::Result<void> stored =
         MovedAsAsked(copy.last) ? texts_.StoreInto(setFile) : platform::Result<void>(platform::Done());
-    flushes.FlushAll();
+    batch.FlushFolders();
     EndSetWork();
 
     if (!copy.last)
@@ -87,21 +87,25 @@ CommandOutcome SaveFileSets::Import(const std::string& chosenFolder)
     texts_.Abandon();
     run_.settings.Close();
     BeginSetWork();
-    platform::FolderFlushes flushes;
-    const SetCopy copy =
-        mover_.MirrorSlots(setDir, run_.places.dataFolder, flushes, RemovalOutsideTheTrash::AskFirst, &leaving);
-    ShowSetCopyFailure(messages::ImportFailed, copy);
-    bool imported = MovedAsAsked(copy.last);
-    // The settings go last, so a failed import keeps the program's names and comments.
+    platform::CopyBatch batch;
+    // The set's settings are copied with the slots and go into place last, so a failed
+    // import keeps the program's names and comments.
+    const auto settingsCopy = batch.Write(setSettings, run_.places.dataFolder + SetSettingsName);
+    SetCopy copy;
+    if (settingsCopy) {
+        copy = mover_.MirrorSlots(setDir, run_.places.dataFolder, batch, RemovalOutsideTheTrash::AskFirst, &leaving);
+        ShowSetCopyFailure(messages::ImportFailed, copy);
+    } else {
+        ui_.ShowError(messages::WithReason(messages::ImportFailed, ErrorReason(settingsCopy.error())));
+    }
+    bool imported = settingsCopy && MovedAsAsked(copy.last);
     if (imported) {
-        if (const auto copied =
-                platform::CopyFileReplacing(setSettings, run_.places.dataFolder + SetSettingsName, &flushes);
-            !copied) {
-            ui_.ShowError(messages::WithReason(messages::ImportFailed, ErrorReason(copied.error())));
+        if (const auto renamed = batch.RenameIntoPlace(*settingsCopy); !renamed) {
+            ui_.ShowError(messages::WithReason(messages::ImportFailed, ErrorReason(renamed.error())));
             imported = false;
         }
     }
-    flushes.FlushAll();
+    batch.FlushFolders();
     EndSetWork();
     for (int slot = 1; slot <= copy.mirrored; ++slot)
         run_.KeepHistoryWithinLimits(slot);
@@ -191,7 +195,7 @@ void SaveFileSets::ShowSetDamage(const char* failure, const SetDamage& damage)
 void SaveFileSets::ShowSetCopyFailure(const char* failure, const SetCopy& copy)
 {
     if (!copy.last)
-        ShowSetDamage(failure, {copy.mirrored + 1, copy.last.error()});
+        ShowSetDamage(failure, {copy.stoppedAt, copy.last.error()});
 }
 
 bool SaveFileSets::IsSetFolder(const std::string& dir) const

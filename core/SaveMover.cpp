@@ -1,7 +1,5 @@
 #include "core/SaveMover.h"
 
-#include <algorithm>
-
 #include "core/Messages.h"
 #include "core/SettingsFile.h"
 #include "core/UserInterface.h"
@@ -39,49 +37,52 @@ MoveResult SaveMover::PutAside(const std::string& save, RemovalOutsideTheTrash r
     return Moved::Done;
 }
 
-// The old save leaves only once its replacement is whole beside it: a crash in between
-// leaves the old save in its place or in the trash, and the new one in its temporary file.
-MoveResult SaveMover::ReplaceSave(const std::string& source, const std::string& target,
-                                  platform::FolderFlushes* batch, RemovalOutsideTheTrash removal)
+MoveResult SaveMover::ReplaceSlotSave(const std::string& source, int slot, const LeavingSave& leaving)
 {
-    MoveResult putAside = Moved::Done;
-    const auto replaced = platform::CopyFileReplacing(source, target, batch, [&]() -> platform::Result<void> {
-        putAside = PutAside(target, removal);
-        if (!putAside)
-            return putAside.error();
-        // A save the user keeps stops the copy; the stop is never shown.
-        if (*putAside == Moved::KeptByUser)
-            return platform::FoundError(Action::Replace, target, ErrorCode::Other);
-        return platform::Done();
-    });
-    if (replaced)
-        return Moved::Done;
-    if (putAside && *putAside == Moved::KeptByUser)
+    platform::CopyBatch batch;
+    const auto copy = batch.Write(source, places_.SlotFile(slot));
+    if (!copy)
+        return copy.error();
+    if (auto flushed = batch.Flush(*copy); !flushed)
+        return flushed.error();
+    return PlaceSlotCopy(batch, *copy, slot, leaving);
+}
+
+// The old save leaves only once its replacement is whole on disk beside it: a stop in
+// between leaves the old save in its place or in the trash, and the new one in its
+// temporary file.
+MoveResult SaveMover::PlaceCopy(platform::CopyBatch& batch, std::optional<platform::CopyBatch::Copy> copy,
+                                const std::string& target, RemovalOutsideTheTrash removal)
+{
+    const MoveResult putAside = PutAside(target, removal);
+    if (!copy || !MovedAsAsked(putAside))
         return putAside;
-    return replaced.error();
+    if (auto renamed = batch.RenameIntoPlace(*copy); !renamed)
+        return renamed.error();
+    return Moved::Done;
 }
 
 // The old save gets its second name in the history only once the copy is whole beside it,
 // and loses it again when the copy cannot take its place.
-MoveResult SaveMover::ReplaceSlotSave(const std::string& source, int slot, const LeavingSave& leaving,
-                                      platform::FolderFlushes* batch)
+MoveResult SaveMover::PlaceSlotCopy(platform::CopyBatch& batch, std::optional<platform::CopyBatch::Copy> copy,
+                                    int slot, const LeavingSave& leaving)
 {
+    if (!copy)
+        return RemoveSlotSave(slot, leaving);
     const std::string target = places_.SlotFile(slot);
     const SlotHistory history = HistoryOf(slot);
     SlotHistory::Kept kept;
-    const auto replaced = platform::CopyFileReplacing(source, target, batch, [&]() -> platform::Result<void> {
-        if (!platform::FileExists(target))
-            return platform::Done();
+    if (platform::FileExists(target)) {
         auto keeping = history.Keep(target, leaving);
         if (!keeping)
             return keeping.error();
         kept = std::move(*keeping);
-        return platform::Done();
-    });
-    if (replaced)
-        return Moved::Done;
-    history.Unkeep(kept);
-    return replaced.error();
+    }
+    if (auto renamed = batch.RenameIntoPlace(*copy); !renamed) {
+        history.Unkeep(kept);
+        return renamed.error();
+    }
+    return Moved::Done;
 }
 
 MoveResult SaveMover::MoveIntoSlot(const std::string& source, int slot, const LeavingSave* leaving)
@@ -142,49 +143,64 @@ std::optional<RemovalOutsideTheTrash> SaveMover::AgreeToRemovalsOutsideTheTrash(
     return RemovalOutsideTheTrash::AskFirst;
 }
 
-// Makes one slot under `to` hold what the slot under `from` holds. The saves it replaces or
-// removes under `to` go into the slot's history with `leaving`, else they are put aside.
-MoveResult SaveMover::MirrorSlot(const std::string& from, const std::string& to, int slot,
-                                 platform::FolderFlushes& flushes, RemovalOutsideTheTrash removal,
-                                 const LeavingSave* leaving)
+// A file where a slot folder belongs or a folder where a save belongs is damage, not an
+// empty slot: taken for one, it would cost the other side its save.
+platform::Result<std::optional<platform::CopyBatch::Copy>>
+SaveMover::WriteSlotCopy(const std::string& from, const std::string& to, int slot, platform::CopyBatch& batch)
 {
     const std::string sourceFolder = SlotFolderIn(from, slot);
     const std::string targetFolder = SlotFolderIn(to, slot);
     const std::string source = SlotFileIn(from, slot);
     const std::string target = SlotFileIn(to, slot);
-    // A file where a slot folder belongs or a folder where a save belongs is damage,
-    // not an empty slot: taken for one, it would cost the other side its save.
     if (platform::FileExists(sourceFolder))
         return platform::FoundError(Action::Open, sourceFolder, ErrorCode::NotAFolder);
     if (auto made = platform::CreateFolders(targetFolder); !made)
         return made.error();
+    // What a copy into this folder that was killed left behind.
+    platform::RemoveLeftoverTemporaries(targetFolder);
     if (platform::FolderExists(source))
         return platform::FoundError(Action::Read, source, ErrorCode::IsFolder);
     if (platform::FolderExists(target))
         return platform::FoundError(Action::Replace, target, ErrorCode::IsFolder);
-    if (leaving)
-        return platform::FileExists(source) ? ReplaceSlotSave(source, slot, *leaving, &flushes)
-                                            : RemoveSlotSave(slot, *leaving);
-    if (platform::FileExists(source))
-        return ReplaceSave(source, target, &flushes, removal);
-    return PutAside(target, removal);
+    if (!platform::FileExists(source))
+        return std::optional<platform::CopyBatch::Copy>();
+    auto copy = batch.Write(source, target);
+    if (!copy)
+        return copy.error();
+    return std::optional<platform::CopyBatch::Copy>(*copy);
 }
 
-// Each copy's data is on disk before its rename; the renames are made durable together, by
-// the caller's flushes.
-SetCopy SaveMover::MirrorSlots(const std::string& from, const std::string& to, platform::FolderFlushes& flushes,
+// Every copy is written and on disk before the first old save leaves: a failure up to then
+// changes no slot, and the stretch in which the slots are part old, part new is only that
+// of the renames. Each slot's old save is put away just before its own copy takes its
+// place, so that a stop at any moment loses none.
+SetCopy SaveMover::MirrorSlots(const std::string& from, const std::string& to, platform::CopyBatch& batch,
                                RemovalOutsideTheTrash removal, const std::vector<LeavingSave>* leaving)
 {
+    std::vector<std::optional<platform::CopyBatch::Copy>> copies;
     for (int slot = 1; slot <= SlotCount; ++slot) {
         work_.DispatchPendingMessages();
-        const LeavingSave* slotLeaving = leaving ? &leaving->at(static_cast<std::size_t>(slot - 1)) : nullptr;
-        MoveResult result = MirrorSlot(from, to, slot, flushes, removal, slotLeaving);
-        if (!MovedAsAsked(result))
-            return {slot - 1, std::move(result)};
+        auto copy = WriteSlotCopy(from, to, slot, batch);
+        if (!copy)
+            return {0, slot, copy.error()};
+        copies.push_back(*copy);
         work_.SetProgress(slot);
         work_.Pause(SlotPause);
     }
-    return {SlotCount, Moved::Done};
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        if (const auto copy = copies[static_cast<std::size_t>(slot - 1)]) {
+            if (auto flushed = batch.Flush(*copy); !flushed)
+                return {0, slot, flushed.error()};
+        }
+    }
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        const auto index = static_cast<std::size_t>(slot - 1);
+        MoveResult placed = leaving ? PlaceSlotCopy(batch, copies[index], slot, leaving->at(index))
+                                    : PlaceCopy(batch, copies[index], SlotFileIn(to, slot), removal);
+        if (!MovedAsAsked(placed))
+            return {slot - 1, slot, std::move(placed)};
+    }
+    return {SlotCount, 0, Moved::Done};
 }
 
 namespace {
@@ -232,7 +248,6 @@ std::optional<SetDamage> SaveMover::CheckSet(const std::string& from, const std:
 {
     const std::string& set = from == places_.dataFolder ? to : from;
     std::uint64_t added = 0;
-    std::uint64_t largest = 0;
     for (int slot = 1; slot <= SlotCount; ++slot) {
         for (const std::string& side : {from, to}) {
             const std::string folder = SlotFolderIn(side, slot);
@@ -250,14 +265,11 @@ std::optional<SetDamage> SaveMover::CheckSet(const std::string& from, const std:
                 return SetDamage{slot, platform::FoundError(Action::Open, setFolder, ErrorCode::SameFile)};
         }
         // What the disk cannot tell is not counted: the copy itself then finds out.
-        const std::uint64_t cost = platform::CopyCost(SlotFileIn(from, slot), to).value_or(0);
-        const std::uint64_t replaced = platform::SpaceInUse(SlotFileIn(to, slot)).value_or(0);
-        added += cost > replaced ? cost - replaced : 0;
-        largest = std::max(largest, cost);
+        added += platform::CopyCost(SlotFileIn(from, slot), to).value_or(0);
     }
-    // Each copy is whole beside its target before the old file goes.
+    // Every copy is whole beside its target before the first old save goes.
     const auto free = platform::FreeSpace(to);
-    if (free && *free < added + largest)
+    if (free && *free < added)
         return SetDamage{0, platform::FoundError(Action::Copy, WithoutSlash(to), ErrorCode::DiskFull)};
     return std::nullopt;
 }

@@ -8,11 +8,8 @@
 #include "core/SlotHistory.h"
 #include "core/SlotTable.h"
 #include "platform/Error.h"
+#include "platform/Files.h"
 #include "platform/Result.h"
-
-namespace platform {
-class FolderFlushes;
-}
 
 class UserInterface;
 class WorkObserver;
@@ -43,9 +40,12 @@ struct SetDamage {
     platform::Error error;
 };
 
-// How far the copy of a set's slots came: SlotCount slots unless one failed or was declined.
+// How far the copy of a set's slots came: the slots from the first on that hold the other
+// side's save now (SlotCount unless one failed or was declined), and the slot that stopped
+// the copy (0 for none).
 struct SetCopy {
     int mirrored = 0;
+    int stoppedAt = 0;
     MoveResult last = Moved::Done;
 };
 
@@ -63,15 +63,9 @@ public:
     // agreed before) whether it goes for good.
     [[nodiscard]] MoveResult PutAside(const std::string& save,
                                       RemovalOutsideTheTrash removal = RemovalOutsideTheTrash::AskFirst);
-    // Copies source over target; the old target is put aside once the copy is whole beside it.
-    [[nodiscard]] MoveResult ReplaceSave(const std::string& source, const std::string& target,
-                                         platform::FolderFlushes* batch = nullptr,
-                                         RemovalOutsideTheTrash removal = RemovalOutsideTheTrash::AskFirst);
-
     // Copies source over slot's save; the old save becomes the newest version of the slot's
     // history once the copy is whole beside it.
-    [[nodiscard]] MoveResult ReplaceSlotSave(const std::string& source, int slot, const LeavingSave& leaving,
-                                             platform::FolderFlushes* batch = nullptr);
+    [[nodiscard]] MoveResult ReplaceSlotSave(const std::string& source, int slot, const LeavingSave& leaving);
     // Moves source over slot's save where it can (one file system: no copy), else copies it
     // and removes source once the copy is whole. With `leaving` the old save first becomes
     // the newest version of the slot's history; on a failure source stays where it was.
@@ -86,18 +80,27 @@ public:
     // Asks once, before a set is copied, whether saves under `to` that the trash cannot take
     // may go for good; none when the user said no.
     [[nodiscard]] std::optional<RemovalOutsideTheTrash> AgreeToRemovalsOutsideTheTrash(const std::string& to);
-    // Makes the eight slots under `to` hold what those under `from` hold, one slot a step of
-    // the progress. The renames are made durable together, by the flushes. With `leaving`
-    // (a set coming into the program's own slots, its texts slot by slot from slot 1) the
-    // saves replaced or removed go into their slots' histories, else into the trash.
-    [[nodiscard]] SetCopy MirrorSlots(const std::string& from, const std::string& to,
-                                      platform::FolderFlushes& flushes, RemovalOutsideTheTrash removal,
+    // Makes the eight slots under `to` hold what those under `from` hold, through the batch:
+    // every slot's copy written (one slot a step of the progress), then all flushed, then
+    // slot by slot the old save put away and the copy renamed over it. Flushing the folders
+    // is the batch's, once the caller is done with it. With `leaving` (a set coming into the
+    // program's own slots, its texts slot by slot from slot 1) the saves replaced or removed
+    // go into their slots' histories, else into the trash.
+    [[nodiscard]] SetCopy MirrorSlots(const std::string& from, const std::string& to, platform::CopyBatch& batch,
+                                      RemovalOutsideTheTrash removal,
                                       const std::vector<LeavingSave>* leaving = nullptr);
 
 private:
-    [[nodiscard]] MoveResult MirrorSlot(const std::string& from, const std::string& to, int slot,
-                                        platform::FolderFlushes& flushes, RemovalOutsideTheTrash removal,
-                                        const LeavingSave* leaving);
+    // Writes the copy of the slot under `from` beside the slot's save under `to`; none when
+    // the slot under `from` is empty.
+    [[nodiscard]] platform::Result<std::optional<platform::CopyBatch::Copy>>
+    WriteSlotCopy(const std::string& from, const std::string& to, int slot, platform::CopyBatch& batch);
+    // Puts the target aside and renames the copy, when there is one, over it.
+    [[nodiscard]] MoveResult PlaceCopy(platform::CopyBatch& batch, std::optional<platform::CopyBatch::Copy> copy,
+                                       const std::string& target, RemovalOutsideTheTrash removal);
+    // The same for a slot's save, which goes into the slot's history instead.
+    [[nodiscard]] MoveResult PlaceSlotCopy(platform::CopyBatch& batch, std::optional<platform::CopyBatch::Copy> copy,
+                                           int slot, const LeavingSave& leaving);
     [[nodiscard]] SlotHistory HistoryOf(int slot) const { return SlotHistory(places_.HistoryFolder(slot)); }
 
     const Places& places_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,12 +53,9 @@ enum class EntryKind {
 
 // The size of a file; none when it cannot be read.
 [[nodiscard]] std::optional<std::uint64_t> FileSize(const std::string& path);
-// The bytes a file's blocks take on its disk (a sparse file's holes take none); none when
-// unknown.
-[[nodiscard]] std::optional<std::uint64_t> SpaceInUse(const std::string& path);
-// The free space that CopyFileReplacing takes from the folder's disk for a copy of source:
-// none where the copy is a clone sharing source's data, else the blocks it writes (on Linux
-// only those with data). None when unknown; then only the copy can tell.
+// The free space that a copy of source takes from the folder's disk: none where the copy
+// is a clone sharing source's data, else the blocks it writes (on Linux only those with
+// data). None when unknown; then only the copy can tell.
 [[nodiscard]] std::optional<std::uint64_t> CopyCost(const std::string& source, const std::string& folder);
 // The bytes this user may still write on the folder's file system; none when unknown.
 [[nodiscard]] std::optional<std::uint64_t> FreeSpace(const std::string& folder);
@@ -72,36 +70,47 @@ enum class EntryKind {
 // happen, or refuses to flush a folder, it does nothing.
 void FlushFolder(const std::string& folder);
 
-// The folders that a batch of copies renamed files into, flushed once each when the batch
-// ends (at the latest when this goes out of scope) instead of after every rename: one disk
-// cache flush covers the renames of many copies.
-class FolderFlushes {
+// Copies that replace their targets, in steps, so that a batch of them is made durable
+// together rather than one disk flush after another: each copy is written to a temporary
+// file beside its target (Write), then each is flushed to disk (Flush), then each is renamed
+// over its target (RenameIntoPlace), and the folders that took them are flushed once
+// (FlushFolders, at the latest when the batch ends). A target holds its old content or the
+// whole new one at every moment; a link at target is replaced, never written through.
+// Between the flush and the rename the old target can be moved aside. A copy that is not
+// renamed goes with the batch; one that a kill leaves behind is a leftover for
+// RemoveLeftoverTemporaries. Each copy holds a file open until it is flushed.
+class CopyBatch {
 public:
-    FolderFlushes() = default;
-    FolderFlushes(const FolderFlushes&) = delete;
-    FolderFlushes& operator=(const FolderFlushes&) = delete;
-    ~FolderFlushes() { FlushAll(); }
+    using Copy = std::size_t;  // a copy of this batch
 
-    void Add(const std::string& folder);
-    void FlushAll();
+    CopyBatch();
+    ~CopyBatch();
+    CopyBatch(const CopyBatch&) = delete;
+    CopyBatch& operator=(const CopyBatch&) = delete;
+
+    // Writes a copy of source that carries source's last-write time (and on Linux keeps a
+    // sparse source's holes), next to target; target itself is not touched. A target that
+    // is the source itself (another name of it, or a path through linked folders) or a
+    // folder is refused. The copy's data starts on its way to the disk at once, where the
+    // system allows, so that the flushes of a batch overlap.
+    [[nodiscard]] Result<Copy> Write(const std::string& source, const std::string& target);
+    // Waits until the copy is on disk.
+    [[nodiscard]] Result<void> Flush(Copy copy);
+    // Renames the copy over its target, flushing it first when that is not done yet.
+    [[nodiscard]] Result<void> RenameIntoPlace(Copy copy);
+    // Makes the renames so far durable: each folder they went into flushed once.
+    void FlushFolders();
 
 private:
-    std::vector<std::string> folders_;
+    struct Written;  // a copy on its way, as the system keeps it
+    void RenamedInto(const std::string& folder);
+
+    std::vector<std::unique_ptr<Written>> copies_;
+    std::vector<std::string> folders_;  // that renames went into, each once
 };
 
-// Replaces target with a copy of source that carries source's last-write time. The copy is
-// written to a temporary file in target's folder, flushed to disk, stamped, and renamed
-// over target, so target is either its old content or the whole new one, and a link at
-// target is replaced, never written through. No temporary file is left behind on failure.
-// A target that is the source itself (another name of it, or a path through linked folders)
-// is refused. On Linux a sparse source's holes stay holes in the copy.
-// The rename is flushed at once, or with the batch when one is given.
-// beforeRename, when given, runs once the copy is whole on disk, just before the rename
-// (to move the old target aside); when it fails nothing is renamed, the temporary file
-// goes, and the copy fails with its error.
-using BeforeRename = std::function<Result<void>()>;
-[[nodiscard]] Result<void> CopyFileReplacing(const std::string& source, const std::string& target,
-                                             FolderFlushes* batch = nullptr, const BeforeRename& beforeRename = {});
+// Replaces target with a copy of source, as a batch of one copy does.
+[[nodiscard]] Result<void> CopyFileReplacing(const std::string& source, const std::string& target);
 
 // Moves a regular file over target without copying it, as durable as a copy: its data is
 // flushed before the rename, and the folders after it. Where it cannot be moved so (another
@@ -148,7 +157,7 @@ inline constexpr std::size_t MaxWholeFileBytes = 64 * 1024 * 1024;
 // when it is no link, or when its links cannot be followed (a loop, an unreadable link).
 [[nodiscard]] std::string LinkedFile(const std::string& path);
 
-// Replaces the file's content as CopyFileReplacing replaces a target: whole or not at all.
+// Replaces the file's content as a copy replaces its target: whole or not at all.
 // A file that this user may not write (read-only, or locked by another program) is refused.
 [[nodiscard]] Result<void> WriteWholeFile(const std::string& path, std::string_view content);
 

@@ -27,17 +27,26 @@ Result<void> CreateFolders(const std::string& path)
     return detail::SystemError(Action::CreateFolder, path, failure);
 }
 
-void FolderFlushes::Add(const std::string& folder)
+void CopyBatch::RenamedInto(const std::string& folder)
 {
     if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end())
         folders_.push_back(folder);
 }
 
-void FolderFlushes::FlushAll()
+void CopyBatch::FlushFolders()
 {
     for (const std::string& folder : folders_)
         FlushFolder(folder);
     folders_.clear();
+}
+
+Result<void> CopyFileReplacing(const std::string& source, const std::string& target)
+{
+    CopyBatch batch;
+    const auto copy = batch.Write(source, target);
+    if (!copy)
+        return copy.error();
+    return batch.RenameIntoPlace(*copy);
 }
 
 std::string PathIgnoringCase(const std::string& folder, const std::string& name)

@@ -5,6 +5,7 @@
 #include <climits>
 #include <ctime>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -231,6 +232,12 @@ public:
             ::unlink(path_.c_str());
     }
     int Fd_() const { return fd_.Get(); }
+    bool Finished() const { return !fd_.Valid(); }
+
+    // Starts writing the file's data out, without waiting for it: the disk takes it while
+    // other work goes on, and Finish then has less to wait for. Only a head start: where
+    // the system will not, Finish writes it all.
+    void StartWriteOut() { ::sync_file_range(fd_.Get(), 0, 0, SYNC_FILE_RANGE_WRITE); }
 
     // fsyncs and closes the file.
     Result<void> Finish()
@@ -242,16 +249,12 @@ public:
         return Done();
     }
 
-    // Renames over target and flushes the rename, or leaves that to the batch.
-    Result<void> RenameOver(const std::string& target, FolderFlushes* batch = nullptr)
+    // Renames the finished file over target; flushing the folder is left to the caller.
+    Result<void> RenameOver(const std::string& target)
     {
         if (::rename(path_.c_str(), target.c_str()) != 0)
             return SystemError(Action::Replace, target, errno);
         path_.clear();
-        if (batch)
-            batch->Add(FolderOf(target));
-        else
-            FlushFolder(FolderOf(target));
         return Done();
     }
 
@@ -272,6 +275,19 @@ Result<void> TargetIsAcceptable(const std::string& target)
 }
 
 }  // namespace
+
+struct CopyBatch::Written {
+    std::string target;
+    TemporaryFile temporary;
+    bool renamed = false;
+};
+
+CopyBatch::CopyBatch() = default;
+
+CopyBatch::~CopyBatch()
+{
+    FlushFolders();
+}
 
 bool FileExists(const std::string& path)
 {
@@ -299,8 +315,7 @@ void FlushFolder(const std::string& folder)
     ::close(fd);
 }
 
-Result<void> CopyFileReplacing(const std::string& source, const std::string& target, FolderFlushes* batch,
-                               const BeforeRename& beforeRename)
+Result<CopyBatch::Copy> CopyBatch::Write(const std::string& source, const std::string& target)
 {
     Fd in(OpenForReading(source));
     if (!in.Valid())
@@ -309,17 +324,19 @@ Result<void> CopyFileReplacing(const std::string& source, const std::string& tar
     if (::fstat(in.Get(), &info) != 0)
         return SystemError(Action::Read, source, errno);
     if (auto regular = IsRegularFile(info, source); !regular)
-        return regular;
+        return regular.error();
     // A link at target is replaced like any file, also one that leads to the source.
     struct stat existing;
     if (::lstat(target.c_str(), &existing) == 0 && existing.st_dev == info.st_dev && existing.st_ino == info.st_ino)
         return FoundError(Action::Copy, target, ErrorCode::SameFile);
     if (auto acceptable = TargetIsAcceptable(target); !acceptable)
-        return acceptable;
+        return acceptable.error();
 
-    TemporaryFile temporary;
+    auto written = std::make_unique<Written>();
+    written->target = target;
+    TemporaryFile& temporary = written->temporary;
     if (auto created = temporary.Create(target); !created)
-        return created;
+        return created.error();
     if (!CopyData(in.Get(), temporary.Fd_(), info.st_size))
         return SystemError(Action::Copy, target, errno);
     // The mode of the source, as far as the umask of a new file would allow; a failure
@@ -331,21 +348,31 @@ Result<void> CopyFileReplacing(const std::string& source, const std::string& tar
     const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
     if (::futimens(temporary.Fd_(), times) != 0)
         return SystemError(Action::SetTime, target, errno);
-    if (auto finished = temporary.Finish(); !finished)
-        return finished;
-    if (beforeRename) {
-        if (auto ready = beforeRename(); !ready)
-            return ready;
-    }
-    return temporary.RenameOver(target, batch);
+    temporary.StartWriteOut();
+    copies_.push_back(std::move(written));
+    return copies_.size() - 1;
 }
 
-std::optional<std::uint64_t> SpaceInUse(const std::string& path)
+Result<void> CopyBatch::Flush(Copy copy)
 {
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0)
-        return std::nullopt;
-    return static_cast<std::uint64_t>(info.st_blocks) * 512;
+    Written& written = *copies_.at(copy);
+    if (written.renamed || written.temporary.Finished())
+        return Done();
+    return written.temporary.Finish();
+}
+
+Result<void> CopyBatch::RenameIntoPlace(Copy copy)
+{
+    if (auto flushed = Flush(copy); !flushed)
+        return flushed;
+    Written& written = *copies_.at(copy);
+    if (written.renamed)
+        return Done();
+    if (auto renamed = written.temporary.RenameOver(written.target); !renamed)
+        return renamed;
+    written.renamed = true;
+    RenamedInto(FolderOf(written.target));
+    return Done();
 }
 
 std::optional<std::uint64_t> CopyCost(const std::string& source, const std::string& folder)
@@ -486,7 +513,10 @@ Result<void> WriteWholeFile(const std::string& path, std::string_view content)
     ::fchmod(temporary.Fd_(), mode | S_IRUSR | S_IWUSR);
     if (auto finished = temporary.Finish(); !finished)
         return finished;
-    return temporary.RenameOver(path);
+    if (auto renamed = temporary.RenameOver(path); !renamed)
+        return renamed;
+    FlushFolder(FolderOf(path));
+    return Done();
 }
 
 std::string ExecutablePath()

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -133,6 +134,7 @@ public:
             ::DeleteFileW(WideFromUtf8(path_).c_str());
     }
     HANDLE Get() const { return handle_.Get(); }
+    bool Finished() const { return !handle_.Valid(); }
 
     // Flushes and closes the file.
     Result<void> Finish()
@@ -144,7 +146,7 @@ public:
         return Done();
     }
 
-    // Renames over target.
+    // Renames the finished file over target, written through to the disk.
     Result<void> RenameOver(const std::string& target)
     {
         if (!::MoveFileExW(WideFromUtf8(path_).c_str(), WideFromUtf8(target).c_str(),
@@ -178,6 +180,19 @@ std::optional<FILETIME> LastWriteFileTime(const std::string& path)
 
 }  // namespace
 
+struct CopyBatch::Written {
+    std::string target;
+    TemporaryFile temporary;
+    bool renamed = false;
+};
+
+CopyBatch::CopyBatch() = default;
+
+CopyBatch::~CopyBatch()
+{
+    FlushFolders();
+}
+
 bool FileExists(const std::string& path)
 {
     const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
@@ -193,8 +208,7 @@ bool FolderExists(const std::string& path)
 // A rename is written through to the disk as it happens (MOVEFILE_WRITE_THROUGH).
 void FlushFolder(const std::string&) {}
 
-Result<void> CopyFileReplacing(const std::string& source, const std::string& target, FolderFlushes*,
-                               const BeforeRename& beforeRename)
+Result<CopyBatch::Copy> CopyBatch::Write(const std::string& source, const std::string& target)
 {
     Handle in(OpenForReading(source));
     if (!in.Valid())
@@ -207,11 +221,13 @@ Result<void> CopyFileReplacing(const std::string& source, const std::string& tar
     if (SameEntry(source, target))
         return FoundError(Action::Copy, target, ErrorCode::SameFile);
     if (auto acceptable = TargetIsAcceptable(target); !acceptable)
-        return acceptable;
+        return acceptable.error();
 
-    TemporaryFile temporary;
+    auto written = std::make_unique<Written>();
+    written->target = target;
+    TemporaryFile& temporary = written->temporary;
     if (auto created = temporary.Create(target); !created)
-        return created;
+        return created.error();
     std::vector<char> buffer(1 << 20);
     for (;;) {
         DWORD got = 0;
@@ -225,22 +241,30 @@ Result<void> CopyFileReplacing(const std::string& source, const std::string& tar
     // Set after the last write, which would otherwise move the time again.
     if (!::SetFileTime(temporary.Get(), nullptr, nullptr, &info.ftLastWriteTime))
         return Win32Error(Action::SetTime, target, ::GetLastError());
-    if (auto finished = temporary.Finish(); !finished)
-        return finished;
-    if (beforeRename) {
-        if (auto ready = beforeRename(); !ready)
-            return ready;
-    }
-    return temporary.RenameOver(target);
+    copies_.push_back(std::move(written));
+    return copies_.size() - 1;
 }
 
-std::optional<std::uint64_t> SpaceInUse(const std::string& path)
+Result<void> CopyBatch::Flush(Copy copy)
 {
-    DWORD high = 0;
-    const DWORD low = ::GetCompressedFileSizeW(WideFromUtf8(path).c_str(), &high);
-    if (low == INVALID_FILE_SIZE && ::GetLastError() != NO_ERROR)
-        return std::nullopt;
-    return (static_cast<std::uint64_t>(high) << 32) | low;
+    Written& written = *copies_.at(copy);
+    if (written.renamed || written.temporary.Finished())
+        return Done();
+    return written.temporary.Finish();
+}
+
+Result<void> CopyBatch::RenameIntoPlace(Copy copy)
+{
+    if (auto flushed = Flush(copy); !flushed)
+        return flushed;
+    Written& written = *copies_.at(copy);
+    if (written.renamed)
+        return Done();
+    if (auto renamed = written.temporary.RenameOver(written.target); !renamed)
+        return renamed;
+    written.renamed = true;
+    RenamedInto(FolderOf(written.target));
+    return Done();
 }
 
 // The copy writes every byte: no clone, and a sparse file's holes are filled.

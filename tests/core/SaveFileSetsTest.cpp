@@ -101,6 +101,22 @@ TEST_F(SaveFileSetsTest, ExportAsksBeforeOverwritingASet)
     EXPECT_FALSE(platform::FileExists(SetFile(2)));
 }
 
+// A copy into the set that a kill cut off left its temporary file there, as large as the
+// save; the next export into the set removes it, and nothing else.
+TEST_F(SaveFileSetsTest, ExportRemovesWhatAKilledCopyLeftInTheSet)
+{
+    const std::string leftover = setDir + "/3/.Vardsave.dat.quilpik-Ab12Cd";
+    const std::string theirs = setDir + "/3/notes.quilpik-Ab12Cd";
+    WriteFile(leftover, "half a save");
+    WriteFile(theirs, "kept");
+
+    keeper.Sets().Export(setDir);
+
+    EXPECT_FALSE(fs::exists(FsPath(leftover)));
+    EXPECT_EQ(ReadFile(theirs), "kept");
+    EXPECT_EQ(ReadFile(SetFile(3)), "three");
+}
+
 #ifdef _WIN32
 // A set on a drive that keeps no Recycle Bin, as a USB stick (scripts/test-windows maps one
 // in Wine): a save that the export replaces there cannot be taken back, so the user is

@@ -129,3 +129,27 @@ TEST_F(SetSpaceTest, SavesThatDoNotFitAreRefusedWhole)
     EXPECT_TRUE(windows.Messages()[0].ends_with("ディスクの空きが足りません。")) << windows.Messages()[0];
     EXPECT_FALSE(fs::exists(FsPath(set + "/1/Vardsave.dat")));
 }
+
+// Every copy is whole beside its target before the first old save goes, and the set's old
+// saves go to the trash of the set's own disk, where they still take their room: two saves
+// that fit one at a time but not together are refused before any copy.
+TEST_F(SetSpaceTest, ReplacedSavesLeaveRoomForEveryCopyAtOnce)
+{
+    constexpr std::size_t Size = 70 << 20;
+    const std::string set = temp / "disk/sets/Backup";
+    WriteFile(set + "/1/Vardsave.dat", Pattern(Size, 6));
+    WriteFile(set + "/2/Vardsave.dat", Pattern(Size, 7));
+    PutSlot(1, Pattern(Size, 4), At(2024, 1, 1, 8, 0));
+    PutSlot(2, Pattern(Size, 5), At(2024, 1, 2, 8, 0));
+    Start();
+    const auto free = platform::FreeSpace(set);
+    ASSERT_TRUE(free && *free > Size && *free < 2 * Size) << "the disk's room does not make the case";
+
+    keeper.Sets().Export(set);
+
+    ASSERT_EQ(windows.Messages().size(), 1u);
+    EXPECT_TRUE(windows.Messages()[0].ends_with("ディスクの空きが足りません。")) << windows.Messages()[0];
+    // Compared whole, not printed: a difference of this size would take the test's memory.
+    EXPECT_TRUE(ReadFile(set + "/1/Vardsave.dat") == Pattern(Size, 6)) << "the set's slot 1 was replaced";
+    EXPECT_TRUE(ReadFile(set + "/2/Vardsave.dat") == Pattern(Size, 7)) << "the set's slot 2 was replaced";
+}

@@ -90,9 +90,9 @@ TEST(CopyFileReplacing, CreatesAMissingTarget)
 }
 
 // A batch leaves the flush of the folders to its end; each copy is whole and in place as
-// soon as it returns, a failed one leaves its target, and a folder that is gone by the end
+// soon as it is renamed, a failed one leaves its target, and a folder that is gone by the end
 // is passed over.
-TEST(CopyFileReplacing, InABatchEveryCopyIsInPlaceBeforeTheFoldersAreFlushed)
+TEST(CopyBatch, EveryCopyIsInPlaceBeforeTheFoldersAreFlushed)
 {
     TempFolder folder;
     for (int slot = 1; slot <= 3; ++slot) {
@@ -101,22 +101,65 @@ TEST(CopyFileReplacing, InABatchEveryCopyIsInPlaceBeforeTheFoldersAreFlushed)
         WriteFile(folder / ("app/" + std::to_string(slot) + "/Vardsave.dat"), "old");
     }
     {
-        platform::FolderFlushes batch;
+        platform::CopyBatch batch;
         for (int slot = 1; slot <= 3; ++slot) {
             const std::string target = folder / ("app/" + std::to_string(slot) + "/Vardsave.dat");
-            ASSERT_TRUE(Succeeded(platform::CopyFileReplacing(
-                folder / ("set/" + std::to_string(slot) + "/Vardsave.dat"), target, &batch)));
+            const auto copy = batch.Write(folder / ("set/" + std::to_string(slot) + "/Vardsave.dat"), target);
+            ASSERT_TRUE(Succeeded(copy));
+            ASSERT_TRUE(Succeeded(batch.RenameIntoPlace(*copy)));
             EXPECT_EQ(ReadFile(target), Pattern(4096, slot));
             EXPECT_EQ(platform::LastWriteStamp(target), Stamp(1700000000 + slot, 500));
         }
-        EXPECT_FALSE(platform::CopyFileReplacing(folder / "set/missing", folder / "app/1/Vardsave.dat", &batch));
+        EXPECT_FALSE(batch.Write(folder / "set/missing", folder / "app/1/Vardsave.dat"));
         EXPECT_EQ(ReadFile(folder / "app/1/Vardsave.dat"), Pattern(4096, 1));
         fs::remove_all(FsPath(folder / "app/3"));
-        batch.FlushAll();
+        batch.FlushFolders();
         EXPECT_EQ(ReadFile(folder / "app/2/Vardsave.dat"), Pattern(4096, 2));
     }
     for (int slot = 1; slot <= 2; ++slot)
         EXPECT_EQ(Entries(folder / ("app/" + std::to_string(slot))), std::vector<std::string>{"Vardsave.dat"});
+}
+
+// Written and flushed, a copy waits beside its target, which keeps its old bytes, until it
+// is renamed; what the batch did not rename goes with it, and a copy cut off there (by a
+// kill) is what a start-up removes as a leftover.
+TEST(CopyBatch, TargetsKeepTheirOldBytesUntilTheirCopyIsRenamed)
+{
+    TempFolder folder;
+    for (int slot = 1; slot <= 2; ++slot) {
+        WriteFile(folder / ("set/" + std::to_string(slot)), "new " + std::to_string(slot));
+        WriteFile(folder / ("app/" + std::to_string(slot) + "/Vardsave.dat"), "old " + std::to_string(slot));
+    }
+    {
+        platform::CopyBatch batch;
+        const auto first = batch.Write(folder / "set/1", folder / "app/1/Vardsave.dat");
+        const auto second = batch.Write(folder / "set/2", folder / "app/2/Vardsave.dat");
+        ASSERT_TRUE(Succeeded(first));
+        ASSERT_TRUE(Succeeded(second));
+        ASSERT_TRUE(Succeeded(batch.Flush(*first)));
+        ASSERT_TRUE(Succeeded(batch.Flush(*second)));
+        for (int slot = 1; slot <= 2; ++slot) {
+            const std::string slotFolder = folder / ("app/" + std::to_string(slot));
+            EXPECT_EQ(ReadFile(slotFolder + "/Vardsave.dat"), "old " + std::to_string(slot));
+            const std::vector<std::string> names = Entries(slotFolder);
+            ASSERT_EQ(names.size(), 2u);
+            EXPECT_TRUE(names[0].starts_with(".Vardsave.dat.quilpik-")) << names[0];
+            EXPECT_EQ(ReadFile(slotFolder + "/" + names[0]), "new " + std::to_string(slot));
+        }
+        ASSERT_TRUE(Succeeded(batch.RenameIntoPlace(*first)));
+        EXPECT_EQ(ReadFile(folder / "app/1/Vardsave.dat"), "new 1");
+        EXPECT_EQ(Entries(folder / "app/1"), std::vector<std::string>{"Vardsave.dat"});
+        platform::RemoveLeftoverTemporaries(folder / "app/2");
+        EXPECT_EQ(Entries(folder / "app/2"), std::vector<std::string>{"Vardsave.dat"});
+        EXPECT_FALSE(batch.RenameIntoPlace(*second));
+        EXPECT_EQ(ReadFile(folder / "app/2/Vardsave.dat"), "old 2");
+    }
+    {
+        platform::CopyBatch batch;
+        ASSERT_TRUE(Succeeded(batch.Write(folder / "set/2", folder / "app/2/Vardsave.dat")));
+    }
+    EXPECT_EQ(ReadFile(folder / "app/2/Vardsave.dat"), "old 2");
+    EXPECT_EQ(Entries(folder / "app/2"), std::vector<std::string>{"Vardsave.dat"});
 }
 
 TEST(CopyFileReplacing, CopiesAnEmptyFile)

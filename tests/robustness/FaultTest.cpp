@@ -238,6 +238,18 @@ const FaultCase DeniedCases[] = {
      },
      [](const Layout& at) { return Op({"import", at.setDir}); },
      [](const Layout&) { return std::string(messages::ImportFailed); }},
+    // Every copy is written before any slot changes: slot 1's, already written, goes.
+    {"import_that_cannot_write_a_later_copy",
+     [](const Layout& at) {
+         at.Put(at.SlotFile(1), "slot 1");
+         at.Put(at.SlotFile(2), "slot 2");
+         at.PutSettings(at.SetSettings(), "set");
+         at.Put(at.SetFile(1), "set 1");
+         at.Put(at.SetFile(2), "set 2");
+         ReadOnly(at.appDir + "2");
+     },
+     [](const Layout& at) { return Op({"import", at.setDir}); },
+     [](const Layout&) { return std::string(messages::ImportFailed); }},
     {"launch_with_read_only_game_folder",
      [](const Layout& at) {
          at.Put(at.SlotFile(1), "slot 1");
@@ -249,6 +261,16 @@ const FaultCase DeniedCases[] = {
      [](const Layout& at) {
          at.Put(at.SlotFile(1), "slot 1");
          ReadOnly(at.setDir);
+     },
+     [](const Layout& at) { return Op({"export", at.setDir}); },
+     [](const Layout&) { return std::string(messages::ExportFailed); }, {}, true},
+    {"export_that_cannot_write_a_later_copy",
+     [](const Layout& at) {
+         at.Put(at.SlotFile(1), "slot 1");
+         at.Put(at.SlotFile(2), "slot 2");
+         at.Put(at.SetFile(1), "set 1");
+         at.Put(at.SetFile(2), "set 2");
+         ReadOnly(at.setDir + "/2");
      },
      [](const Layout& at) { return Op({"export", at.setDir}); },
      [](const Layout&) { return std::string(messages::ExportFailed); }, {}, true},
