@@ -14,6 +14,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ProgramWindows.h"
+#include "ui/SecondStart.h"
 
 // In a Wayland session the windows are the compositor's own, sharp at any scale; X stays the
 // choice where Qt's Wayland support is not installed. Qt for Windows, which Wine hands the
@@ -108,6 +109,8 @@ int main(int argc, char* argv[])
     ProgramWindows::OverKeeper& windows = program.Open();
     windows.keeper.SetLaunchCommand(line.command);
     MainWindow& mainWindow = windows.mainWindow;
+    // From here on a second start brings this window back.
+    const SecondStartListener secondStarts(lock.CallAddress(), mainWindow);
     if (!mainWindow.Start(executablePath))
         return 0;
 

@@ -92,8 +92,13 @@ EntryCheck CheckEntry(UserInterface& ui, platform::InstanceLock& lock, bool forA
     // Two copies started at the same instant have no window yet for each other to find;
     // the lock tells them apart. Where no lock can be had, the window is all there is.
     const auto state = lock.Take();
-    // The other copy may have no window yet; this one ends either way.
-    const bool otherWindowFound = platform::BringTopLevelWindowToFront(MainWindowTitle);
+    // The copy that holds the lock is called and brings its window back itself. One that does
+    // not answer (of an older version, or still starting) is looked for by its window's title,
+    // and so is a copy whose lock this one cannot see. The other copy may have no window yet;
+    // this one ends either way.
+    const bool called = state == platform::InstanceLock::State::TakenByAnother &&
+                        !lock.CallAddress().empty() && ui.CallRunningCopy(lock.CallAddress());
+    const bool otherWindowFound = called || platform::BringTopLevelWindowToFront(MainWindowTitle);
     if (state != platform::InstanceLock::State::TakenByAnother && !otherWindowFound)
         return EntryCheck::Passed;
     if (forALauncher)

@@ -41,8 +41,8 @@ struct GamePlace {
 
 // The checks made before any window exists and before anything is read or made, in this
 // order: the game is installed, the game is not running, no other copy of this program runs
-// (this copy takes the lock, held from then on, and so makes the lock's folder; that copy's
-// window is brought to the front where it can be). Anything but Passed ends the program, the
+// (this copy takes the lock, held from then on, and so makes the lock's folder; that copy is
+// asked to bring its window back, or its window is brought to the front where it can be). Anything but Passed ends the program, the
 // reason shown. A copy started by a launcher (forALauncher) also says that another copy
 // runs, as its launcher would otherwise see the game end at once without a word.
 enum class EntryCheck { Passed, GameNotInstalled, GameRunning, AnotherCopyRuns };

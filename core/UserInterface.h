@@ -32,4 +32,14 @@ public:
 
     // The slot table or the Export command state changed: show it at once.
     virtual void SlotsChanged() = 0;
+
+    // A second start: asks the running copy that listens at the address (see
+    // platform::InstanceLock::CallAddress) to bring its window back, un-minimised, to the
+    // front and active. False when no copy answers there, as one of an older version does not;
+    // windows that reach no other copy have none to call.
+    virtual bool CallRunningCopy(const std::string& address)
+    {
+        static_cast<void>(address);
+        return false;
+    }
 };

@@ -6,6 +6,7 @@
 
 #include "ui/MessageBoxes.h"
 #include "ui/ProcessWatcher.h"
+#include "ui/SecondStart.h"
 
 static QString FromUtf8(const std::string& text)
 {
@@ -56,4 +57,10 @@ void QtUserInterface::SlotsChanged()
 {
     if (slotsChanged_)
         slotsChanged_();
+}
+
+// The token that the desktop gave this start lets the running copy's window take the focus.
+bool QtUserInterface::CallRunningCopy(const std::string& address)
+{
+    return AskRunningCopyToShow(address, qgetenv("XDG_ACTIVATION_TOKEN"));
 }

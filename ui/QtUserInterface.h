@@ -22,6 +22,7 @@ public:
     void RequestEnd() { endRequested_ = true; }
 
     void SlotsChanged() override;
+    bool CallRunningCopy(const std::string& address) override;
 
 private:
     std::function<void()> slotsChanged_;
