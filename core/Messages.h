@@ -41,6 +41,8 @@ inline constexpr const char* TrashRefused = "ゴミ箱に移せません。完�
 
 [[nodiscard]] inline std::string RescuedInto(int slot) { return "最新ファイルを " + Slot(slot) + "番に保存しました。"; }
 [[nodiscard]] inline std::string GameStartsWith(int slot) { return "セーブファイル " + Slot(slot) + "番でゲームを始めます。"; }
+// The desktop's notice when the game's save came back while the program was not in front.
+[[nodiscard]] inline std::string SavedIntoSlotNotice(int slot) { return "セーブファイル " + Slot(slot) + "番に保存しました"; }
 [[nodiscard]] inline std::string StartWithSlotQuestion(int slot) { return "セーブファイル " + Slot(slot) + "番で始めますか？"; }
 [[nodiscard]] inline std::string DeleteSlotQuestion(int slot) { return "セーブファイル " + Slot(slot) + "番を消しますか？"; }
 [[nodiscard]] inline std::string InterruptedLaunchQuestion(int slot)

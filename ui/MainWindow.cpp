@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -19,6 +20,7 @@
 #include "core/Startup.h"
 #include "ui/AboutBox.h"
 #include "ui/ButtonImages.h"
+#include "ui/DesktopNotice.h"
 #include "ui/ExportChooser.h"
 #include "ui/HistoryWindow.h"
 #include "ui/ImportChooser.h"
@@ -306,11 +308,15 @@ void MainWindow::GridEditEnded()
 }
 
 // As a launcher's wrapper the program ends with the cycle, so that the launcher sees its game
-// end. A launch that did not start the game leaves the window open.
+// end. A launch that did not start the game leaves the window open. A save that came back
+// while none of the program's windows was in front is told of on the desktop.
 void MainWindow::Launch(int slot)
 {
     RunKeeperCommand([this, slot] {
-        if (keeper_.Launches().Launch(slot).Ran() && keeper_.LaunchesACommand())
+        const LaunchOutcome outcome = keeper_.Launches().Launch(slot);
+        if (outcome.save == SaveBack::IntoSlot && !QApplication::activeWindow())
+            ShowDesktopNotice(QString::fromStdString(messages::SavedIntoSlotNotice(slot)));
+        if (outcome.Ran() && keeper_.LaunchesACommand())
             closePending_ = true;
     });
 }
