@@ -23,6 +23,7 @@
 #include "ui/DesktopNotice.h"
 #include "ui/ExportChooser.h"
 #include "ui/HistoryWindow.h"
+#include "ui/HowToWindow.h"
 #include "ui/ImportChooser.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtUserInterface.h"
@@ -113,6 +114,9 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     exitAction_->setObjectName(QStringLiteral("Exit1"));
     helpMenu_ = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     helpMenu_->setObjectName(QStringLiteral("Help1"));
+    howToAction_ = helpMenu_->addAction(QStringLiteral("使い方(&U)..."));
+    howToAction_->setObjectName(QStringLiteral("HowTo"));
+    howToAction_->setShortcut(QKeySequence(Qt::Key_F1));
     aboutAction_ = helpMenu_->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
     aboutAction_->setObjectName(QStringLiteral("About1"));
 
@@ -160,6 +164,7 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     connect(exportAction_, &QAction::triggered, this, &MainWindow::ExportSet);
     connect(importAction_, &QAction::triggered, this, &MainWindow::ImportSet);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::ShowAbout);
+    connect(howToAction_, &QAction::triggered, this, &MainWindow::ShowHowTo);
     connect(slotModel_, &SlotTableModel::TextTyped, this, [this] {
         if (!storeTimer_->isActive())
             storeTimer_->start();
@@ -352,6 +357,13 @@ void MainWindow::ImportSet()
 void MainWindow::ShowAbout()
 {
     aboutBox_->exec();
+}
+
+// Made for each opening: it is seldom opened, and nothing of it is kept.
+void MainWindow::ShowHowTo()
+{
+    HowToWindow howTo(this);
+    howTo.exec();
 }
 
 // A damaged slot cannot start: no question whose Yes could only end in this error.
