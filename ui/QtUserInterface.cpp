@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "ui/MessageBoxes.h"
+#include "ui/PrefixChooser.h"
 #include "ui/ProcessWatcher.h"
 #include "ui/SecondStart.h"
 
@@ -16,6 +17,16 @@ static QString FromUtf8(const std::string& text)
 void QtUserInterface::ShowError(const std::string& text)
 {
     MessageBoxes::Show(MessageBoxes::Kind::Error, FromUtf8(text));
+}
+
+std::optional<std::string> QtUserInterface::OfferWinePrefixChoice(const std::string& text)
+{
+    if (!MessageBoxes::ShowErrorWithOffer(FromUtf8(text), QStringLiteral("プレフィックスを選ぶ(&P)...")))
+        return std::nullopt;
+    PrefixChooser chooser;
+    if (chooser.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return chooser.ChosenFolder;
 }
 
 bool QtUserInterface::Confirm(const std::string& text)
