@@ -17,7 +17,7 @@ void LoadSlots(RunState& run, TextStore& texts, const SettingsFile::Contents& se
     run.clipboard.reset();
     run.historyLimits = settings.Limits();
     run.ownSettings.clear();
-    for (const char* key : {HistoryVersionsKey, HistoryBytesKey})
+    for (const char* key : {HistoryVersionsKey, HistoryBytesKey, WinePrefixKey})
         run.ownSettings.push_back({OwnSection, key, settings.Bytes(OwnSection, key)});
     texts.Loaded(settings.Whole());
 }

@@ -7,8 +7,9 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-// The About box, opened from the Help menu: the program's name, version and author, and the
-// Wine prefix that the run found the game in, for a user who has several.
+// The About box, opened from the Help menu: the program's name, version and author, the
+// Wine prefix that the run found the game in, for a user who has several, and the folder of
+// the slots and the settings file, a link that opens it in the file manager.
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
@@ -19,6 +20,7 @@ protected:
 
 private:
     void ShowWinePrefix();
+    void ShowDataFolder();
 
     const Places& places_;
     QFrame* panel_;
@@ -29,5 +31,6 @@ private:
     QLabel* contact_;
     QLabel* comments_;
     QLabel* winePrefix_;  // which prefix the game is run in; hidden where there is none
+    QLabel* dataFolder_;
     QPushButton* okButton_;
 };

@@ -65,6 +65,7 @@ private:
     void ExportSet();
     void ImportSet();
     void ShowAbout();
+    void ShowHowTo();
     // A double-click on a slot's row or Ctrl+Enter: the question, then the launch.
     void AskToStart(int slot);
     // F6 and Ctrl+Tab: the grid, the start button and the exit button in turn, where Tab
@@ -119,6 +120,7 @@ private:
     QAction* importAction_;
     QAction* exitAction_;
     QMenu* helpMenu_;
+    QAction* howToAction_;
     QAction* aboutAction_;
     RowMenu* rowMenu_;
     // The row's commands that move saves, off while the keeper is busy.
