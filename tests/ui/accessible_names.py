@@ -16,16 +16,14 @@ row's menu open as SCREENSHOT.
 import os
 import subprocess
 import sys
-import time
 
 import gi
 
-import test_ending
+from window_checks import DEADLINE_S, Checks, children
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-DEADLINE_S = 30
 MAIN_WINDOW = "Vardo Quil セーブファイル選択"
 IMPORT_CHOOSER = "ｾｰﾌﾞﾌｧｲﾙｾｯﾄ取り込みﾌｫﾙﾀﾞの選択"
 HISTORY_WINDOW = "セーブファイル 1番の履歴"
@@ -33,37 +31,9 @@ EMPTY_HISTORY_WINDOW = "セーブファイル 2番の履歴"
 KEY_ESCAPE, KEY_MENU, KEY_F6, KEY_DOWN = 0xFF1B, 0xFF67, 0xFFC3, 0xFF54
 KEYCODE_ALT_L, KEYCODE_CONTROL_L = 64, 37  # in the X server's default keymap
 
-failures = []
+checks = Checks("accessible names")
 program = None
 focused = []  # what the focus events named, in their order
-
-
-def check(what, seen, expected):
-    if seen != expected:
-        failures.append(f"{what}: {seen!r}, not {expected!r}")
-
-
-def finish():
-    test_ending.end("accessible names", failures, [program])
-
-
-def within_deadline(what, look):
-    """What look() finds first; the test ends when it finds nothing before the deadline."""
-    end = time.monotonic() + DEADLINE_S
-    while time.monotonic() < end:
-        try:
-            found = look()
-        except GLib.Error:
-            found = None  # an object went away while it was read
-        if found:
-            return found
-        time.sleep(0.1)
-    failures.append(f"not within {DEADLINE_S} s: {what}")
-    finish()
-
-
-def children(node):
-    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
 
 
 def descendants(root):
@@ -91,7 +61,7 @@ def found(role, name=None):
 
 
 def history_list(history):
-    return within_deadline("the history's list", lambda: next(
+    return checks.within_deadline("the history's list", lambda: next(
         (node for node in descendants(history) if node.get_role() in (Atspi.Role.TREE, Atspi.Role.TREE_TABLE,
                                                                       Atspi.Role.TABLE, Atspi.Role.LIST)), None))
 
@@ -107,7 +77,7 @@ def give_focus(window, title):
         return
     subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(program.pid), "--name",
                     f"^{title}$", "windowfocus", "--sync"], check=True, stdout=subprocess.DEVNULL, timeout=DEADLINE_S)
-    within_deadline(f'"{title}" active', lambda: active(window))
+    checks.within_deadline(f'"{title}" active', lambda: active(window))
 
 
 def shown_by(action, what, accept):
@@ -128,8 +98,8 @@ def shown_by(action, what, accept):
     loop.run()
     listener.deregister("object:state-changed:showing")
     if not shown:
-        failures.append(f"not shown within {DEADLINE_S} s: {what}")
-        finish()
+        checks.failures.append(f"not shown within {DEADLINE_S} s: {what}")
+        checks.finish()
     return shown[0]
 
 
@@ -164,7 +134,7 @@ def focus_after(action, what, accept):
     """The last object a focus event named once action() has run, when accept() takes it."""
     hear_focus(True)
     action()
-    found_focus = within_deadline(what, lambda: last_focus(accept))
+    found_focus = checks.within_deadline(what, lambda: last_focus(accept))
     hear_focus(False)
     return found_focus
 
@@ -182,7 +152,7 @@ def cell_heard(table, cell):
 def focus_on_current_cell(action, what, table):
     """The grid's current cell, slot 1's name, is what the focus event names after action()."""
     cell = focus_after(action, what, lambda node: cell_heard(table, node) is not None)
-    check(f"the focus {what}", cell_heard(table, cell), "1 プレーヤ名 ボブ")
+    checks.check(f"the focus {what}", cell_heard(table, cell), "1 プレーヤ名 ボブ")
 
 
 def key(keysym):
@@ -208,44 +178,45 @@ def main():
     quilpik, lib_sh, screenshot = sys.argv[1:4]
     os.makedirs(os.path.dirname(screenshot), exist_ok=True)
     program = subprocess.Popen([quilpik])
+    checks.processes.append(program)
 
-    window = within_deadline("the main window", lambda: found(Atspi.Role.FRAME, MAIN_WINDOW))
-    grid = within_deadline("the grid", lambda: found(Atspi.Role.TABLE))
-    check("the grid's name", grid.get_name(), "セーブファイル")
+    window = checks.within_deadline("the main window", lambda: found(Atspi.Role.FRAME, MAIN_WINDOW))
+    grid = checks.within_deadline("the grid", lambda: found(Atspi.Role.TABLE))
+    checks.check("the grid's name", grid.get_name(), "セーブファイル")
     table = grid
     # As the window opens, and when F6 has gone round the buttons back to the grid.
     focus_on_current_cell(lambda: give_focus(window, MAIN_WINDOW), "as the window opens", table)
     focus_on_current_cell(lambda: [key(KEY_F6) for _ in range(3)], "after F6 back to the grid", table)
     # One row a slot: the header row is the columns' headers, not a row of data.
-    check("rows", table.get_n_rows(), 8)
-    check("columns", table.get_n_columns(), 4)
+    checks.check("rows", table.get_n_rows(), 8)
+    checks.check("columns", table.get_n_columns(), 4)
     # The number column's header is drawn empty: its name is for the screen reader alone.
     header = table.get_column_header(0)
-    check("the number column's header", header.get_name() if header else None, "番号")
+    checks.check("the number column's header", header.get_name() if header else None, "番号")
     for col, title in enumerate(["プレーヤ名", "保存時刻", "コメント"], start=1):
         header = table.get_column_header(col)
-        check(f"column {col}'s header", header.get_name() if header else None, title)
-        check(f"column {col}'s description", table.get_column_description(col), title)
+        checks.check(f"column {col}'s header", header.get_name() if header else None, title)
+        checks.check(f"column {col}'s description", table.get_column_description(col), title)
     for slot in range(1, 9):
         header = table.get_row_header(slot - 1)
-        check(f"row {slot}'s header", header.get_name() if header else None, str(slot))
-        check(f"row {slot}'s description", table.get_row_description(slot - 1), str(slot))
-    check("slot 1's number", table.get_accessible_at(0, 0).get_name(), "１")
-    check("slot 1's name", table.get_accessible_at(0, 1).get_name(), "ボブ")
-    check("slot 1's comment", table.get_accessible_at(0, 3).get_name(), "四十時間")
-    check("slot 2's name", table.get_accessible_at(1, 1).get_name(), "（空き）")
+        checks.check(f"row {slot}'s header", header.get_name() if header else None, str(slot))
+        checks.check(f"row {slot}'s description", table.get_row_description(slot - 1), str(slot))
+    checks.check("slot 1's number", table.get_accessible_at(0, 0).get_name(), "１")
+    checks.check("slot 1's name", table.get_accessible_at(0, 1).get_name(), "ボブ")
+    checks.check("slot 1's comment", table.get_accessible_at(0, 3).get_name(), "四十時間")
+    checks.check("slot 2's name", table.get_accessible_at(1, 1).get_name(), "（空き）")
 
     # File > Import from the keyboard: the chooser's tree has a name, and Esc ends the chooser.
     give_focus(window, MAIN_WINDOW)
     with_alt(ord("f"))
     key(ord("i"))
-    chooser = within_deadline("the import chooser", lambda: found(Atspi.Role.DIALOG, IMPORT_CHOOSER))
-    tree = within_deadline("the folder tree", lambda: next(
+    chooser = checks.within_deadline("the import chooser", lambda: found(Atspi.Role.DIALOG, IMPORT_CHOOSER))
+    tree = checks.within_deadline("the folder tree", lambda: next(
         (node for node in descendants(chooser) if node.get_role() in (Atspi.Role.TREE, Atspi.Role.TREE_TABLE)), None))
-    check("the folder tree's name", tree.get_name(), "フォルダ")
-    within_deadline("the import chooser active", lambda: active(chooser))
+    checks.check("the folder tree's name", tree.get_name(), "フォルダ")
+    checks.within_deadline("the import chooser active", lambda: active(chooser))
     key(KEY_ESCAPE)
-    within_deadline("the import chooser closed by Esc", lambda: found(Atspi.Role.DIALOG, IMPORT_CHOOSER) is None)
+    checks.within_deadline("the import chooser closed by Esc", lambda: found(Atspi.Role.DIALOG, IMPORT_CHOOSER) is None)
 
     # The Menu key opens the current row's menu, one menu only, its first command told.
     give_focus(window, MAIN_WINDOW)
@@ -256,16 +227,16 @@ def main():
     menu_listener.register("object:state-changed:showing")
     hear_focus(True)
     menu = shown_by(lambda: key(KEY_MENU), "the row's menu", lambda node: node.get_role() == Atspi.Role.POPUP_MENU)
-    check("the row's menu", [item.get_name() for item in children(menu)],
+    checks.check("the row's menu", [item.get_name() for item in children(menu)],
           ["コピー(C)", "貼り付け(V)", "削除(D)", "", "履歴(H)..."])
-    within_deadline("the menu's first command told", lambda: last_focus(lambda node: node.get_name() == "コピー(C)"))
+    checks.within_deadline("the menu's first command told", lambda: last_focus(lambda node: node.get_name() == "コピー(C)"))
     menu_listener.deregister("object:state-changed:showing")
     hear_focus(False)
-    check("menus shown", len(menus), 1)
+    checks.check("menus shown", len(menus), 1)
     subprocess.run(["sh", "-c", '. "$1" && window_drawn root && import -window root "$2"', "picture", lib_sh,
                     screenshot], check=True)
     focus_on_current_cell(lambda: key(KEY_ESCAPE), "after Esc from the row's menu", table)
-    within_deadline("the row's menu closed by Esc",
+    checks.within_deadline("the row's menu closed by Esc",
                     lambda: not menu.get_state_set().contains(Atspi.StateType.SHOWING))
 
     # Ctrl+H opens the row's history: the list and the buttons have names, the focus is on
@@ -273,43 +244,43 @@ def main():
     give_focus(window, MAIN_WINDOW)
     version = focus_after(lambda: with_control(ord("h")), "the history's current version",
                           lambda node: node.get_role() == Atspi.Role.TABLE_CELL)
-    history = within_deadline("the history window", lambda: found(Atspi.Role.DIALOG, HISTORY_WINDOW))
+    history = checks.within_deadline("the history window", lambda: found(Atspi.Role.DIALOG, HISTORY_WINDOW))
     versions = history_list(history)
-    check("the history's list's name", versions.get_name(), "履歴")
-    check("the version the focus is on", (version.get_parent() == versions,
+    checks.check("the history's list's name", versions.get_name(), "履歴")
+    checks.check("the version the focus is on", (version.get_parent() == versions,
                                           versions.get_row_at_index(version.get_index_in_parent())), (True, 0))
     # 保護 is read as a check box (Qt's role for a button that stays pressed), with its state.
     button_roles = (Atspi.Role.PUSH_BUTTON, Atspi.Role.CHECK_BOX)
-    check("the history's buttons",
+    checks.check("the history's buttons",
           sorted((node.get_name(), node.get_role()) for node in descendants(history) if node.get_role() in button_roles),
           sorted([("この版に戻す", Atspi.Role.PUSH_BUTTON), ("保護", Atspi.Role.CHECK_BOX),
                   ("閉じる", Atspi.Role.PUSH_BUTTON)]))
-    within_deadline("the history window active", lambda: active(history))
+    checks.within_deadline("the history window active", lambda: active(history))
 
     # 保護's key marks the version; the focus stays on the list's line, never on the button.
     keep = next(node for node in descendants(history) if node.get_name() == "保護")
     focus_after(lambda: with_alt(ord("p")), "the line told again", lambda node: node.get_role() == Atspi.Role.TABLE_CELL)
-    within_deadline("the version protected", lambda: keep.get_state_set().contains(Atspi.StateType.CHECKED))
-    check("the focus after 保護's key",
+    checks.within_deadline("the version protected", lambda: keep.get_state_set().contains(Atspi.StateType.CHECKED))
+    checks.check("the focus after 保護's key",
           sorted({(node.get_role(), versions.get_row_at_index(node.get_index_in_parent())) for node in focused}),
           [(Atspi.Role.TABLE_CELL, 0)])
 
     key(KEY_ESCAPE)
-    within_deadline("the history window closed by Esc", lambda: found(Atspi.Role.DIALOG, HISTORY_WINDOW) is None)
+    checks.within_deadline("the history window closed by Esc", lambda: found(Atspi.Role.DIALOG, HISTORY_WINDOW) is None)
     # The window system gives the main window its activation back, as a desktop's would.
     focus_on_current_cell(lambda: give_focus(window, MAIN_WINDOW), "after Esc from the history", table)
 
     # An empty history says so.
     key(KEY_DOWN)
     with_control(ord("h"))
-    empty = within_deadline("the empty history", lambda: found(Atspi.Role.DIALOG, EMPTY_HISTORY_WINDOW))
+    empty = checks.within_deadline("the empty history", lambda: found(Atspi.Role.DIALOG, EMPTY_HISTORY_WINDOW))
     lines = history_list(empty)
-    check("the empty history's list", (lines.get_name(), lines.get_description()), ("履歴", "履歴はありません"))
-    within_deadline("the empty history active", lambda: active(empty))
+    checks.check("the empty history's list", (lines.get_name(), lines.get_description()), ("履歴", "履歴はありません"))
+    checks.within_deadline("the empty history active", lambda: active(empty))
     key(KEY_ESCAPE)
-    within_deadline("the empty history closed by Esc",
+    checks.within_deadline("the empty history closed by Esc",
                     lambda: found(Atspi.Role.DIALOG, EMPTY_HISTORY_WINDOW) is None)
-    finish()
+    checks.finish()
 
 
 if __name__ == "__main__":

@@ -17,17 +17,11 @@ import threading
 import time
 import tty
 
-import test_ending
+from window_checks import DEADLINE_S, Checks
 
-DEADLINE_S = 30
 SPEECH = " - SPEECH OUTPUT: '"
 
-failures = []
-processes = []
-
-
-def finish():
-    test_ending.end("screen reader", failures, processes)
+checks = Checks("screen reader")
 
 
 class Speech:
@@ -77,11 +71,11 @@ class Speech:
             if found == len(expected):
                 for text in never:
                     if any(text in line for line in said[:at + 1]):
-                        failures.append(f"{what}: Orca said {text!r}: {said[:at + 1]!r}")
+                        checks.failures.append(f"{what}: Orca said {text!r}: {said[:at + 1]!r}")
                 return
             time.sleep(0.1)
-        failures.append(f"{what}: Orca did not say {expected!r} within {DEADLINE_S} s, but {said!r}")
-        finish()
+        checks.failures.append(f"{what}: Orca did not say {expected!r} within {DEADLINE_S} s, but {said!r}")
+        checks.finish()
 
 
 def xdotool(*args):
@@ -92,11 +86,11 @@ def main():
     quilpik = sys.argv[1]
     work = tempfile.mkdtemp()
     speech = Speech()
-    processes.append(subprocess.Popen(["orca", "-u", os.path.join(work, "prefs"), "--debug-file", speech.path],
+    checks.processes.append(subprocess.Popen(["orca", "-u", os.path.join(work, "prefs"), "--debug-file", speech.path],
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
     speech.step("Orca's start", lambda: None, ["Screen reader on."])
     program = subprocess.Popen([quilpik])
-    processes.append(program)
+    checks.processes.append(program)
     window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(program.pid), "--name",
                              "^Vardo Quil セーブファイル選択$"], check=True, stdout=subprocess.PIPE,
                             timeout=DEADLINE_S, text=True).stdout.split()[0]
@@ -116,7 +110,7 @@ def main():
     speech.step("Esc from the history", lambda: (xdotool("key", "Escape"), give_focus()), ["ボブ."])
     speech.step("an empty history", lambda: xdotool("key", "Down", "ctrl+h"),
                 ["セーブファイル 2番の履歴 dialog", "履歴 tree", "履歴はありません"])
-    finish()
+    checks.finish()
 
 
 if __name__ == "__main__":
