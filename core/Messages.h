@@ -86,7 +86,7 @@ inline constexpr const char* AnotherCopyRuns =
 // What the command line answers: "--help", "--version", and a word it does not know.
 [[nodiscard]] inline std::string Usage(const std::string& program)
 {
-    return "使い方: " + program + " [--where | --wrap -- コマンド [引数...] | --help | --version]\n";
+    return "使い方: " + program + " [--where | --sync | --wrap -- コマンド [引数...] | --help | --version]\n";
 }
 [[nodiscard]] inline std::string Help(const std::string& program)
 {
@@ -96,6 +96,10 @@ inline constexpr const char* AnotherCopyRuns =
            "\n"
            "  --where        使うWineプレフィックスとゲームのフォルダを表示して終了します。\n"
            "                 ゲームが見つからないときは、その理由を表示して1で終了します。\n"
+           "  --sync         同期先とセーブファイルを一度同期して終了します。\n"
+           "                 ウィンドウは開かず、変わったセーブファイルを1行ずつ表示します。\n"
+           "                 同期できたら0、できなければ1、両方で変わったセーブを\n"
+           "                 履歴に入れたときは2で終了します。\n"
            "  --wrap -- コマンド [引数...]\n"
            "                 ランチャーのラッパーとして起動します。ゲームを始めるとゲームの代わりに\n"
            "                 コマンドを実行し、ゲームが終わるとセーブファイルを戻して終了します。\n"
