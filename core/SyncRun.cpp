@@ -98,7 +98,30 @@ std::string SyncRun::SyncFolder() const
 std::string SyncRun::MachineName() const
 {
     const std::string chosen = Trimmed(run_.sync.machineName);
-    return chosen.empty() || chosen.size() > MaxMachineNameBytes ? platform::MachineName() : chosen;
+    return chosen.empty() || chosen.size() > MaxMachineNameBytes ? SystemsMachineName() : chosen;
+}
+
+std::string SyncRun::SystemsMachineName()
+{
+    return platform::MachineName();
+}
+
+RcloneSettings SyncRun::Rclone()
+{
+    RcloneSettings rclone;
+    rclone.meanwhile = [this] { Meanwhile(); };
+    rclone.deadline = [this] { return deadline_; };
+    return rclone;
+}
+
+platform::Result<std::vector<std::string>> SyncRun::Remotes()
+{
+    return RcloneRemotes(Rclone());
+}
+
+bool SyncRun::MayBePlace(const std::string& folder) const
+{
+    return !folder.empty() && !WithSlash(folder).starts_with(run_.places.dataFolder);
 }
 
 // The identity is this machine's and this program folder's: a folder copied beside the first
@@ -113,10 +136,7 @@ platform::Result<Remote*> SyncRun::Place()
     if (place_ && openedPlace_ == run_.sync.place)
         return place_.get();
     place_.reset();
-    RcloneSettings rclone;
-    rclone.meanwhile = [this] { Meanwhile(); };
-    rclone.deadline = [this] { return deadline_; };
-    auto opened = OpenPlace(run_.sync.place, rclone, SyncFolder() + platform::PathSeparator + "rclone");
+    auto opened = OpenPlace(run_.sync.place, Rclone(), SyncFolder() + platform::PathSeparator + "rclone");
     if (!opened)
         return opened.error();
     place_ = std::move(*opened);
@@ -295,13 +315,18 @@ CommandOutcome SyncRun::Choose(const SyncChoice& choice)
     return CommandOutcome::Done;
 }
 
-std::optional<std::int64_t> SyncRun::LastSynced() const
+std::optional<std::string> SyncRun::LastSynced() const
 {
+    if (run_.places.dataFolder.empty())
+        return std::nullopt;
     const auto content = platform::ReadWholeFile(SyncFolder() + platform::PathSeparator + LastSyncName);
     std::int64_t seconds = 0;
     if (!content || !content->starts_with(LastSyncHead) || !content->ends_with('\n') ||
         !ParseWhole(std::string_view(*content).substr(LastSyncHead.size(), content->size() - LastSyncHead.size() - 1),
                     seconds))
         return std::nullopt;
-    return seconds;
+    const auto at = platform::LocalTimeAt(seconds);
+    if (!at)
+        return std::nullopt;
+    return FormatSaveTime(*at, run_.timeFormat);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/CommandOutcome.h"
 #include "core/RunState.h"
@@ -14,6 +15,7 @@
 class Remote;
 class RunSlots;
 class SyncEngine;
+struct RcloneSettings;
 class UserInterface;
 class WorkObserver;
 
@@ -75,8 +77,13 @@ public:
     CommandOutcome Choose(const SyncChoice& choice);
     // How the others name this machine: its chosen name, else the system's.
     [[nodiscard]] std::string MachineName() const;
-    // When a sync last got through, in seconds since the Unix epoch; none before the first.
-    [[nodiscard]] std::optional<std::int64_t> LastSynced() const;
+    [[nodiscard]] static std::string SystemsMachineName();
+    // The remotes that rclone's configuration holds, for the user to choose from.
+    [[nodiscard]] platform::Result<std::vector<std::string>> Remotes();
+    // A folder may be the place unless it is the program's own or lies within it.
+    [[nodiscard]] bool MayBePlace(const std::string& folder) const;
+    // When a sync last got through, as the save times show a time; none before the first.
+    [[nodiscard]] std::optional<std::string> LastSynced() const;
 
 private:
     class Progress;
@@ -84,6 +91,8 @@ private:
     // The place, opened once for the run (and again after a failure or a new choice).
     [[nodiscard]] platform::Result<Remote*> Place();
     [[nodiscard]] SyncEngine Engine(Remote& place) const;
+    // rclone as this run runs it: its windows alive meanwhile, within the deadline.
+    [[nodiscard]] RcloneSettings Rclone();
     [[nodiscard]] std::string SyncFolder() const;
     // While rclone runs: the windows stay alive, and the progress window shows after a second.
     void Meanwhile();

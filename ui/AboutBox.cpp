@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "core/SyncRun.h"
 #include "core/SystemPlaces.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ShortenedPath.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int PrefixLeft = 8;
 constexpr int PrefixTop = 140;
+// Between the contact line and the remark, where a line is free.
+constexpr int SyncTop = 104;
 
 QLabel* NewLabel(const char* name, const QString& text, QWidget* parent, QPoint place)
 {
@@ -41,7 +44,8 @@ QString PrefixCaption(PrefixLauncher launcher)
 
 }  // namespace
 
-AboutBox::AboutBox(const Places& places, QWidget* parent) : QDialog(parent), places_(places)
+AboutBox::AboutBox(const Places& places, const SyncRun& sync, QWidget* parent)
+    : QDialog(parent), places_(places), sync_(sync)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("バージョン情報"));
@@ -77,6 +81,8 @@ AboutBox::AboutBox(const Places& places, QWidget* parent) : QDialog(parent), pla
                         panel_, {25, 120});
 
     winePrefix_ = NewLabel("WinePrefix", QString(), panel_, {PrefixLeft, PrefixTop});
+    syncPlace_ = NewLabel("SyncPlace", QString(), panel_, {PrefixLeft, SyncTop});
+    syncPlace_->setTextFormat(Qt::PlainText);
 
     okButton_ = new QPushButton(QStringLiteral("OK"), this);
     okButton_->setObjectName(QStringLiteral("OKButton"));
@@ -99,8 +105,28 @@ void AboutBox::ShowWinePrefix()
     winePrefix_->adjustSize();
 }
 
+// "同期先: gdrive:QuilPik（最終同期 2027/01/04 14:02）", the place shortened to the room left.
+void AboutBox::ShowSync()
+{
+    const QString place = QString::fromStdString(sync_.Choice().place);
+    const auto last = sync_.LastSynced();
+    const QString caption = QStringLiteral("同期先: ");
+    const QString when = last ? QStringLiteral("（最終同期 %1）").arg(QString::fromStdString(*last))
+                              : QStringLiteral("（未同期）");
+    const QFontMetrics metrics = syncPlace_->fontMetrics();
+    if (place.isEmpty()) {
+        syncPlace_->setText(caption + QStringLiteral("なし"));
+    } else {
+        const int room = panel_->width() - 2 * PrefixLeft - metrics.horizontalAdvance(caption + when);
+        syncPlace_->setText(caption + ShortenedPath(place, metrics, room) + when);
+    }
+    syncPlace_->setToolTip(place);
+    syncPlace_->adjustSize();
+}
+
 void AboutBox::showEvent(QShowEvent* event)
 {
     ShowWinePrefix();
+    ShowSync();
     QDialog::showEvent(event);
 }

@@ -3,24 +3,28 @@
 #include <QDialog>
 
 struct Places;
+class SyncRun;
 class QFrame;
 class QLabel;
 class QPushButton;
 
-// The About box, opened from the Help menu: the program's name, version and author, and the
-// Wine prefix that the run found the game in, for a user who has several.
+// The About box, opened from the Help menu: the program's name, version and author, the
+// Wine prefix that the run found the game in, for a user who has several, and where the
+// slots are synced to and when that last got through.
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutBox(const Places& places, QWidget* parent = nullptr);
+    AboutBox(const Places& places, const SyncRun& sync, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void ShowWinePrefix();
+    void ShowSync();
 
     const Places& places_;
+    const SyncRun& sync_;
     QFrame* panel_;
     QLabel* icon_;
     QLabel* productName_;
@@ -29,5 +33,6 @@ private:
     QLabel* contact_;
     QLabel* comments_;
     QLabel* winePrefix_;  // which prefix the game is run in; hidden where there is none
+    QLabel* syncPlace_;   // the sync's place and its last sync
     QPushButton* okButton_;
 };
