@@ -22,6 +22,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ProgramWindows.h"
+#include "ui/SecondStart.h"
 
 // In a Wayland session the windows are the compositor's own, sharp at any scale; X stays the
 // choice where Qt's Wayland support is not installed. Qt for Windows, which Wine hands the
@@ -91,7 +92,7 @@ int main(int argc, char* argv[])
         std::cerr << messages::UnknownArgument(line.program, line.unknown);
         return 2;
     case CommandLine::Request::Where: {
-        const GamePlace place = WhereTheGameIs();
+        const GamePlace place = WhereTheGameIs(DataPlaceFor(platform::ExecutablePath()).settingsFile);
         (place.installed ? std::cout : std::cerr) << place.text << '\n';
         return place.installed ? 0 : 1;
     }
@@ -141,24 +142,30 @@ int main(int argc, char* argv[])
     MessageBoxes::SetWindowFont();
 
     const std::string executablePath = platform::ExecutablePath();
+    const DataPlace data = DataPlaceFor(executablePath);
     // Held in the folder of the slots, where a copy of the program works; taken, and that
     // folder made, only once the game is known to be installed and not running.
-    platform::InstanceLock lock(DataPlaceFor(executablePath).folder);
+    platform::InstanceLock lock(data.folder);
     // Only the main window is made at start; the others when first used.
     ProgramWindows program;
     if (wrapping && line.command.empty()) {
         program.ui.ShowError(messages::WrapWithoutCommand);
         return 1;
     }
-    // For a launcher the game has not started: its wrapper fails.
-    if (CheckEntry(program.ui, lock, wrapping) != EntryCheck::Passed)
-        return wrapping ? 1 : 0;
+    // For a launcher the game has not started: its wrapper fails. A game that is not found
+    // fails the start; a second copy that brought the first one's window back has done its job.
+    const EntryCheck entry = CheckEntry(program.ui, lock, {data.settingsFile, wrapping});
+    if (entry != EntryCheck::Passed)
+        return wrapping || entry == EntryCheck::GameNotInstalled ? 1 : 0;
 
     ProgramWindows::OverKeeper& windows = program.Open();
     windows.keeper.SetLaunchCommand(line.command);
     MainWindow& mainWindow = windows.mainWindow;
+    // From here on a second start brings this window back.
+    const SecondStartListener secondStarts(lock.CallAddress(), mainWindow);
+    // The game gone since the entry checks, or its folder one of the program's: a box said so.
     if (!mainWindow.Start(executablePath))
-        return 0;
+        return 1;
     if (gameMode)
         mainWindow.ShowTheSlotBeforeTheEnd(SlotShownAtTheEndMs);
 

@@ -100,7 +100,7 @@ void BenchLaunch(const std::string& work, std::size_t size, const std::string& l
 
     TimingWindows windows;
     SlotKeeper keeper(windows, windows);
-    if (!keeper.Start(app + "QUILPIK"))
+    if (keeper.Start(app + "QUILPIK") != SlotKeeper::Started::Yes)
         bench::Fail("the game is not installed in WINEPREFIX");
     std::vector<double> toGame, fromGame, newCopies, restores;
     std::vector<std::vector<double>> replacingCopies(copiesBack.size());
@@ -151,7 +151,7 @@ void BenchSets(const std::string& work, int runs)
 
     TimingWindows windows;
     SlotKeeper keeper(windows, windows);
-    if (!keeper.Start(app + "QUILPIK"))
+    if (keeper.Start(app + "QUILPIK") != SlotKeeper::Started::Yes)
         bench::Fail("the game is not installed in WINEPREFIX");
     std::vector<double> exports, imports, floors;
     const auto timed = [&](auto work) {

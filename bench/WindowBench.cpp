@@ -289,7 +289,7 @@ std::string InstallProgramWithHistory(const std::string& work, const std::string
     const std::string app = platform::WithSlash(platform::FolderOf(exe));
     QuietWindows windows;
     SlotKeeper keeper(windows, windows);
-    if (!keeper.Start(exe))
+    if (keeper.Start(exe) != SlotKeeper::Started::Yes)
         bench::Fail("the game is not installed in WINEPREFIX");
     for (unsigned version = 0; version < 20; ++version) {
         bench::WriteBytes(SlotFileIn(app, 2), 64 << 10, 100 + version);

@@ -12,8 +12,8 @@ set(sources
     QUILPIK.cpp
     ui/ButtonImages.cpp ui/FolderTree.cpp ui/MessageBoxes.cpp ui/Pictures.cpp ui/ProcessWatcherWin32.cpp
     ui/ProgramIcon.cpp ui/QtUserInterface.cpp ui/ShortenedPath.cpp ui/SlotGrid.cpp
-    ui/MainWindow.cpp ui/ExportChooser.cpp ui/NewFolderDialog.cpp ui/ImportChooser.cpp ui/AboutBox.cpp
-    ui/ProgressWindow.cpp ui/WorkView.cpp ui/GameControllerNone.cpp
+    ui/MainWindow.cpp ui/ExportChooser.cpp ui/NewFolderDialog.cpp ui/ImportChooser.cpp ui/PrefixChooser.cpp ui/AboutBox.cpp ui/HowToWindow.cpp
+    ui/ProgressWindow.cpp ui/WorkView.cpp ui/SecondStartNone.cpp ui/DesktopNoticeTray.cpp ui/GameControllerNone.cpp
     game/main.cpp game/StandInGame.cpp)
 set(flags -std=c++20 -fsyntax-only -Wall -Wextra -Werror
     # Qt's headers mark exported functions dllimport, then declare some of them again as

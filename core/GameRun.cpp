@@ -91,6 +91,7 @@ GameRun::Awaited GameRun::AwaitEndOfGame(platform::ChildProcess& game, int slot)
             awaited.windowSeen = true;
         else if (awaited.windowSeen || failedAtOnce || Clock::now() - ended >= WindowGrace)
             return awaited;
+        // The process has ended already: the wait is only the pause between two looks.
         static_cast<void>(ui_.WaitAwhile(game, WindowLookInterval));
     }
 }

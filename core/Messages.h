@@ -23,6 +23,15 @@ inline constexpr const char* VariableLeftOutSearchesMore =
     "WINEPREFIXを設定しなければ、各ランチャーのプレフィックスからも探します。";
 inline constexpr const char* SteamChoosesPrefix = "Steamがこのゲームのために用意したプレフィックスです。";
 inline constexpr const char* RegistryUnreadable = "Wineのレジストリファイルを読み込めません。";
+[[nodiscard]] inline std::string RememberedPrefixLacksGame(const std::string& prefix)
+{
+    return "選んであったWineプレフィックス（" + prefix + "）にはありません。";
+}
+// Below GameNotInstalled, where the box lets the user choose the prefix.
+inline constexpr const char* ChoosePrefixOffer =
+    "ゲームをインストールしたWineプレフィックスのフォルダを選ぶと、次からはそこで探します。";
+inline constexpr const char* PrefixNotRemembered = "選んだWineプレフィックスをQUILPIK.INIに書き込めませんでした。";
+inline constexpr const char* NameNotInCp932 = "フォルダの名前にQUILPIK.INIに書けない文字があります。";
 inline constexpr const char* QuitGameFirst = "Vardo Quilを終了してから実行して下さい。";
 inline constexpr const char* NoFreeSlot =
     "最新ファイルを保存しようとしましたが空きがありません。\nQuilの世界に入る前にどれかを削除して下さい。";
@@ -41,6 +50,8 @@ inline constexpr const char* TrashRefused = "ゴミ箱に移せません。完�
 
 [[nodiscard]] inline std::string RescuedInto(int slot) { return "最新ファイルを " + Slot(slot) + "番に保存しました。"; }
 [[nodiscard]] inline std::string GameStartsWith(int slot) { return "セーブファイル " + Slot(slot) + "番でゲームを始めます。"; }
+// The desktop's notice when the game's save came back while the program was not in front.
+[[nodiscard]] inline std::string SavedIntoSlotNotice(int slot) { return "セーブファイル " + Slot(slot) + "番に保存しました"; }
 [[nodiscard]] inline std::string StartWithSlotQuestion(int slot) { return "セーブファイル " + Slot(slot) + "番で始めますか？"; }
 [[nodiscard]] inline std::string DeleteSlotQuestion(int slot) { return "セーブファイル " + Slot(slot) + "番を消しますか？"; }
 [[nodiscard]] inline std::string InterruptedLaunchQuestion(int slot)

@@ -22,10 +22,12 @@
 [[nodiscard]] std::string StoredBytes(const StoredText& text);
 
 // The program's own section of the settings file, which the original program never reads:
-// the history's limits, and where and as what this machine syncs its slots with others.
+// the history's limits, the Wine prefix that the user chose when the game was not found, and
+// where and as what this machine syncs its slots with others.
 inline constexpr const char* OwnSection = "QuilPik";
 inline constexpr const char* HistoryVersionsKey = "HistoryVersions";
 inline constexpr const char* HistoryBytesKey = "HistoryBytes";
+inline constexpr const char* WinePrefixKey = "WinePrefix";
 inline constexpr const char* SyncToKey = "SyncTo";
 inline constexpr const char* DeviceNameKey = "DeviceName";
 

@@ -16,7 +16,8 @@ SlotKeeper::Started SlotKeeper::Start(const std::string& executablePath)
 {
     run_.timeFormat = platform::UserShortTimeFormat();
 
-    const platform::PrefixChoice prefix = FindGamePrefix();
+    const DataPlace data = DataPlaceFor(executablePath);
+    const platform::PrefixChoice prefix = FindGamePrefix(data.settingsFile);
     const auto gameDir = InstalledGameDir(prefix);
     if (!gameDir) {
         ui_.ShowError(GameNotInstalledText(prefix));
@@ -24,7 +25,6 @@ SlotKeeper::Started SlotKeeper::Start(const std::string& executablePath)
     }
     run_.places.gameFolder = *gameDir;
     run_.places.winePrefix = prefix.prefix;
-    const DataPlace data = DataPlaceFor(executablePath);
     run_.places.dataFolder = data.folder;
     if (const auto clash = GameFolderClash(run_.places)) {
         ui_.ShowError(*clash + "\n" + messages::GameFolderIs(run_.places.gameFolder));

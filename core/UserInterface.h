@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -15,6 +16,14 @@ public:
 
     // Modal message boxes of the four kinds.
     virtual void ShowError(const std::string& text) = 0;        // "エラー", one button "中止(&A)"
+    // The error box that says the game is not found, offering beside 中止 a chooser of the
+    // Wine prefix that holds it: the folder chosen, or nothing when the user ends there.
+    // Windows that have no chooser show the error alone.
+    virtual std::optional<std::string> OfferWinePrefixChoice(const std::string& text)
+    {
+        ShowError(text);
+        return std::nullopt;
+    }
     virtual bool Confirm(const std::string& text) = 0;          // "確認", true only for "はい(&Y)"
     // The same box with "いいえ(&N)" as the default, for a question whose Yes cannot be undone.
     virtual bool ConfirmDefaultNo(const std::string& text) = 0;
@@ -32,4 +41,14 @@ public:
 
     // The slot table or the Export command state changed: show it at once.
     virtual void SlotsChanged() = 0;
+
+    // A second start: asks the running copy that listens at the address (see
+    // platform::InstanceLock::CallAddress) to bring its window back, un-minimised, to the
+    // front and active. False when no copy answers there, as one of an older version does not;
+    // windows that reach no other copy have none to call.
+    virtual bool CallRunningCopy(const std::string& address)
+    {
+        static_cast<void>(address);
+        return false;
+    }
 };

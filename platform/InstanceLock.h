@@ -29,6 +29,12 @@ public:
     // lies in the folder.
     [[nodiscard]] State Take();
 
+    // Where the copy that holds the user's lock listens for a second start: a local socket
+    // beside that lock in $XDG_RUNTIME_DIR, which only the user may reach. Empty where there
+    // is none: without a runtime folder, and on Windows, where the copies find each other by
+    // the window's title alone.
+    [[nodiscard]] std::string CallAddress() const;
+
 private:
     struct Native;
     std::string folder_;

@@ -39,6 +39,8 @@ struct PrefixSearch {
     std::vector<PrefixLauncher> kinds;
     // How many prefixes' registry files were read.
     int prefixesRead = 0;
+    // The prefix that the user chose once, when it was looked in and lacks the key.
+    std::string rememberedWithoutKey;
 };
 
 // What the discovery found: the prefix, and where it looked for it.
@@ -48,11 +50,25 @@ struct PrefixChoice {
 };
 
 // The prefix whose registry holds the key under HKEY_LOCAL_MACHINE (as "SOFTWARE\\vardo quil";
-// for a 32-bit program its 32-bit view first): $WINEPREFIX alone when it is set; else, of
+// for a 32-bit program its 32-bit view first): $WINEPREFIX alone when it is set; else the
+// remembered one (a prefix the user chose, empty for none) when it holds the key; else, of
 // ~/.wine and the prefixes that Lutris, Bottles, PlayOnLinux, Steam and Heroic keep, the one
 // that holds the key (of several, the one whose registry was written last); else ~/.wine.
 // Reads the launchers' records and the prefixes' registry files. Empty on Windows, whose
 // registry is the system's own.
-[[nodiscard]] PrefixChoice ChooseWinePrefix(const std::string& subkey);
+[[nodiscard]] PrefixChoice ChooseWinePrefix(const std::string& subkey, const std::string& remembered = {});
+
+// Any prefix folder, such as $WINEPREFIX or a launcher's STEAM_COMPAT_DATA_PATH + "/pfx",
+// described as the user's prefixes are: a Steam library's compatdata/<id>/pfx, a Heroic
+// Proton prefix, or a pfx folder whose parent holds Proton's version or config_info file is a
+// Proton prefix, with the Proton and Steam root it runs with (the root whose library holds
+// it, else the first of the user's roots; none for Heroic's). A compatdata folder given
+// itself, without a system.reg but with pfx/system.reg, stands for its pfx. Any other
+// folder is a prefix of the user's own, without a manager. Reads the launchers' records
+// under $HOME, never a registry file. Empty on Windows.
+[[nodiscard]] WinePrefix DescribePrefix(const std::string& folder);
+
+// Whether the game is found in a Wine prefix at all: on Linux, not on Windows.
+[[nodiscard]] bool GameRunsInAWinePrefix();
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "ui/AboutBox.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +18,9 @@ constexpr int PrefixLeft = 8;
 constexpr int PrefixTop = 140;
 // Between the contact line and the remark, where a line is free.
 constexpr int SyncTop = 104;
+// One line below the prefix, which the box grew by from its first size (292 x 214).
+constexpr int DataFolderTop = 156;
+constexpr int LineGrowth = 16;
 
 QLabel* NewLabel(const char* name, const QString& text, QWidget* parent, QPoint place)
 {
@@ -51,13 +56,13 @@ AboutBox::AboutBox(const Places& places, const SyncRun& sync, QWidget* parent)
     setWindowTitle(QStringLiteral("バージョン情報"));
     setWindowIcon(ProgramIcon());
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(292, 214);
+    setFixedSize(292, 214 + LineGrowth);
 
     // A lowered outer and a raised inner line, as around the About text of its time.
     panel_ = new QFrame(this);
     panel_->setObjectName(QStringLiteral("Panel1"));
     panel_->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    panel_->setGeometry(6, 8, 281, 161);
+    panel_->setGeometry(6, 8, 281, 161 + LineGrowth);
 
     icon_ = new QLabel(panel_);
     icon_->setObjectName(QStringLiteral("ProgramIcon"));
@@ -83,10 +88,16 @@ AboutBox::AboutBox(const Places& places, const SyncRun& sync, QWidget* parent)
     winePrefix_ = NewLabel("WinePrefix", QString(), panel_, {PrefixLeft, PrefixTop});
     syncPlace_ = NewLabel("SyncPlace", QString(), panel_, {PrefixLeft, SyncTop});
     syncPlace_->setTextFormat(Qt::PlainText);
+    dataFolder_ = NewLabel("DataFolder", QString(), panel_, {PrefixLeft, DataFolderTop});
+    dataFolder_->setTextFormat(Qt::RichText);
+    dataFolder_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(dataFolder_, &QLabel::linkActivated, this, [this] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(places_.dataFolder)));
+    });
 
     okButton_ = new QPushButton(QStringLiteral("OK"), this);
     okButton_->setObjectName(QStringLiteral("OKButton"));
-    okButton_->setGeometry(111, 180, 75, 25);
+    okButton_->setGeometry(111, 180 + LineGrowth, 75, 25);
     okButton_->setDefault(true);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -124,9 +135,25 @@ void AboutBox::ShowSync()
     syncPlace_->adjustSize();
 }
 
+// The folder's name is shown as text, never read as markup; the link opens the folder the
+// run keeps, not whatever the label holds.
+void AboutBox::ShowDataFolder()
+{
+    const QString folder = QDir::toNativeSeparators(QString::fromStdString(WithoutSlash(places_.dataFolder)));
+    dataFolder_->setVisible(!folder.isEmpty());
+    const QString caption = QStringLiteral("セーブファイルの場所: ");
+    const QFontMetrics metrics = dataFolder_->fontMetrics();
+    const int room = panel_->width() - 2 * PrefixLeft - metrics.horizontalAdvance(caption);
+    dataFolder_->setText(caption.toHtmlEscaped() + QStringLiteral("<a href=\"folder\">") +
+                         ShortenedPath(folder, metrics, room).toHtmlEscaped() + QStringLiteral("</a>"));
+    dataFolder_->setToolTip(folder + QStringLiteral("\nセーブファイルとQUILPIK.INIのフォルダです。クリックすると開きます。"));
+    dataFolder_->adjustSize();
+}
+
 void AboutBox::showEvent(QShowEvent* event)
 {
     ShowWinePrefix();
     ShowSync();
+    ShowDataFolder();
     QDialog::showEvent(event);
 }

@@ -23,6 +23,8 @@ namespace {
 // one is attached and a window of the program is active; with none attached, whether one came
 // is looked at once a second. A thread waiting in SDL_WaitEventTimeout would cost more: without
 // SDL's video part that wait looks at the controllers every millisecond.
+// How long after the window's first drawing SDL is loaded.
+constexpr int LoadAfterFirstDrawing = 1000;
 constexpr int ReadEveryMs = 16;
 constexpr int LookForControllersEveryMs = 1000;
 // A held direction repeats as a held key does: after this long, then at the keyboard's rate.
@@ -149,11 +151,14 @@ protected:
     {
         if (watched == firstWindow_ && event->type() == QEvent::Paint) {
             firstWindow_->removeEventFilter(this);
-            // Loading SDL's library (and the fifty it pulls in) takes milliseconds: on a
-            // thread of its own, so that no drawing of the window waits for it.
-            loader_.reset(QThread::create([] { static_cast<void>(SdlLibrary::Load()); }));
-            connect(loader_.get(), &QThread::finished, this, &Listener::Start);
-            loader_->start(QThread::LowPriority);
+            // Loading SDL's library (and the fifty it pulls in) takes milliseconds and some
+            // megabytes: a moment after the window's first drawing, once the start-up is over,
+            // and on a thread of its own, so that no drawing of the window waits for it.
+            QTimer::singleShot(LoadAfterFirstDrawing, this, [this] {
+                loader_.reset(QThread::create([] { static_cast<void>(SdlLibrary::Load()); }));
+                connect(loader_.get(), &QThread::finished, this, &Listener::Start);
+                loader_->start(QThread::LowPriority);
+            });
         }
         return false;
     }

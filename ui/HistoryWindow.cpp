@@ -242,7 +242,7 @@ void HistoryWindow::SetKept(bool kept)
         return;
     const std::string id = version->id;
     // A failure is shown by the keeper; the list shows what the history holds either way.
-    static_cast<void>(keeper_.History().SetKept(row_, id, kept));
+    keeper_.History().SetKept(row_, id, kept);
     ShowVersions(id);
     list_->setFocus(Qt::OtherFocusReason);
 }

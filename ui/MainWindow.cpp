@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -19,9 +20,11 @@
 #include "core/Startup.h"
 #include "ui/AboutBox.h"
 #include "ui/ButtonImages.h"
+#include "ui/DesktopNotice.h"
 #include "ui/ExportChooser.h"
 #include "ui/GameController.h"
 #include "ui/HistoryWindow.h"
+#include "ui/HowToWindow.h"
 #include "ui/ImportChooser.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtUserInterface.h"
@@ -124,6 +127,9 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     exitAction_->setObjectName(QStringLiteral("Exit1"));
     helpMenu_ = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
     helpMenu_->setObjectName(QStringLiteral("Help1"));
+    howToAction_ = helpMenu_->addAction(QStringLiteral("使い方(&U)..."));
+    howToAction_->setObjectName(QStringLiteral("HowTo"));
+    howToAction_->setShortcut(QKeySequence(Qt::Key_F1));
     aboutAction_ = helpMenu_->addAction(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
     aboutAction_->setObjectName(QStringLiteral("About1"));
 
@@ -173,6 +179,7 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     connect(syncAction_, &QAction::triggered, this, &MainWindow::SyncNow);
     connect(syncPlaceAction_, &QAction::triggered, this, &MainWindow::ChooseSyncPlace);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::ShowAbout);
+    connect(howToAction_, &QAction::triggered, this, &MainWindow::ShowHowTo);
     connect(slotModel_, &SlotTableModel::TextTyped, this, [this] {
         if (!storeTimer_->isActive())
             storeTimer_->start();
@@ -323,11 +330,15 @@ void MainWindow::GridEditEnded()
 }
 
 // As a launcher's wrapper the program ends with the cycle, so that the launcher sees its game
-// end. A launch that did not start the game leaves the window open.
+// end. A launch that did not start the game leaves the window open. A save that came back
+// while none of the program's windows was in front is told of on the desktop.
 void MainWindow::Launch(int slot)
 {
     RunKeeperCommand([this, slot] {
-        if (keeper_.Launches().Launch(slot).Ran() && keeper_.LaunchesACommand())
+        const LaunchOutcome outcome = keeper_.Launches().Launch(slot);
+        if (outcome.save == SaveBack::IntoSlot && !QApplication::activeWindow())
+            ShowDesktopNotice(QString::fromStdString(messages::SavedIntoSlotNotice(slot)));
+        if (outcome.Ran() && keeper_.LaunchesACommand())
             EndAfterTheCycle();
     });
 }
@@ -395,6 +406,13 @@ void MainWindow::ChooseSyncPlace()
 void MainWindow::ShowAbout()
 {
     aboutBox_->exec();
+}
+
+// Made for each opening: it is seldom opened, and nothing of it is kept.
+void MainWindow::ShowHowTo()
+{
+    HowToWindow howTo(this);
+    howTo.exec();
 }
 
 // A damaged slot cannot start: no question whose Yes could only end in this error.

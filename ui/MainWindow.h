@@ -69,6 +69,7 @@ private:
     void SyncNow();
     void ChooseSyncPlace();
     void ShowAbout();
+    void ShowHowTo();
     // A double-click on a slot's row or Ctrl+Enter: the question, then the launch.
     void AskToStart(int slot);
     // F6 and Ctrl+Tab: the grid, the start button and the exit button in turn, where Tab
@@ -127,6 +128,7 @@ private:
     QAction* syncPlaceAction_;
     QAction* exitAction_;
     QMenu* helpMenu_;
+    QAction* howToAction_;
     QAction* aboutAction_;
     RowMenu* rowMenu_;
     // The row's commands that move saves, off while the keeper is busy.

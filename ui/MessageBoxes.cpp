@@ -113,6 +113,22 @@ bool Show(Kind kind, const QString& text)
     return yes && box.clickedButton() == yes;
 }
 
+bool ShowErrorWithOffer(const QString& text, const QString& offer)
+{
+    Box box(true);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(Breakable(text));
+    box.setWindowTitle(QStringLiteral("エラー"));
+    box.setIcon(QMessageBox::Critical);
+    QPushButton* taken = box.addButton(offer, QMessageBox::AcceptRole);
+    QPushButton* abort = box.addButton(QStringLiteral("中止(&A)"), QMessageBox::RejectRole);
+    box.setDefaultButton(taken);
+    box.setEscapeButton(abort);
+    box.exec();
+    return box.clickedButton() == taken;
+}
+
 QString ApplicationTitle(const QString& executablePath)
 {
     const QString name = QFileInfo(executablePath).fileName().section(QLatin1Char('.'), 0, 0);

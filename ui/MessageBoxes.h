@@ -14,6 +14,9 @@ inline constexpr QChar ZeroWidthSpace{0x200B};
 // Shows a box of the kind, modal for the whole program and centred on the screen; a long
 // path wraps inside it. True only when a confirmation was answered with "はい".
 bool Show(Kind kind, const QString& text);
+// The error box with a second button beside "中止(&A)" that offers a way out: the offer has
+// the focus and is the default button, Esc is 中止. True when the offer was taken.
+bool ShowErrorWithOffer(const QString& text, const QString& offer);
 
 // The executable's file name cut at its first dot, every character after the first in
 // lower case: "QUILPIK" and "QUILPIK.EXE" give "Quilpik".

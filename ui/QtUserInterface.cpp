@@ -5,7 +5,9 @@
 #include <QString>
 
 #include "ui/MessageBoxes.h"
+#include "ui/PrefixChooser.h"
 #include "ui/ProcessWatcher.h"
+#include "ui/SecondStart.h"
 
 static QString FromUtf8(const std::string& text)
 {
@@ -15,6 +17,16 @@ static QString FromUtf8(const std::string& text)
 void QtUserInterface::ShowError(const std::string& text)
 {
     MessageBoxes::Show(MessageBoxes::Kind::Error, FromUtf8(text));
+}
+
+std::optional<std::string> QtUserInterface::OfferWinePrefixChoice(const std::string& text)
+{
+    if (!MessageBoxes::ShowErrorWithOffer(FromUtf8(text), QStringLiteral("プレフィックスを選ぶ(&P)...")))
+        return std::nullopt;
+    PrefixChooser chooser;
+    if (chooser.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return chooser.ChosenFolder;
 }
 
 bool QtUserInterface::Confirm(const std::string& text)
@@ -56,4 +68,10 @@ void QtUserInterface::SlotsChanged()
 {
     if (slotsChanged_)
         slotsChanged_();
+}
+
+// The token that the desktop gave this start lets the running copy's window take the focus.
+bool QtUserInterface::CallRunningCopy(const std::string& address)
+{
+    return AskRunningCopyToShow(address, qgetenv("XDG_ACTIVATION_TOKEN"));
 }

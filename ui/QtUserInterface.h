@@ -10,6 +10,7 @@ public:
     void SetSlotsChangedHandler(std::function<void()> handler) { slotsChanged_ = std::move(handler); }
 
     void ShowError(const std::string& text) override;
+    std::optional<std::string> OfferWinePrefixChoice(const std::string& text) override;
     bool Confirm(const std::string& text) override;
     bool ConfirmDefaultNo(const std::string& text) override;
     void ShowInformation(const std::string& text) override;
@@ -22,6 +23,7 @@ public:
     void RequestEnd() { endRequested_ = true; }
 
     void SlotsChanged() override;
+    bool CallRunningCopy(const std::string& address) override;
 
 private:
     std::function<void()> slotsChanged_;

@@ -74,4 +74,10 @@ InstanceLock::State InstanceLock::Take()
     return folder;
 }
 
+std::string InstanceLock::CallAddress() const
+{
+    const std::string runtime = RuntimeFolder();
+    return runtime.empty() ? "" : runtime + "/quilpik.socket";
+}
+
 }  // namespace platform

@@ -98,4 +98,9 @@ InstanceLock::State InstanceLock::Take()
     return State::Held;
 }
 
+std::string InstanceLock::CallAddress() const
+{
+    return {};
+}
+
 }  // namespace platform

@@ -205,7 +205,7 @@ KeyHolder PrefixHoldingKey(const std::vector<WinePrefix>& prefixes, const std::v
     return holder;
 }
 
-PrefixChoice ChooseWinePrefix(const std::string& subkey)
+PrefixChoice ChooseWinePrefix(const std::string& subkey, const std::string& remembered)
 {
     PrefixChoice choice;
     if (const auto variable = Variable("WINEPREFIX")) {
@@ -217,12 +217,30 @@ PrefixChoice ChooseWinePrefix(const std::string& subkey)
         choice.search.prefixesRead = RegistryWriteTime(choice.prefix.folder) ? 1 : 0;
         return choice;
     }
+    // The user's own choice comes before the search: it is the prefix they named, also
+    // where another one holds the game too and was used later.
+    int rememberedRead = 0;
+    if (!remembered.empty()) {
+        const KeyHolder held = PrefixHoldingKey({DescribePrefix(remembered)}, RegistryKeysFor(subkey));
+        if (held.prefix) {
+            choice.prefix = *held.prefix;
+            choice.search.prefixesRead = held.filesRead;
+            return choice;
+        }
+        choice.search.rememberedWithoutKey = WithoutSlash(remembered);
+        rememberedRead = held.filesRead;
+    }
     const std::string home = HomeFolder();
     const KeyHolder holder = PrefixHoldingKey(UserWinePrefixes(home), RegistryKeysFor(subkey));
     choice.prefix = holder.prefix.value_or(DotWine(home));
     choice.search.kinds = KindsLookedIn;
-    choice.search.prefixesRead = holder.filesRead;
+    choice.search.prefixesRead = rememberedRead + holder.filesRead;
     return choice;
+}
+
+bool GameRunsInAWinePrefix()
+{
+    return true;
 }
 
 }  // namespace platform

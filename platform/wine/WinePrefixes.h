@@ -17,16 +17,6 @@ namespace platform {
 // Reads the managers' small records, never a registry file.
 [[nodiscard]] std::vector<WinePrefix> UserWinePrefixes(const std::string& home);
 
-// Any prefix folder, such as $WINEPREFIX or a launcher's STEAM_COMPAT_DATA_PATH + "/pfx",
-// described as the user's prefixes are: a Steam library's compatdata/<id>/pfx, a Heroic
-// Proton prefix, or a pfx folder whose parent holds Proton's version or config_info file is a
-// Proton prefix, with the Proton and Steam root it runs with (the root whose library holds
-// it, else the first of the user's roots; none for Heroic's). A compatdata folder given
-// itself, without a system.reg but with pfx/system.reg, stands for its pfx. Any other
-// folder is a prefix of the user's own, without a manager. Reads the launchers' records
-// under $HOME, never a registry file.
-[[nodiscard]] WinePrefix DescribePrefix(const std::string& folder);
-
 // Of the prefixes, the one whose system.reg holds one of the keys (paths relative to the
 // file's root). Several holding one: the one whose system.reg was written last, the earlier
 // in the list on a tie. The files are read newest first and reading stops at the first that

@@ -13,7 +13,7 @@ std::vector<std::string> ScriptedWindows::Messages() const
 {
     std::vector<std::string> boxes;
     for (const std::string& line : log) {
-        for (const char* kind : {"error: ", "confirm: ", "confirm, no by default: ", "information: ", "plain: "}) {
+        for (const char* kind : {"error: ", "error, offering a prefix: ", "confirm: ", "confirm, no by default: ", "information: ", "plain: "}) {
             if (line.starts_with(kind))
                 boxes.push_back(line);
         }
@@ -22,6 +22,18 @@ std::vector<std::string> ScriptedWindows::Messages() const
 }
 
 void ScriptedWindows::ShowError(const std::string& text) { log.push_back("error: " + text); }
+
+std::optional<std::string> ScriptedWindows::OfferWinePrefixChoice(const std::string& text)
+{
+    log.push_back("error, offering a prefix: " + text);
+    if (chosenPrefixes.empty()) {
+        ADD_FAILURE() << "unexpected offer of a prefix: " << text;
+        return std::nullopt;
+    }
+    std::optional<std::string> chosen = chosenPrefixes.front();
+    chosenPrefixes.pop_front();
+    return chosen;
+}
 
 bool ScriptedWindows::Confirm(const std::string& text)
 {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,16 @@
 // Stands in for the windows: records every request as a line of text and answers the
 // confirmation boxes from a script. Lines: "error: …", "confirm: …", "information: …",
 // "confirm, no by default: …", "plain: …", "progress show", "progress N", "progress hide", "cursor wait",
-// "cursor restore", "dispatch", "pause N", "wait", "wait awhile", "slots changed".
+// "cursor restore", "dispatch", "pause N", "wait", "wait awhile", "slots changed",
+// "error, offering a prefix: …".
 class ScriptedWindows : public UserInterface, public WorkObserver {
 public:
     // Answers for the coming confirmation boxes, in order. A box without an answer left
     // fails the test and counts as No.
     std::deque<bool> answers;
+    // The Wine prefixes chosen in the coming boxes that offer the choice, in order (nothing:
+    // the user ends there). A box without one left fails the test and ends.
+    std::deque<std::optional<std::string>> chosenPrefixes;
     // Runs while the game runs, before the wait for its end.
     std::function<void()> whileGameRuns;
     // Runs at every dispatch of pending messages.
@@ -35,6 +40,7 @@ public:
     void Clear() { log.clear(); }
 
     void ShowError(const std::string& text) override;
+    std::optional<std::string> OfferWinePrefixChoice(const std::string& text) override;
     bool Confirm(const std::string& text) override;
     bool ConfirmDefaultNo(const std::string& text) override;
     void ShowInformation(const std::string& text) override;

@@ -229,7 +229,7 @@ TEST_F(SlotHistoryTest, AnImportIsUndoneSlotBySlot)
 {
     PutSlot(3, "three", At(2024, 1, 3, 8, 0));
     WriteFile(SettingsPath(), "[P2]\r\nName=Quil\r\nComment=at the well\r\n[P3]\r\nName=Three\r\n"
-                              "[P4]\r\nName=Four\r\n[QuilPik]\r\nHistoryVersions=5\r\n");
+                              "[P4]\r\nName=Four\r\n[QuilPik]\r\nHistoryVersions=5\r\nWinePrefix=/home/mai/.wine\r\n");
     keeper.Reload();
     windows.answers = {true};
     keeper.Sets().Import(SetWith({{2, "set two"}, {4, "set four"}}, "[P2]\r\nName=Theirs\r\n"));
@@ -237,6 +237,7 @@ TEST_F(SlotHistoryTest, AnImportIsUndoneSlotBySlot)
     EXPECT_FALSE(keeper.Slots()[3].Occupied());
     // The user's own section outlives the set's settings file.
     EXPECT_NE(ReadFile(SettingsPath()).find("[QuilPik]\r\nHistoryVersions=5\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(SettingsPath()).find("WinePrefix=/home/mai/.wine\r\n"), std::string::npos);
 
     for (const int slot : {2, 3, 4}) {
         SCOPED_TRACE(slot);

@@ -217,6 +217,111 @@ TEST_F(StartupTest, AGameFolderThatIsASlotFolderIsRefused)
     }
 }
 
+// Where the game is in none of the places looked in, the box offers to choose its Wine
+// prefix. One that holds the game is remembered in the settings file's own section and found
+// from then on, by the entry checks and the run alike; $WINEPREFIX still comes first.
+class ChosenPrefixTest : public StartupTest {
+protected:
+    ChosenPrefixTest()
+    {
+        variables.Set("WINEPREFIX", std::nullopt);
+        variables.Set("HOME", temp / "home");
+        fs::create_directories(FsPath(temp / "home"));
+    }
+
+    EntryCheck Check(bool forALauncher = false)
+    {
+        platform::InstanceLock lock(appDir);
+        return CheckEntry(windows, lock, {SettingsPath(), forALauncher});
+    }
+
+    static constexpr const char* Offer =
+        "\n\nゲームをインストールしたWineプレフィックスのフォルダを選ぶと、次からはそこで探します。";
+};
+
+TEST_F(ChosenPrefixTest, APrefixChosenThatHoldsTheGameIsRememberedAndFoundFromThenOn)
+{
+    windows.chosenPrefixes = {prefix + "/"};
+    EXPECT_EQ(Check(), EntryCheck::Passed);
+    ASSERT_EQ(windows.Messages().size(), 1u);
+    EXPECT_TRUE(windows.Messages()[0].starts_with(
+        "error, offering a prefix: Vardo Quilがインストールされていません。\n探した場所: ~/.wine、Lutris"))
+        << windows.Messages()[0];
+    EXPECT_TRUE(windows.Messages()[0].ends_with(Offer)) << windows.Messages()[0];
+    EXPECT_EQ(RememberedWinePrefix(SettingsPath()), prefix + "/");
+    EXPECT_NE(ReadFile(SettingsPath()).find("[QuilPik]"), std::string::npos);
+    EXPECT_EQ(FindGamePrefix(SettingsPath()).prefix.folder, prefix);
+
+    windows.Clear();
+    EXPECT_EQ(Check(), EntryCheck::Passed);
+    EXPECT_TRUE(windows.Messages().empty());
+    ASSERT_EQ(keeper.Start(exePath), SlotKeeper::Started::Yes);
+    EXPECT_EQ(keeper.Where().winePrefix.folder, prefix);
+    EXPECT_EQ(keeper.Where().gameFolder, gameDir);
+    keeper.Stop();
+    EXPECT_EQ(RememberedWinePrefix(SettingsPath()), prefix + "/");
+
+    // $WINEPREFIX alone is looked in when it is set; it chooses, so no choice is offered.
+    variables.Set("WINEPREFIX", temp / "home/.wine");
+    windows.Clear();
+    EXPECT_EQ(Check(), EntryCheck::GameNotInstalled);
+    ASSERT_EQ(windows.Messages().size(), 1u);
+    EXPECT_TRUE(windows.Messages()[0].starts_with("error: Vardo Quilがインストールされていません。\n探した場所: 環境変数WINEPREFIX"))
+        << windows.Messages()[0];
+}
+
+// A launcher chose the prefix itself; a user who ends at the box leaves nothing behind.
+TEST_F(ChosenPrefixTest, NoChoiceForALauncherAndNothingMadeWhenTheUserEnds)
+{
+    EXPECT_EQ(Check(true), EntryCheck::GameNotInstalled);
+    ASSERT_EQ(windows.Messages().size(), 1u);
+    EXPECT_TRUE(windows.Messages()[0].starts_with("error: Vardo Quilがインストールされていません。")) << windows.Messages()[0];
+
+    windows.Clear();
+    windows.chosenPrefixes = {std::nullopt};
+    EXPECT_EQ(Check(), EntryCheck::GameNotInstalled);
+    EXPECT_EQ(windows.Messages().size(), 1u);
+    EXPECT_FALSE(fs::exists(FsPath(appDir)));
+}
+
+// A remembered prefix that no longer holds the game is named where the box says where the
+// game was looked for, and the choice is offered again.
+TEST_F(ChosenPrefixTest, ARememberedPrefixThatLostTheGameIsNamed)
+{
+    fs::create_directories(FsPath(appDir));
+    WriteFile(SettingsPath(), "[QuilPik]\r\nWinePrefix=" + (temp / "gone") + "\r\n");
+    windows.chosenPrefixes = {std::nullopt};
+    EXPECT_EQ(Check(), EntryCheck::GameNotInstalled);
+    ASSERT_EQ(windows.Messages().size(), 1u);
+    EXPECT_TRUE(windows.Messages()[0].starts_with("error, offering a prefix: Vardo Quilがインストールされていません。\n"
+                                                  "選んであったWineプレフィックス（" + (temp / "gone") +
+                                                  "）にはありません。\n探した場所: ~/.wine"))
+        << windows.Messages()[0];
+}
+
+// A folder without the game, or one whose name the settings file cannot hold, is not
+// remembered; the user is told why, and the program does not start.
+TEST_F(ChosenPrefixTest, APrefixThatCannotServeIsNotRemembered)
+{
+    fs::create_directories(FsPath(temp / "empty"));
+    fs::rename(FsPath(prefix), FsPath(temp / "préfixe"));
+    struct Case {
+        std::string chosen;
+        std::string told;
+    };
+    const Case cases[] = {
+        {temp / "empty", "error: Vardo Quilがインストールされていません。"},
+        {temp / "préfixe", "error: 選んだWineプレフィックスをQUILPIK.INIに書き込めませんでした。"},
+    };
+    for (const Case& c : cases) {
+        windows.Clear();
+        windows.chosenPrefixes = {c.chosen};
+        EXPECT_EQ(Check(), EntryCheck::GameNotInstalled) << c.chosen;
+        ASSERT_EQ(windows.Messages().size(), 2u) << c.chosen;
+        EXPECT_TRUE(windows.Messages()[1].starts_with(c.told)) << windows.Messages()[1];
+        EXPECT_EQ(RememberedWinePrefix(SettingsPath()), "") << c.chosen;
+    }
+}
 #endif  // _WIN32
 
 TEST_F(StartupTest, CreationMakesTheSlotFoldersAndKeepsWhatIsThere)

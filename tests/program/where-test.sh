@@ -9,6 +9,10 @@ quilpik=$1
 make_prefix=$2
 game=$3
 . "$(dirname "$0")/../support/checks.sh"
+# A copy in a folder of its own, whose settings file (which may remember a prefix) is the test's.
+mkdir -p "$work/app"
+cp "$quilpik" "$work/app/QUILPIK"
+quilpik=$work/app/QUILPIK
 # where HOME [WINEPREFIX]: runs the switch with nothing else of the caller's environment
 # that could point to a prefix or a display; its output in $work/out and $work/err.
 where() {
@@ -81,6 +85,29 @@ expect "\$WINEPREFIX without the game" 1 "" "Vardo Quilがインストールさ�
 探した場所: 環境変数WINEPREFIXのプレフィックス（$empty_home）
 読み込んだWineプレフィックス: 0個
 WINEPREFIXを設定しなければ、各ランチャーのプレフィックスからも探します。"
+
+# A prefix that the user chose once, remembered in the settings file: looked in after
+# $WINEPREFIX and before the search, and named when it no longer holds the game.
+printf '[QuilPik]\r\nWinePrefix=%s\r\n' "$chosen" >"$work/app/QUILPIK.INI"
+where "$home"
+status=$?
+expect "the remembered prefix" 0 "Wineプレフィックス: $chosen
+ゲームのフォルダ: $chosen/dosdevices/c:/Program Files/Vardo Quil/" ""
+where "$home" "$empty_home"
+status=$?
+expect "\$WINEPREFIX before the remembered prefix" 1 "" "Vardo Quilがインストールされていません。
+探した場所: 環境変数WINEPREFIXのプレフィックス（$empty_home）
+読み込んだWineプレフィックス: 0個
+WINEPREFIXを設定しなければ、各ランチャーのプレフィックスからも探します。"
+printf '[QuilPik]\r\nWinePrefix=%s\r\n' "$empty_home" >"$work/app/QUILPIK.INI"
+where "$empty_home"
+status=$?
+expect "a remembered prefix without the game" 1 "" "Vardo Quilがインストールされていません。
+選んであったWineプレフィックス（$empty_home）にはありません。
+$looked_in
+読み込んだWineプレフィックス: 0個
+$chooses"
+rm "$work/app/QUILPIK.INI"
 
 # The game's key without its folder value names the game but does not install it.
 sed -i '/FilePathToHDD/d' "$chosen/system.reg"

@@ -35,6 +35,8 @@
 #include "ui/ExportChooser.h"
 #include "ui/NewFolderDialog.h"
 #include "ui/ImportChooser.h"
+#include "ui/PrefixChooser.h"
+#include "ui/QtUserInterface.h"
 
 namespace {
 
@@ -772,6 +774,68 @@ private slots:
     }
 
     // Every text is whole inside its control, every control inside the window, none on another.
+#ifndef _WIN32
+    // Where the game is not found, the error box offers the prefix's chooser, its offer the
+    // default button: the chooser opens on the home folder (where ~/.wine is) and takes only
+    // a prefix that holds the game; Esc in the box is 中止 and chooses nothing.
+    void theGameNotFoundOffersAChooserOfItsPrefix_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("the offer taken") << true;
+        QTest::newRow("Esc") << false;
+    }
+
+    void theGameNotFoundOffersAChooserOfItsPrefix()
+    {
+        QFETCH(bool, taken);
+        QString boxText;
+        QStringList buttons;
+        QString defaultButton;
+        ModalAnswers<QMessageBox> box(
+            [&](QMessageBox& shown) {
+                boxText = BoxText(shown);
+                for (QAbstractButton* button : shown.buttons())
+                    buttons << button->text();
+                buttons.sort();
+                defaultButton = shown.defaultButton() ? shown.defaultButton()->text() : QString();
+                if (taken)
+                    shown.defaultButton()->click();
+                else
+                    QTest::keyClick(&shown, Qt::Key_Escape);
+            },
+            Showings::NextOnly);
+        QString openedOn;
+        QList<bool> okFor;  // home, a folder without a prefix, the prefix
+        ModalAnswers<PrefixChooser> chooser(
+            [&](PrefixChooser& shown) {
+                auto* ok = Child<QPushButton>(shown, "Button1");
+                auto* tree = Child<FolderTree>(shown, "FTVEx1");
+                openedOn = Q(shown.ChosenFolder);
+                okFor << ok->isEnabled();
+                tree->SelectFolder(Path("elsewhere"));
+                okFor << ok->isEnabled();
+                CheckLayoutRules(shown);
+                tree->SelectFolder(Path("prefix"));
+                okFor << ok->isEnabled();
+                ok->click();
+            },
+            Showings::NextOnly);
+        QtUserInterface ui;
+        const std::optional<std::string> chosen = ui.OfferWinePrefixChoice("Vardo Quilがインストールされていません。");
+        QCOMPARE(boxText, QStringLiteral("Vardo Quilがインストールされていません。"));
+        QCOMPARE(buttons, (QStringList{QStringLiteral("プレフィックスを選ぶ(&P)..."), QStringLiteral("中止(&A)")}));
+        QCOMPARE(defaultButton, QStringLiteral("プレフィックスを選ぶ(&P)..."));
+        if (!taken) {
+            QCOMPARE(chooser.Answered(), 0);
+            QCOMPARE(chosen, std::nullopt);
+            return;
+        }
+        QCOMPARE(openedOn, Q(Path("home")));
+        QCOMPARE(okFor, (QList<bool>{false, false, true}));
+        QCOMPARE(chosen, std::optional<std::string>(Path("prefix")));
+    }
+#endif
+
     void TextsFitAndNothingOverlaps()
     {
         for (const QDialog* form : {static_cast<QDialog*>(exportChooser_), static_cast<QDialog*>(newFolderDialog_),

@@ -56,7 +56,9 @@ public:
             ended_ = true;
         return !ended_;
     }
-    bool EndedCleanly() const { return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
+    bool EndedCleanly() const { return EndedWith(0); }
+    bool EndedWith(int code) const { return ended_ && WIFEXITED(status_) && WEXITSTATUS(status_) == code; }
+    pid_t Pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
@@ -124,6 +126,38 @@ TEST_F(EntryTest, AGameThatIsNotInstalledStopsTheProgramWithAMessage)
     EXPECT_TRUE(WindowAppears("エラー"));
     EXPECT_FALSE(platform::TopLevelWindowExists(MainWindowTitle));
     EXPECT_FALSE(platform::FolderExists(temp / "app/1"));
+}
+
+// A game that is not found ends the program with 1, whether its box offered to choose the
+// prefix (no $WINEPREFIX; Esc there is 中止) or, $WINEPREFIX choosing, did not (Enter on its
+// one button); nothing is made.
+TEST_F(EntryTest, AGameThatIsNotFoundEndsTheProgramWithOne)
+{
+    struct Case {
+        const char* what;
+        bool variableSet;
+        const char* key;
+    };
+    const Case cases[] = {{"the box that offers a prefix", false, "Escape"}, {"the plain box", true, "Return"}};
+    WriteFile(prefix + "/system.reg", "WINE REGISTRY Version 2\n\n#arch=win64\n");
+    fs::create_directories(FsPath(temp / "home"));
+    const std::string exe = InstallProgram("app");
+    for (const Case& c : cases) {
+        auto environment = Environment();
+        environment.push_back({"HOME", temp / "home"});
+        if (!c.variableSet)
+            std::erase_if(environment, [](const auto& variable) { return variable.first == "WINEPREFIX"; });
+        Program quilpik(exe, environment);
+        ASSERT_TRUE(WindowAppears("エラー")) << c.what;
+        ASSERT_EQ(std::system(("xdotool search --sync --onlyvisible --pid " + std::to_string(quilpik.Pid()) +
+                               " --name '^エラー$' windowfocus --sync >/dev/null && xdotool key " + c.key)
+                                  .c_str()),
+                  0);
+        Within(15s, [&] { return !quilpik.Running(); }, 20ms);
+        EXPECT_TRUE(quilpik.EndedWith(1)) << c.what;
+        EXPECT_FALSE(platform::FolderExists(temp / "app/1")) << c.what;
+        EXPECT_FALSE(platform::FileExists(temp / "app/QUILPIK.INI")) << c.what;
+    }
 }
 
 TEST_F(EntryTest, ASecondCopyEndsSilentlyAndLeavesTheFirstRunning)

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextDocument>
 #include <QWidget>
 
 // The controls that the window itself lays out: those it shows, without other windows (its
@@ -33,6 +34,17 @@ inline QString ShownText(QString text)
     return text.replace(mark, QStringLiteral("\\1"));
 }
 
+// A label's text as it shows: rich text without its markup.
+inline QString LabelText(const QLabel& label)
+{
+    if (label.textFormat() == Qt::PlainText ||
+        (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(label.text())))
+        return label.text();
+    QTextDocument document;
+    document.setHtml(label.text());
+    return document.toPlainText();
+}
+
 // The rules of every window's layout: each control lies inside its parent and on no other
 // control beside it, each label's and button's text is whole where it stands, and a control
 // that holds a line of text is at least a line high.
@@ -52,7 +64,7 @@ inline void CheckLayoutRules(const QWidget& window)
         const QFontMetrics metrics = control->fontMetrics();
         if (auto* label = qobject_cast<QLabel*>(control); label && !label->text().isEmpty()) {
             const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-            const QRect needed = metrics.boundingRect(label->contentsRect(), flags, label->text());
+            const QRect needed = metrics.boundingRect(label->contentsRect(), flags, LabelText(*label));
             QVERIFY2(label->contentsRect().contains(needed),
                      qPrintable(name + " needs " + QString::number(needed.width()) + "x" +
                                 QString::number(needed.height())));

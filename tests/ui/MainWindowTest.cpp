@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QHeaderView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -42,6 +43,7 @@
 #include "ui/FittedSaveTime.h"
 #include "ui/FolderTree.h"
 #include "ui/HistoryWindow.h"
+#include "ui/HowToWindow.h"
 #include "ui/MessageBoxes.h"
 #include "BoxText.h"
 #include "Child.h"
@@ -634,6 +636,57 @@ private slots:
             QCOMPARE(showings[1].chosenBefore, Q(chosen));
             QVERIFY(showings[1].choiceShown);
         }
+    }
+
+    // The Help menu's how-to, beside the About box's item, opened with F1 wherever the focus
+    // is in the main window: one page from the program's resources, read-only, that Esc
+    // closes; the window is made for each opening and gone after it.
+    void howToOpensWithF1OrFromTheHelpMenu_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("F1 in the grid") << "grid";
+        QTest::newRow("F1 on the start button") << "button";
+        QTest::newRow("the Help menu's item") << "menu";
+    }
+
+    void howToOpensWithF1OrFromTheHelpMenu()
+    {
+        QFETCH(QString, way);
+        QVERIFY(Open());
+        auto* howTo = form_->findChild<QAction*>(QStringLiteral("HowTo"));
+        QVERIFY(howTo);
+        QCOMPARE(howTo->text(), QStringLiteral("使い方(&U)..."));
+        QCOMPARE(howTo->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(form_->findChild<QMenu*>(QStringLiteral("Help1"))->actions(),
+                 (QList<QAction*>{howTo, form_->findChild<QAction*>(QStringLiteral("About1"))}));
+
+        QString title;
+        QString page;
+        bool readOnly = false;
+        bool modal = false;
+        ModalAnswers<HowToWindow> answers([&](HowToWindow& window) {
+            title = window.windowTitle();
+            modal = window.isModal();
+            const auto* browser = Child<QTextBrowser>(window, "HowToPage");
+            page = browser->toPlainText();
+            readOnly = browser->isReadOnly() && !browser->openExternalLinks() && !browser->openLinks();
+            CheckLayoutRules(window);
+            QTest::keyClick(&window, Qt::Key_Escape);
+        });
+        if (way == "menu") {
+            howTo->trigger();
+        } else {
+            if (way == "button")
+                form_->findChild<QPushButton*>(widget_names::StartButton)->setFocus();
+            KeyToFocus(Qt::Key_F1);
+        }
+        QCOMPARE(answers.Answered(), 1);
+        QCOMPARE(title, QStringLiteral("使い方"));
+        QVERIFY(modal);
+        QVERIFY(readOnly);
+        QVERIFY2(page.contains(QStringLiteral("「Quilの世界に入る」を押します")), qPrintable(page));
+        QVERIFY(page.contains(QStringLiteral("Ctrl+H")));
+        QTRY_COMPARE(OtherWindows(*form_), QStringList());
     }
 
     void gridShape()

@@ -1,6 +1,8 @@
 #include <memory>
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QImageReader>
@@ -26,6 +28,15 @@
 #include "ui/ProgressWindow.h"
 
 namespace {
+
+// Takes what the windows ask the desktop to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+};
 
 // The 16 colours of Windows' standard VGA palette.
 const QSet<QRgb> kVgaColours = {
@@ -122,12 +133,13 @@ private slots:
     {
         AboutBox& form = *aboutBox_;
         QCOMPARE(form.windowTitle(), QStringLiteral("バージョン情報"));
-        QCOMPARE(form.size(), QSize(292, 214));
+        // One line taller than its first 292 x 214, for the folder of the slots.
+        QCOMPARE(form.size(), QSize(292, 230));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QVERIFY(IsCentredOnScreen(form));
         QVERIFY(!form.windowIcon().isNull());
 
-        QCOMPARE(Child<QFrame>(form, "Panel1")->geometry(), QRect(6, 8, 281, 161));
+        QCOMPARE(Child<QFrame>(form, "Panel1")->geometry(), QRect(6, 8, 281, 177));
         QCOMPARE(Child<QFrame>(form, "Panel1")->frameShape(), QFrame::Box);  // dark outer line, light inner line
         QCOMPARE(Child<QFrame>(form, "Panel1")->frameShadow(), QFrame::Sunken);
 
@@ -152,7 +164,7 @@ private slots:
             QCOMPARE(label->parentWidget(), Child<QFrame>(form, "Panel1"));
 
         QCOMPARE(Child<QPushButton>(form, "OKButton")->text(), QStringLiteral("OK"));
-        QCOMPARE(Child<QPushButton>(form, "OKButton")->geometry(), QRect(111, 180, 75, 25));
+        QCOMPARE(Child<QPushButton>(form, "OKButton")->geometry(), QRect(111, 196, 75, 25));
         QVERIFY(Child<QPushButton>(form, "OKButton")->isDefault());
     }
 
@@ -209,6 +221,49 @@ private slots:
         QCOMPARE(Child<QLabel>(form, "WinePrefix")->text(), shown);
         QCOMPARE(Child<QLabel>(form, "WinePrefix")->toolTip(), prefix);
         CheckLayoutRules(form);
+        form.hide();
+    }
+
+    // The folder of the slots and the settings file, shown whole as text whatever its name,
+    // and a link that opens that folder (the desktop's opener, Qt's for file: addresses, is
+    // taken by the test).
+    void AboutBoxShowsTheDataFolderAndOpensIt_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << "/home/mai/QuilPik/" << "セーブファイルの場所: /home/mai/QuilPik";
+        QTest::newRow("long, cut from the left")
+            << "/home/mai/.var/app/com.example.SomeLauncher/data/quilpik/" << "セーブファイルの場所: /.../data/quilpik";
+        QTest::newRow("a name that looks like markup") << "/home/a&b <i>c</i>/" << "セーブファイルの場所: /home/a&b <i>c</i>";
+    }
+
+    void AboutBoxShowsTheDataFolderAndOpensIt()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, shown);
+#ifdef _WIN32
+        folder = "C:" + folder;
+        shown.replace(": /", ": C:/");
+        if (folder.contains('<'))
+            QSKIP("Windows allows no such name");
+        shown.replace('/', '\\');
+#endif
+        places_.dataFolder = folder.toStdString();
+        AboutBox& form = *aboutBox_;
+        form.show();
+        QLabel& label = *Child<QLabel>(form, "DataFolder");
+        QVERIFY(label.isVisible());
+        QCOMPARE(label.parentWidget(), Child<QFrame>(form, "Panel1"));
+        QCOMPARE(LabelText(label), shown);
+        QVERIFY(label.toolTip().startsWith(QDir::toNativeSeparators(folder.chopped(1)) + '\n'));
+        CheckLayoutRules(form);
+
+        OpenedUrls opened;
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "Open");
+        const int captionWidth = label.fontMetrics().horizontalAdvance(QStringLiteral("セーブファイルの場所: "));
+        QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(captionWidth + 8, label.height() / 2));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QCOMPARE(opened.urls, QList<QUrl>{QUrl::fromLocalFile(folder)});
         form.hide();
     }
 

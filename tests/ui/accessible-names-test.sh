@@ -1,6 +1,7 @@
 #!/bin/sh
 # The windows as a screen reader finds them, read through AT-SPI by SCRIPT (accessible_names.py,
-# or screen_reader.py, which hears them through Orca) on a virtual screen of the test's own
+# or screen_reader.py, which hears them through Orca; desktop_notice.py drives them so and
+# listens on the same session bus for the desktop's notices) on a virtual screen of the test's own
 # (where no other test's program is taken for a running copy), with the program in a folder
 # of its own beside a Wine prefix with the stand-in game. ARGS go on to SCRIPT.
 #

@@ -309,6 +309,42 @@ TEST_F(UserPrefixes, WinePrefixSetIsTheOnlyPrefixLookedAt)
     EXPECT_EQ(choice.search.prefixesRead, 1);
 }
 
+// A prefix that the user chose once comes after $WINEPREFIX and before the search: taken when
+// it holds the game, even where a prefix written later holds it too; passed over, and named as
+// looked in, when it no longer does.
+TEST_F(UserPrefixes, TheRememberedPrefixComesAfterTheVariableAndBeforeTheSearch)
+{
+    struct Case {
+        const char* what;
+        bool rememberedHoldsGame;
+        bool variableSet;
+        std::string chosen;  // below temp
+        std::string rememberedWithoutKey;
+        int prefixesRead;
+    };
+    const std::vector<Case> cases = {
+        {"it holds the game", true, false, "/chosen", "", 1},
+        {"it lacks the game", false, false, "/home/Games/Quil", "/chosen", 2},
+        {"$WINEPREFIX is set", true, true, "/variable", "", 1},
+    };
+    for (const Case& c : cases) {
+        TempFolder place;
+        const std::string root = place.Path();
+        ScopedVariable caseHome("HOME", root + "/home");
+        MakePrefix(root + "/home/Games/Quil", RegistryWithGame, 1800000000);
+        MakePrefix(root + "/chosen", c.rememberedHoldsGame ? RegistryWithGame : RegistryWithoutGame);
+        MakePrefix(root + "/variable", RegistryWithoutGame);
+        std::optional<ScopedVariable> variable;
+        if (c.variableSet)
+            variable.emplace("WINEPREFIX", root + "/variable");
+        const platform::PrefixChoice choice = platform::ChooseWinePrefix("SOFTWARE\\vardo quil", root + "/chosen/");
+        EXPECT_EQ(choice.prefix.folder, root + c.chosen) << c.what;
+        EXPECT_EQ(choice.search.rememberedWithoutKey, c.rememberedWithoutKey.empty() ? "" : root + c.rememberedWithoutKey)
+            << c.what;
+        EXPECT_EQ(choice.search.prefixesRead, c.prefixesRead) << c.what;
+    }
+}
+
 TEST_F(UserPrefixes, EachFolderIsListedOnceInTheManagersOrder)
 {
     MakePrefix(home + "/.wine", RegistryWithoutGame);
