@@ -342,3 +342,187 @@ std::vector<KeeperPlace> KeeperPlaces()
 
 INSTANTIATE_TEST_SUITE_P(Places, SyncOccasionsTest, ::testing::ValuesIn(KeeperPlaces()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A place that cannot be reached shows one error box with its reason and changes nothing;
+// the next occasion tries again, and gets through once the place is back.
+TEST_F(SyncRunTest, AFailureIsToldOnceAndTheNextOccasionTriesAgain)
+{
+    struct Case {
+        const char* what;
+        // Makes the place, broken, and returns SyncTo; mend brings it back.
+        std::function<std::string(SyncRunTest&, std::function<void()>& mend)> broken;
+    };
+    const std::vector<Case> cases = {
+        {"a folder that is not there (a stick unplugged)",
+         [](SyncRunTest& t, std::function<void()>& mend) {
+             const std::string stick = t.temp / "stick";
+             mend = [stick] { fs::create_directories(FsPath(stick)); };
+             return stick;
+         }},
+#ifndef _WIN32
+        {"rclone missing from the PATH",
+         [](SyncRunTest& t, std::function<void()>& mend) {
+             if (!SharedServer().server->Running())
+                 return std::string();
+             const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+             t.variables.Set("RCLONE_CONFIG", SharedServer().server->Config());
+             t.variables.Set("PATH", t.temp / "no-programs");
+             mend = [&t, path] { t.variables.Set("PATH", path); };
+             return std::string("dav:missing-rclone");
+         }},
+        {"the server stopped",
+         [](SyncRunTest& t, std::function<void()>& mend) {
+             auto served = std::make_shared<Served>();
+             if (!served->server->Running())
+                 return std::string();
+             t.variables.Set("RCLONE_CONFIG", served->server->Config());
+             served->server->Stop();
+             mend = [served] { ASSERT_TRUE(served->server->Start()); };
+             return std::string("dav:stopped");
+         }},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedVariables caseVariables;
+        std::function<void()> mend;
+        const std::string syncTo = c.broken(*this, mend);
+        if (syncTo.empty()) {
+            std::cout << "left out: " << c.what << " (rclone's WebDAV server did not start)\n";
+            continue;
+        }
+        place = syncTo;
+        auto desk = Machine(std::string("Desk-") + std::to_string(&c - cases.data()));
+        for (const auto& [n, save] : {std::pair{1, "one"}, std::pair{2, "two"}}) {
+            WriteFile(desk->SlotFile(n), save);
+            SetLastWriteTime(desk->SlotFile(n), At(2024, 1, 1, 10, n));
+        }
+        desk->Start();
+        const auto boxes = Boxes(desk->windows);
+        ASSERT_EQ(boxes.size(), 1u);
+        const std::string head = "error: " + std::string(messages::SyncFailed) + "\n";
+        EXPECT_TRUE(boxes[0].starts_with(head)) << boxes[0];
+        const std::string reason = boxes[0].substr(std::min(head.size(), boxes[0].size()));
+        EXPECT_FALSE(reason.empty());
+        EXPECT_TRUE(std::any_of(reason.begin(), reason.end(), [](char b) { return static_cast<unsigned char>(b) >= 0x80; }))
+            << "a Japanese reason: " << reason;
+        EXPECT_FALSE(desk->keeper.Sync().LastSynced());
+
+        // A place that stays down is not told again at each command; the slots are as the
+        // commands left them.
+        desk->windows.Clear();
+        EXPECT_EQ(desk->keeper.Commands().Copy(1), CommandOutcome::Done);
+        EXPECT_EQ(desk->keeper.Commands().Paste(3), CommandOutcome::Done);
+        EXPECT_EQ(Boxes(desk->windows), std::vector<std::string>());
+        EXPECT_EQ(Saves(desk->appDir),
+                  (std::vector<std::string>{"one", "two", "one", "(none)", "(none)", "(none)", "(none)", "(none)"}));
+        EXPECT_TRUE(desk->History(1).empty());
+
+        mend();
+        desk->windows.answers = {true};
+        EXPECT_EQ(desk->keeper.Commands().Delete(2), CommandOutcome::Done);
+        EXPECT_EQ(Boxes(desk->windows), std::vector<std::string>{"confirm: セーブファイル 2番を消しますか？"});
+        EXPECT_TRUE(desk->keeper.Sync().LastSynced());
+        auto deck = Machine(std::string("Deck-") + std::to_string(&c - cases.data()));
+        deck->Start();
+        EXPECT_EQ(Saves(deck->appDir), Saves(desk->appDir));
+        EXPECT_EQ(Boxes(deck->windows), std::vector<std::string>());
+    }
+}
+
+// Both machines played the same slot: each keeps its own save, the other's goes into the
+// slot's history as a protected version, and the user is told once.
+TEST_F(SyncRunTest, AConflictKeepsBothSavesAndIsToldOnce)
+{
+    Syncing(FolderKeeperPlace().make(temp / "place-root", variables, nullptr));
+    PutSlot(4, "agreed", At(2024, 1, 1, 10, 0));
+    Start();
+    auto deck = Machine("Deck");
+    deck->Start();
+    ASSERT_EQ(deck->Save(4), "agreed");
+
+    WriteFile(deck->SlotFile(4), "played on the deck");
+    SetLastWriteTime(deck->SlotFile(4), At(2024, 1, 2, 10, 0));
+    deck->keeper.Reload();
+    ASSERT_EQ(deck->keeper.Sync().Run(SyncOccasion::Asked).what, SyncOutcome::What::Synced);
+    PutSlot(4, "played on the desk", At(2024, 1, 2, 11, 0));
+    keeper.Reload();
+    windows.Clear();
+
+    const SyncOutcome outcome = keeper.Sync().Run(SyncOccasion::Asked);
+    EXPECT_EQ(outcome.what, SyncOutcome::What::Synced);
+    EXPECT_TRUE(outcome.report.keptBeside);
+    EXPECT_EQ(Save(4), "played on the desk");
+    EXPECT_EQ(Boxes(windows),
+              std::vector<std::string>{"plain: セーブファイル 4番は「Deck」でも変わっていました。こちらのセーブを残し、"
+                                       "「Deck」のセーブは履歴に入れました。"});
+    auto versions = History(4);
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(ReadFile(versions[0].file), "played on the deck");
+    EXPECT_EQ(versions[0].reason, LeaveReason::SyncConflict);
+    EXPECT_EQ(versions[0].machine, "Deck");
+    EXPECT_TRUE(versions[0].kept);
+    windows.Clear();
+    EXPECT_EQ(keeper.Sync().Run(SyncOccasion::Asked).what, SyncOutcome::What::Synced);
+    EXPECT_EQ(Boxes(windows), std::vector<std::string>());
+    EXPECT_EQ(History(4).size(), 1u);
+
+    // The other machine keeps both the same way.
+    deck->windows.Clear();
+    EXPECT_EQ(deck->keeper.Sync().Run(SyncOccasion::Asked).what, SyncOutcome::What::Synced);
+    EXPECT_EQ(deck->Save(4), "played on the deck");
+    const auto theirs = deck->History(4);
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_EQ(ReadFile(theirs[0].file), "played on the desk");
+    EXPECT_EQ(theirs[0].reason, LeaveReason::SyncConflict);
+    EXPECT_EQ(theirs[0].machine, "Desk");
+    EXPECT_TRUE(theirs[0].kept);
+    const auto told = Boxes(deck->windows);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].starts_with("plain: セーブファイル 4番は「Desk」でも")) << told[0];
+}
+
+// A machine that stopped while its game ran left its word in its record: the other machine
+// asks, with the time, and launches only on Yes.
+TEST_F(SyncRunTest, ASlotLeftInUseByAStoppedMachineIsAskedAbout)
+{
+    if (!StandInGameBuilt())
+        GTEST_SKIP() << "the stand-in game is built with Qt, which this build leaves out";
+    InstallStandInGame();
+    const std::string gameLog = temp / "game.log";
+    variables.Set("VARDO_QUIL_LOG", gameLog);
+    variables.Set("VARDO_QUIL_SCRIPT", "save=played here;quit");
+    Syncing(FolderKeeperPlace().make(temp / "place-root", variables, nullptr));
+    PutSlot(5, "five", At(2024, 1, 1, 10, 0));
+    Start();
+    {
+        auto laptop = Machine("Laptop");
+        laptop->Start();
+        laptop->keeper.Sync().Playing(5);
+    }
+    const std::string laptopsRecord = [&] {
+        for (const auto& entry : fs::recursive_directory_iterator(FsPath(temp / "place-root/place")))
+            if (entry.path().extension() == ".txt" && ReadFile(entry.path().string()).find("name 4c6170746f70") != std::string::npos)
+                return ReadFile(entry.path().string());
+        return std::string();
+    }();
+    EXPECT_NE(laptopsRecord.find("\nin-use 5 "), std::string::npos) << laptopsRecord;
+
+    windows.Clear();
+    windows.answers = {false};
+    keeper.Launches().Launch(5);
+    ASSERT_EQ(windows.Messages().size(), 1u);
+    EXPECT_TRUE(std::regex_match(windows.Messages()[0],
+                                 std::regex("confirm: セーブファイル 5番は「Laptop」で [0-9]{2}:[0-9]{2} "
+                                            "から遊ばれています。このまま始めますか？")))
+        << windows.Messages()[0];
+    EXPECT_FALSE(platform::FileExists(gameLog));
+    EXPECT_EQ(Save(5), "five");
+
+    windows.Clear();
+    windows.answers = {true};
+    keeper.Launches().Launch(5);
+    EXPECT_EQ(windows.Messages().size(), 1u);
+    EXPECT_EQ(ReadFile(gameLog), "start five\nsaved played here\nquit\n");
+    EXPECT_EQ(Save(5), "played here");
+}
