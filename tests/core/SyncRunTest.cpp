@@ -526,3 +526,128 @@ TEST_F(SyncRunTest, ASlotLeftInUseByAStoppedMachineIsAskedAbout)
     EXPECT_EQ(ReadFile(gameLog), "start five\nsaved played here\nquit\n");
     EXPECT_EQ(Save(5), "played here");
 }
+
+// Syncthing keeping the program folder itself in step leaves its conflict copies in the slot
+// folders: each becomes a protected version of that slot's history, at start-up (with a
+// place and without) and at each sync, and leaves the folder.
+TEST_F(SyncRunTest, SyncthingsConflictCopiesGoIntoTheHistory)
+{
+    struct Case {
+        const char* what;
+        bool withPlace;
+        bool atStartUp;
+    };
+    const Case cases[] = {
+        {"at start-up, without a place", false, true},
+        {"at start-up, with a place", true, true},
+        {"at a sync", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto desk = Machine(std::string("Desk-") + std::to_string(&c - cases));
+        WriteSyncSettings(desk->appDir, c.withPlace ? std::string(temp / "place-root/place") : std::string(), "Desk");
+        if (c.withPlace)
+            FolderKeeperPlace().make(temp / "place-root", variables, nullptr);
+        WriteFile(desk->SlotFile(5), "the slot's own");
+        SetLastWriteTime(desk->SlotFile(5), At(2024, 1, 1, 10, 0));
+        const std::string copy =
+            desk->appDir + "5" + platform::PathSeparator + "Vardsave.sync-conflict-20261205-101010-ABCDEFG.dat";
+        if (c.atStartUp)
+            WriteFile(copy, "the other device's");
+        desk->Start();
+        if (!c.atStartUp) {
+            EXPECT_TRUE(desk->History(5).empty());
+            WriteFile(copy, "the other device's");
+            desk->windows.Clear();
+            EXPECT_EQ(desk->keeper.Sync().Run(SyncOccasion::Asked).what, SyncOutcome::What::Synced);
+        }
+
+        EXPECT_FALSE(platform::FileExists(copy));
+        EXPECT_EQ(desk->Save(5), "the slot's own");
+        const auto versions = desk->History(5);
+        ASSERT_EQ(versions.size(), 1u);
+        EXPECT_EQ(ReadFile(versions[0].file), "the other device's");
+        EXPECT_EQ(versions[0].reason, LeaveReason::SyncConflict);
+        EXPECT_EQ(versions[0].machine, "ABCDEFG");
+        EXPECT_TRUE(versions[0].kept);
+        EXPECT_EQ(versions[0].leftAt, At(2026, 12, 5, 10, 10, 10));
+        EXPECT_EQ(Boxes(desk->windows),
+                  std::vector<std::string>{"plain: セーブファイル 5番のフォルダにあった同期の競合コピー（ABCDEFG、"
+                                           "2026/12/05 10:10）を履歴に入れました。"});
+    }
+}
+
+// A program folder copied whole, its sync folder with it, is another machine to the others:
+// it draws an identity of its own, and what each publishes comes to the other.
+TEST_F(SyncRunTest, ACopiedProgramFolderIsAnotherMachine)
+{
+    Syncing(FolderKeeperPlace().make(temp / "place-root", variables, nullptr));
+    PutSlot(1, "one", At(2024, 1, 1, 10, 0));
+    Start();
+    keeper.Stop();
+    const std::string copied = temp / "copied";
+    fs::copy(FsPath(temp / "app"), FsPath(copied), fs::copy_options::recursive);
+    ASSERT_TRUE(platform::FileExists(copied + "/sync/machine.txt"));
+    WriteSyncSettings(copied + platform::PathSeparator, place, "Copy");
+    OtherMachine copy(copied);
+    copy.Start();
+    EXPECT_NE(ReadFile(copied + "/sync/machine.txt"), ReadFile(appDir + "sync/machine.txt"));
+    std::vector<std::string> machines;
+    for (const auto& entry : fs::directory_iterator(FsPath(place + "/machines")))
+        machines.push_back(entry.path().filename().string());
+    EXPECT_EQ(machines.size(), 2u);
+
+    WriteFile(copy.SlotFile(2), "made on the copy");
+    copy.keeper.Reload();
+    ASSERT_EQ(copy.keeper.Sync().Run(SyncOccasion::Asked).what, SyncOutcome::What::Synced);
+    SlotKeeper again(windows, windows);
+    windows.Clear();
+    ASSERT_EQ(again.Start(exePath), SlotKeeper::Started::Yes);
+    EXPECT_EQ(Save(2), "made on the copy");
+    EXPECT_EQ(Save(1), "one");
+    EXPECT_EQ(Boxes(windows), std::vector<std::string>());
+}
+
+// A damaged slot is neither read nor changed, and the user is told so.
+TEST_F(SyncRunTest, ADamagedSlotIsLeftOutAndSaysSo)
+{
+    Syncing(FolderKeeperPlace().make(temp / "place-root", variables, nullptr));
+    auto deck = Machine("Deck");
+    WriteFile(deck->SlotFile(6), "six on the deck");
+    deck->Start();
+    fs::create_directories(FsPath(appDir));
+    WriteFile(appDir + "6", "a file where the slot's folder belongs");
+    Start();
+    ASSERT_EQ(keeper.Row(6).name, "（破損）");
+    EXPECT_EQ(Boxes(windows), std::vector<std::string>{"plain: " + messages::SyncSlotLeftOut(6)});
+    EXPECT_EQ(ReadFile(appDir + "6"), "a file where the slot's folder belongs");
+
+    EXPECT_EQ(deck->keeper.Sync().Run(SyncOccasion::Asked).what, SyncOutcome::What::Synced);
+    EXPECT_EQ(deck->Save(6), "six on the deck");
+    EXPECT_TRUE(deck->History(6).empty());
+}
+
+// Without a place the program runs as it always did: no sync folder, no program started.
+TEST_F(SyncRunTest, WithoutAPlaceNothingSyncs)
+{
+    WriteFile(SettingsPath(), "[QuilPik]\r\nSyncTo=\r\n");
+    const std::string started = temp / "rclone-started";
+#ifndef _WIN32
+    fs::create_directories(FsPath(temp / "programs"));
+    WriteFile(temp / "programs/rclone", "#!/bin/sh\ntouch '" + started + "'\n");
+    fs::permissions(FsPath(temp / "programs/rclone"), fs::perms::owner_all);
+    variables.Set("PATH", temp / "programs");
+#endif
+    PutSlot(1, "one", At(2024, 1, 1, 10, 0));
+    Start();
+    EXPECT_EQ(keeper.Commands().Copy(1), CommandOutcome::Done);
+    EXPECT_EQ(keeper.Commands().Paste(2), CommandOutcome::Done);
+    EXPECT_EQ(keeper.Sync().Run(SyncOccasion::SlotsChanged).what, SyncOutcome::What::NoPlace);
+    EXPECT_TRUE(keeper.Sync().MayPlay(1));
+    keeper.Stop();
+
+    EXPECT_EQ(Boxes(windows), std::vector<std::string>());
+    EXPECT_FALSE(fs::exists(FsPath(appDir + "sync")));
+    EXPECT_FALSE(platform::FileExists(started));
+    EXPECT_FALSE(keeper.Sync().LastSynced());
+}
