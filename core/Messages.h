@@ -267,6 +267,7 @@ inline constexpr const char* NoSyncPlace =
     "「ﾌｧｲﾙ」メニューの「同期先の設定」か、設定ファイルの[QuilPik]のSyncTo=で設定して下さい。";
 inline constexpr const char* NotASyncPlace =
     "同期先には、rcloneのリモートのパス（リモート名:パス）か、フォルダのフルパスを指定して下さい。";
+inline constexpr const char* PlaceInProgramFolder = "QuilPikのフォルダとその中のフォルダは同期先にできません。";
 inline constexpr const char* MachineNameTooLong = "この機械の名前が長すぎます。";
 inline constexpr const char* UnstorableSyncText = "同期先と名前には、改行とShift-JISで表せない文字は使えません。";
 inline constexpr const char* SyncWhileRunning =

@@ -287,6 +287,11 @@ CommandOutcome SyncRun::Choose(const SyncChoice& choice)
         ui_.ShowError(messages::NotASyncPlace);
         return CommandOutcome::Refused;
     }
+    // The place's files would land among the slots and their histories.
+    if (KindOfPlace(chosen.place) == PlaceKind::Folder && !MayBePlace(chosen.place)) {
+        ui_.ShowError(messages::PlaceInProgramFolder);
+        return CommandOutcome::Refused;
+    }
     if (CheckStorable(chosen.place) != TextRefusal::None || CheckStorable(chosen.machineName) != TextRefusal::None) {
         ui_.ShowError(messages::UnstorableSyncText);
         return CommandOutcome::Refused;

@@ -651,3 +651,46 @@ TEST_F(SyncRunTest, WithoutAPlaceNothingSyncs)
     EXPECT_FALSE(platform::FileExists(started));
     EXPECT_FALSE(keeper.Sync().LastSynced());
 }
+
+// The place and the machine's name go into the settings file's own section; a place that
+// is neither a remote's path nor a full path, or a folder of the program's own, is refused
+// and nothing is stored.
+TEST_F(SyncRunTest, ThePlaceChosenIsStoredUnlessRefused)
+{
+    WriteFile(SettingsPath(), "[P1]\r\nName=Quil\r\n");
+    Start();
+    const std::string stick = temp / "stick";
+    EXPECT_EQ(keeper.Sync().Choose({"  " + stick + " ", "Deck"}), CommandOutcome::Done);
+    EXPECT_EQ(keeper.Sync().Choice(), (SyncChoice{stick, "Deck"}));
+    EXPECT_EQ(keeper.Sync().MachineName(), "Deck");
+    std::string stored = ReadFile(SettingsPath());
+    EXPECT_NE(stored.find("[QuilPik]\r\nSyncTo=" + stick + "\r\nDeviceName=Deck\r\n"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("[P1]\r\nName=Quil\r\n"), std::string::npos) << stored;
+    EXPECT_EQ(Boxes(windows), std::vector<std::string>());
+
+    struct Refusal {
+        std::string place;
+        std::string told;
+    };
+    const Refusal refusals[] = {
+        {"relative/folder", std::string("error: ") + messages::NotASyncPlace},
+        {WithoutSlash(appDir), std::string("error: ") + messages::PlaceInProgramFolder},
+        {appDir + "1", std::string("error: ") + messages::PlaceInProgramFolder},
+        {appDir + "history", std::string("error: ") + messages::PlaceInProgramFolder},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.place);
+        windows.Clear();
+        EXPECT_EQ(keeper.Sync().Choose({refusal.place, "Other"}), CommandOutcome::Refused);
+        EXPECT_EQ(Boxes(windows), std::vector<std::string>{refusal.told});
+        EXPECT_EQ(ReadFile(SettingsPath()), stored);
+        EXPECT_EQ(keeper.Sync().Choice(), (SyncChoice{stick, "Deck"}));
+    }
+
+    // None: no sync, and the system's name again.
+    EXPECT_EQ(keeper.Sync().Choose({"", ""}), CommandOutcome::Done);
+    stored = ReadFile(SettingsPath());
+    EXPECT_NE(stored.find("[QuilPik]\r\nSyncTo=\r\nDeviceName=\r\n"), std::string::npos) << stored;
+    EXPECT_EQ(keeper.Sync().MachineName(), SyncRun::SystemsMachineName());
+    EXPECT_EQ(keeper.Sync().Run(SyncOccasion::Asked).what, SyncOutcome::What::NoPlace);
+}
