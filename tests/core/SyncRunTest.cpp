@@ -3,7 +3,6 @@
 // keeper syncs at its occasions, asks before a slot another machine plays, and tells the
 // user what happened.
 
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -15,7 +14,6 @@
 #include "core/SlotHistory.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "support/Within.h"
 
 #ifndef _WIN32
 #include "sync/WebDavServer.h"
@@ -384,7 +382,6 @@ TEST_F(SyncRunTest, AFailureIsToldOnceAndTheNextOccasionTriesAgain)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ScopedVariables caseVariables;
         std::function<void()> mend;
         const std::string syncTo = c.broken(*this, mend);
         if (syncTo.empty()) {
