@@ -691,3 +691,23 @@ TEST_F(SyncRunTest, ThePlaceChosenIsStoredUnlessRefused)
     EXPECT_EQ(keeper.Sync().MachineName(), SyncRun::SystemsMachineName());
     EXPECT_EQ(keeper.Sync().Run(SyncOccasion::Asked).what, SyncOutcome::What::NoPlace);
 }
+
+// The run's end syncs too: a name typed last reaches the other machine.
+TEST_F(SyncRunTest, TheEndOfTheRunSyncsWhatWasTyped)
+{
+    Syncing(FolderKeeperPlace().make(temp / "place-root", variables, nullptr));
+    PutSlot(1, "one", At(2024, 1, 1, 10, 0));
+    Start();
+    auto deck = Machine("Deck");
+    deck->Start();
+    ASSERT_EQ(deck->keeper.Row(1).name, "");
+
+    ASSERT_EQ(keeper.SetName(1, "最後の名前"), TextRefusal::None);
+    keeper.Stop();
+
+    EXPECT_EQ(Boxes(windows), std::vector<std::string>());
+    EXPECT_EQ(deck->keeper.Sync().Run(SyncOccasion::Asked).what, SyncOutcome::What::Synced);
+    EXPECT_EQ(deck->keeper.Row(1).name, "最後の名前");
+    EXPECT_EQ(deck->Save(1), "one");
+    EXPECT_EQ(Boxes(deck->windows), std::vector<std::string>());
+}
