@@ -497,11 +497,18 @@ TEST_F(SyncRunTest, ASlotLeftInUseByAStoppedMachineIsAskedAbout)
         laptop->Start();
         laptop->keeper.Sync().Playing(5);
     }
+    // The laptop's newest record: the highest number of its records.
     const std::string laptopsRecord = [&] {
-        for (const auto& entry : fs::recursive_directory_iterator(FsPath(temp / "place-root/place")))
-            if (entry.path().extension() == ".txt" && ReadFile(entry.path().string()).find("name 4c6170746f70") != std::string::npos)
-                return ReadFile(entry.path().string());
-        return std::string();
+        std::string newest;
+        std::string record;
+        for (const auto& entry : fs::recursive_directory_iterator(FsPath(temp / "place-root/place"))) {
+            const std::string text = entry.path().extension() == ".txt" ? ReadFile(entry.path().string()) : "";
+            if (text.find("\nname 4c6170746f70\n") != std::string::npos && entry.path().filename().string() > newest) {
+                newest = entry.path().filename().string();
+                record = text;
+            }
+        }
+        return record;
     }();
     EXPECT_NE(laptopsRecord.find("\nin-use 5 "), std::string::npos) << laptopsRecord;
 
