@@ -221,8 +221,8 @@ int main(int argc, char* argv[])
     BenchLaunch(work, 64 << 20, "64 MB with a full history", runs, std::nullopt, {{"", {}, Target::Ratio(0.3)}},
                 {20, Target::Ratio(1.05)});
     const std::string counted = bench::ReadText(rcloneRuns);
-    bench::Report("launches above with SyncTo empty: runs of rclone", static_cast<double>(std::count(counted.begin(), counted.end(), '\n')), 0,
-                  "runs", Target::Below(1));
+    bench::Report("launches with SyncTo empty: starts of rclone",
+                  static_cast<double>(std::count(counted.begin(), counted.end(), '\n')), 0, "starts", Target::Below(1));
     setenv("PATH", path.c_str(), 1);
     BenchSets(work, runs);
     BenchSync(work + "/sync", runs);
