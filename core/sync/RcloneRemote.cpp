@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <regex>
+#include <set>
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -40,6 +41,20 @@ std::optional<std::chrono::milliseconds> TimeLimit(const RcloneSettings& setting
     if (left.count() <= 0)
         return std::nullopt;
     return std::min(left, settings.timeLimit);
+}
+
+// rclone finds the named files at the place either by asking for each on its own
+// (--no-traverse) or by listing each folder on the way to them: every request to a remote
+// costs (rclone spaces a WebDAV server's by 10 ms), so the way with fewer requests.
+bool AskForEach(const std::vector<std::string>& names)
+{
+    std::set<std::string> folders;
+    for (const std::string& name : names) {
+        for (auto slash = name.rfind('/'); slash != std::string::npos && slash > 0; slash = name.rfind('/', slash - 1))
+            folders.insert(name.substr(0, slash));
+    }
+    // The place itself is listed too.
+    return names.size() <= folders.size() + 1;
 }
 
 }  // namespace
@@ -153,7 +168,9 @@ platform::Result<void> RcloneRemote::RunForFiles(std::vector<std::string> argume
         return made;
     if (auto written = platform::WriteWholeFile(listFile, list); !written)
         return written;
-    arguments.insert(arguments.end(), {"--files-from-raw", listFile, "--no-traverse"});
+    arguments.insert(arguments.end(), {"--files-from-raw", listFile});
+    if (AskForEach(names))
+        arguments.push_back("--no-traverse");
     const auto run = Run(std::move(arguments), action, place_);
     platform::IgnoreFailure(platform::RemoveFile(listFile), "written anew for each run");
     if (!run)
