@@ -12,6 +12,8 @@
 #include "core/DataPlace.h"
 #include "core/Messages.h"
 #include "core/Startup.h"
+#include "core/SyncAlone.h"
+#include "headless/ConsoleWindows.h"
 #include "platform/Files.h"
 #include "platform/InstanceLock.h"
 #include "platform/Screen.h"
@@ -93,6 +95,10 @@ int main(int argc, char* argv[])
         const GamePlace place = WhereTheGameIs(DataPlaceFor(platform::ExecutablePath()).settingsFile);
         (place.installed ? std::cout : std::cerr) << place.text << '\n';
         return place.installed ? 0 : 1;
+    }
+    case CommandLine::Request::Sync: {
+        ConsoleWindows console(std::cerr);
+        return SyncAlone(platform::ExecutablePath(), console, console, std::cout);
     }
     case CommandLine::Request::Wrap:
         TakeTheLaunchersPrefix();

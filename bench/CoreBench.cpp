@@ -1,53 +1,21 @@
 // Times the launch cycle and the save-file sets through the core, with windows that only
 // keep time, beside plain copies of the same files.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <thread>
-
-#include <poll.h>
 
 #include "bench/Measure.h"
+#include "bench/SyncBench.h"
+#include "bench/TimingWindows.h"
 #include "core/SlotKeeper.h"
-#include "headless/QuietWindows.h"
-#include "platform/Process.h"
 
 namespace fs = std::filesystem;
 using bench::Clock;
+using bench::TimingWindows;
 
 namespace {
-
-// Answers every question with Yes and notes when the game started and ended.
-class TimingWindows : public QuietWindows {
-public:
-    void ShowError(const std::string& text) override { Unexpected(text); }
-    void ShowPlain(const std::string& text) override { Unexpected(text); }
-
-    // The pauses are real, and their requested total is taken off the measured time.
-    void Pause(int milliseconds) override
-    {
-        pausedMilliseconds += milliseconds;
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
-
-    void WaitForExit(platform::ChildProcess& process) override
-    {
-        gameStarted = Clock::now();
-        pollfd ended{static_cast<int>(process.WaitHandle()), POLLIN, 0};
-        while (poll(&ended, 1, -1) < 0) {
-        }
-        gameEnded = Clock::now();
-        process.WaitUntilEnded();
-    }
-
-    Clock::time_point gameStarted;
-    Clock::time_point gameEnded;
-    int pausedMilliseconds = 0;
-
-private:
-    static void Unexpected(const std::string& text) { bench::Fail("the program said: " + text); }
-};
 
 // A plain copy that a figure is held against: cp with these options, and sync of the copy.
 struct PlainCopy {
@@ -91,10 +59,11 @@ void BenchLaunch(const std::string& work, std::size_t size, const std::string& l
     for (int slot = 1; slot <= SlotCount; ++slot)
         fs::create_directories(SlotFolderIn(app, slot));
     bench::WriteBytes(SlotFileIn(app, 1), size, 1);
-    // Room for every version the count allows, so that the count is what prunes.
+    // No sync; and room for every version the count allows, so that the count is what prunes.
+    std::string own = "[QuilPik]\r\nSyncTo=\r\n";
     if (history.versionsFirst > 0)
-        bench::WriteText(app + SetSettingsName, "[QuilPik]\r\nHistoryBytes=" +
-                                                    std::to_string(std::uint64_t{size} * (history.versionsFirst + 1)) + "\r\n");
+        own += "HistoryBytes=" + std::to_string(std::uint64_t{size} * (history.versionsFirst + 1)) + "\r\n";
+    bench::WriteText(app + SetSettingsName, own);
     const std::string floorDir = work + "/floor/";
     fs::create_directories(floorDir);
 
@@ -185,26 +154,37 @@ void BenchSets(const std::string& work, int runs)
     bench::Report("import of 8 slots of 1 MB", bench::Median(imports), floor, "s", bench::Target::Ratio(1.2));
 }
 
+// A stand-in for rclone first on the PATH, which notes each run of it in the file and fails.
+void CountRcloneRuns(const std::string& work, const std::string& runs)
+{
+    const std::string folder = work + "/rclone-counted";
+    fs::create_directories(folder);
+    const std::string program = folder + "/rclone";
+    bench::WriteText(program, "#!/bin/sh\necho \"$*\" >> '" + runs + "'\nexit 1\n");
+    fs::permissions(program, fs::perms::owner_all);
+    setenv("PATH", (folder + ":" + std::getenv("PATH")).c_str(), 1);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     // "--copy-on-write NAME" times only the 64 MB way back, on a file system (NAME) that
     // shares data between copies, against cp with and without such sharing; "--sets" only
-    // the export and the import.
+    // the export and the import; "--sync" only the sync.
     std::string copyOnWrite;
-    bool setsAlone = false;
+    std::string alone;
     if (argc == 6 && std::string(argv[1]) == "--copy-on-write") {
         copyOnWrite = argv[2];
         argv += 2;
         argc -= 2;
-    } else if (argc == 5 && std::string(argv[1]) == "--sets") {
-        setsAlone = true;
+    } else if (argc == 5 && (std::string(argv[1]) == "--sets" || std::string(argv[1]) == "--sync")) {
+        alone = argv[1];
         ++argv;
         --argc;
     }
     if (argc != 4) {
-        std::cerr << "usage: bench_core [--copy-on-write NAME | --sets] WORK_FOLDER PREFIX RUNS\n";
+        std::cerr << "usage: bench_core [--copy-on-write NAME | --sets | --sync] WORK_FOLDER PREFIX RUNS\n";
         return 2;
     }
     const std::string work = fs::absolute(argv[1]).string();
@@ -223,14 +203,27 @@ int main(int argc, char* argv[])
                      {" (cp --reflink=never)", {"--reflink=never"}, Target::Ratio(0.2)}});
         return 0;
     }
-    if (setsAlone) {
+    if (alone == "--sets") {
         BenchSets(work, runs);
         return 0;
     }
+    if (alone == "--sync") {
+        BenchSync(work + "/sync", runs);
+        return 0;
+    }
+    // With SyncTo empty a launch starts no rclone: every run of one is counted.
+    const std::string rcloneRuns = work + "/rclone-runs.txt";
+    const std::string path = std::getenv("PATH");
+    CountRcloneRuns(work, rcloneRuns);
     BenchLaunch(work, 1 << 20, "1 MB", runs, Target::Ratio(1.5), {{"", {}, Target::Ratio(1.5)}});
     BenchLaunch(work, 64 << 20, "64 MB", runs, Target::Ratio(1.5), {{"", {}, Target::Ratio(1.05)}});
     // 20 versions kept: each way back keeps one more and sends the oldest to the trash.
     BenchLaunch(work, 64 << 20, "64 MB with a full history", runs, std::nullopt, {{"", {}, Target::Ratio(0.3)}},
                 {20, Target::Ratio(1.05)});
+    const std::string counted = bench::ReadText(rcloneRuns);
+    bench::Report("launches with SyncTo empty: starts of rclone",
+                  static_cast<double>(std::count(counted.begin(), counted.end(), '\n')), 0, "starts", Target::Below(1));
+    setenv("PATH", path.c_str(), 1);
     BenchSets(work, runs);
+    BenchSync(work + "/sync", runs);
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <sstream>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -67,6 +68,14 @@ void WriteText(const std::string& path, const std::string& text)
     out << text;
     if (!out.flush())
         Fail("cannot write " + path);
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 void FillSlots(const std::string& appDir, std::size_t saveSize)

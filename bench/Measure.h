@@ -22,6 +22,8 @@ bool Run(const std::vector<std::string>& argv);
 
 void WriteBytes(const std::string& path, std::size_t size, unsigned seed);
 void WriteText(const std::string& path, const std::string& text);
+// The file's bytes; none for a file that is not there (yet).
+std::string ReadText(const std::string& path);
 // Fills the eight slots of a program folder (ending in a separator) with saves of the size,
 // and names and comments for them all in its settings file.
 void FillSlots(const std::string& appDir, std::size_t saveSize);

@@ -30,6 +30,8 @@ CommandLine ReadCommandLine(int argc, const char* const argv[])
     CommandLine::Request alone = CommandLine::Request::Unknown;
     if (first == "--where")
         alone = CommandLine::Request::Where;
+    else if (first == "--sync")
+        alone = CommandLine::Request::Sync;
     else if (first == "--help")
         alone = CommandLine::Request::Help;
     else if (first == "--version")

@@ -9,6 +9,7 @@ struct CommandLine {
     enum class Request {
         Window,   // no switch: the main window
         Where,    // --where: the prefix and the game's folder, printed
+        Sync,     // --sync: one sync of the slots, without a window
         Wrap,     // --wrap [--] COMMAND [ARGS...]: the window, starting the launcher's command
         Help,     // --help
         Version,  // --version

@@ -5,6 +5,7 @@
 #include "core/SaveMover.h"
 #include "core/SaveTime.h"
 #include "core/SlotOnDisk.h"
+#include "core/SyncRun.h"
 #include "core/TextStore.h"
 #include "core/UserInterface.h"
 #include "platform/Files.h"
@@ -39,6 +40,7 @@ std::vector<SlotVersion> HistoryCommands::Versions(int slot) const
         line.reason = version.reason;
         line.name = TextFromStoredBytes(version.name).text;
         line.comment = TextFromStoredBytes(version.comment).text;
+        line.machine = version.machine;
         line.size = version.size;
         line.kept = version.kept;
         shown.push_back(std::move(line));
@@ -98,6 +100,7 @@ CommandOutcome HistoryCommands::Restore(int slot, const std::string& id)
         run_.clipboard.reset();
     texts_.StoreChanges();
     ui_.SlotsChanged();
+    sync_.Run(SyncOccasion::SlotsChanged);
     return CommandOutcome::Done;
 }
 

@@ -8,13 +8,17 @@
 #include "core/SlotHistory.h"
 #include "platform/Result.h"
 
+class SyncRun;
 class TextStore;
 class UserInterface;
 
 // The history window's commands: a slot's versions listed, restored and protected.
 class HistoryCommands {
 public:
-    HistoryCommands(RunState& run, TextStore& texts, UserInterface& ui) : run_(run), texts_(texts), ui_(ui) {}
+    HistoryCommands(RunState& run, TextStore& texts, SyncRun& sync, UserInterface& ui)
+        : run_(run), texts_(texts), sync_(sync), ui_(ui)
+    {
+    }
 
     // Whether the slot's history can be shown: Refused, with the user told why, for a damaged
     // slot or history.
@@ -25,7 +29,7 @@ public:
     // is copied, nor into a damaged slot.
     [[nodiscard]] bool CanRestore(int slot) const;
     // Asks, then makes the version the slot's save again with its name and comment; the
-    // save it replaces becomes a version of its own.
+    // save it replaces becomes a version of its own. The slot is synced then.
     CommandOutcome Restore(int slot, const std::string& id);
     // Protects the version from being removed to make room, or releases it; a failure to
     // write the history's record is shown.
@@ -34,5 +38,6 @@ public:
 private:
     RunState& run_;
     TextStore& texts_;
+    SyncRun& sync_;
     UserInterface& ui_;
 };

@@ -7,6 +7,7 @@
 #include "core/Messages.h"
 #include "core/SlotOnDisk.h"
 #include "core/Startup.h"
+#include "core/SyncRun.h"
 #include "core/UserInterface.h"
 #include "platform/Files.h"
 #include "platform/Process.h"
@@ -50,8 +51,15 @@ LaunchOutcome LaunchCycle::Launch(int slot)
 {
     if (!SlotTable::Holds(slot) || run_.busy)
         return {};
+    const LaunchOutcome outcome = Play(slot);
+    sync_.StoppedPlaying(outcome.save == SaveBack::IntoSlot);
+    return outcome;
+}
+
+LaunchOutcome LaunchCycle::Play(int slot)
+{
     BusyScope busy(run_, work_);
-    if (!MayLaunch(slot) || !rescue_.Run(slot).MayGoOn())
+    if (!MayLaunch(slot) || !sync_.MayPlay(slot) || !rescue_.Run(slot).MayGoOn())
         return {};
 
     // From here on every save the game folder held is also in a slot.
@@ -74,6 +82,7 @@ LaunchOutcome LaunchCycle::Launch(int slot)
     if (placed)
         platform::IgnoreFailure(WriteLaunchRecord(record, *placed), "the launch goes on as it always did");
 
+    sync_.Playing(slot);
     LaunchOutcome outcome;
     outcome.game = game_.Play(slot);
     outcome.save = wayBack_.Run(slot, placed, outcome.game == GameEnd::Crashed);

@@ -5,6 +5,7 @@
 #include "core/RunState.h"
 #include "core/WayBack.h"
 
+class SyncRun;
 class UserInterface;
 class WorkObserver;
 
@@ -18,11 +19,12 @@ struct LaunchOutcome {
 };
 
 // The launch cycle: the slot's save goes to the game (or the game folder is cleared for a new
-// game), the game runs, and its save comes back into the slot.
+// game), the game runs, and its save comes back into the slot, which is then synced. Other
+// machines learn that the slot is played meanwhile.
 class LaunchCycle {
 public:
-    LaunchCycle(RunState& run, Rescue& rescue, WayBack& wayBack, UserInterface& ui, WorkObserver& work)
-        : run_(run), rescue_(rescue), wayBack_(wayBack), ui_(ui), work_(work), game_(run, ui)
+    LaunchCycle(RunState& run, Rescue& rescue, WayBack& wayBack, SyncRun& sync, UserInterface& ui, WorkObserver& work)
+        : run_(run), rescue_(rescue), wayBack_(wayBack), sync_(sync), ui_(ui), work_(work), game_(run, ui)
     {
     }
 
@@ -31,10 +33,13 @@ public:
 private:
     // Whether the slot may be launched now; the user is told why not.
     [[nodiscard]] bool MayLaunch(int slot);
+    // The cycle itself, busy from its start to its end.
+    LaunchOutcome Play(int slot);
 
     RunState& run_;
     Rescue& rescue_;
     WayBack& wayBack_;
+    SyncRun& sync_;
     UserInterface& ui_;
     WorkObserver& work_;
     GameRun game_;

@@ -16,8 +16,9 @@ void LoadSlots(RunState& run, TextStore& texts, const SettingsFile::Contents& se
     }
     run.clipboard.reset();
     run.historyLimits = settings.Limits();
+    run.sync = {settings.Text(OwnSection, SyncToKey).text, settings.Text(OwnSection, DeviceNameKey).text};
     run.ownSettings.clear();
-    for (const char* key : {HistoryVersionsKey, HistoryBytesKey, WinePrefixKey})
+    for (const char* key : {HistoryVersionsKey, HistoryBytesKey, WinePrefixKey, SyncToKey, DeviceNameKey})
         run.ownSettings.push_back({OwnSection, key, settings.Bytes(OwnSection, key)});
     texts.Loaded(settings.Whole());
 }

@@ -97,7 +97,7 @@ inline constexpr const char* AnotherCopyRuns =
 // What the command line answers: "--help", "--version", and a word it does not know.
 [[nodiscard]] inline std::string Usage(const std::string& program)
 {
-    return "使い方: " + program + " [--where | --wrap -- コマンド [引数...] | --help | --version]\n";
+    return "使い方: " + program + " [--where | --sync | --wrap -- コマンド [引数...] | --help | --version]\n";
 }
 [[nodiscard]] inline std::string Help(const std::string& program)
 {
@@ -107,6 +107,10 @@ inline constexpr const char* AnotherCopyRuns =
            "\n"
            "  --where        使うWineプレフィックスとゲームのフォルダを表示して終了します。\n"
            "                 ゲームが見つからないときは、その理由を表示して1で終了します。\n"
+           "  --sync         同期先とセーブファイルを一度同期して終了します。\n"
+           "                 ウィンドウは開かず、変わったセーブファイルを1行ずつ表示します。\n"
+           "                 同期できたら0、できなければ1、両方で変わったセーブを\n"
+           "                 履歴に入れたときは2で終了します。\n"
            "  --wrap -- コマンド [引数...]\n"
            "                 ランチャーのラッパーとして起動します。ゲームを始めるとゲームの代わりに\n"
            "                 コマンドを実行し、ゲームが終わるとセーブファイルを戻して終了します。\n"
@@ -193,6 +197,12 @@ inline constexpr const char* GameFolderIsTheDataFolder = "ゲームのフォル�
     return "不明";
 }
 
+// Why a version left its slot, with the other machine that the sync took it for.
+[[nodiscard]] inline std::string LeaveReasonText(LeaveReason reason, const std::string& machine)
+{
+    return machine.empty() ? LeaveReasonText(reason) : LeaveReasonText(reason) + ("（" + machine + "）");
+}
+
 // The sync with other machines; a machine is named as it names itself.
 inline constexpr const char* SyncFailed = "同期できませんでした。";
 [[nodiscard]] inline std::string Machine(const std::string& name) { return "「" + name + "」"; }
@@ -241,6 +251,27 @@ inline constexpr const char* SyncFailed = "同期できませんでした。";
     return "セーブファイル " + Slot(slot) + "番の名前とコメントを" + Machine(machine) + "に合わせました。";
 }
 [[nodiscard]] inline std::string SyncPublished(int slot) { return "セーブファイル " + Slot(slot) + "番を同期先に送りました。"; }
+// Before a launch of a slot that another machine says it plays since the time.
+[[nodiscard]] inline std::string PlayedElsewhereQuestion(int slot, const std::string& machine, const std::string& since)
+{
+    return "セーブファイル " + Slot(slot) + "番は" + Machine(machine) + "で " + since + " から遊ばれています。このまま始めますか？";
+}
+// A synced folder's copy of a save changed on two devices at once, found in a slot's folder.
+[[nodiscard]] inline std::string ConflictCopyKept(int slot, const std::string& device, const std::string& made)
+{
+    return "セーブファイル " + Slot(slot) + "番のフォルダにあった同期の競合コピー（" + device + "、" + made +
+           "）を履歴に入れました。";
+}
+inline constexpr const char* NoSyncPlace =
+    "同期先が設定されていません。\n"
+    "「ﾌｧｲﾙ」メニューの「同期先の設定」か、設定ファイルの[QuilPik]のSyncTo=で設定して下さい。";
+inline constexpr const char* NotASyncPlace =
+    "同期先には、rcloneのリモートのパス（リモート名:パス）か、フォルダのフルパスを指定して下さい。";
+inline constexpr const char* PlaceInProgramFolder = "QuilPikのフォルダとその中のフォルダは同期先にできません。";
+inline constexpr const char* MachineNameTooLong = "この機械の名前が長すぎます。";
+inline constexpr const char* UnstorableSyncText = "同期先と名前には、改行とShift-JISで表せない文字は使えません。";
+inline constexpr const char* SyncWhileRunning =
+    "QuilPikが起動しているため、同期しませんでした。\n起動しているQuilPikの「ﾌｧｲﾙ」メニューの「同期」で同期できます。";
 
 // A failure text with its reason (core/ErrorReason.h) on a line of its own.
 [[nodiscard]] inline std::string WithReason(const std::string& text, const std::string& reason)

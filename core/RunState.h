@@ -10,6 +10,15 @@
 #include "core/SlotTable.h"
 #include "platform/Locale.h"
 
+// Where the slots meet those of other machines (an rclone remote path or a folder; empty for
+// no sync) and this machine's name there (empty for the system's name of it), UTF-8, as the
+// settings file's own section holds them.
+struct SyncChoice {
+    std::string place;
+    std::string machineName;
+    friend bool operator==(const SyncChoice&, const SyncChoice&) = default;
+};
+
 // What one run of the program knows, from its start to its end: where things are, the
 // settings file, the slots, the slot clipboard, and whether long work is under way. The
 // program's rules (core/Rescue.h, LaunchCycle.h, SlotCommands.h, SaveFileSets.h,
@@ -21,9 +30,11 @@ struct RunState {
     SettingsFile settings;
     SlotTable table;
     std::optional<CopiedSlot> clipboard;
-    // The settings file's own section as it was loaded: the history's limits, and the
-    // entries themselves, which an import carries over into the set's settings file.
+    // The settings file's own section as it was loaded: the history's limits, the sync's
+    // place and name, and the entries themselves, which an import carries over into the
+    // set's settings file.
     HistoryLimits historyLimits;
+    SyncChoice sync;
     std::vector<SettingsFile::Entry> ownSettings;
     // A launcher's command that starts the game in place of its executable (the program as
     // the launcher's wrapper); empty for none.

@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/SaveMover.h"
 #include "core/SlotOnDisk.h"
+#include "core/SyncRun.h"
 #include "core/TextStore.h"
 #include "core/UserInterface.h"
 #include "core/WorkObserver.h"
@@ -60,20 +61,28 @@ CommandOutcome SaveFileSets::Export(const std::string& chosenFolder)
 
 CommandOutcome SaveFileSets::Import(const std::string& chosenFolder)
 {
+    const SetImport imported = ImportSet(chosenFolder);
+    if (imported.changedSlots > 0)
+        sync_.Run(SyncOccasion::SlotsChanged);
+    return imported.outcome;
+}
+
+SaveFileSets::SetImport SaveFileSets::ImportSet(const std::string& chosenFolder)
+{
     if (run_.busy)
-        return CommandOutcome::Refused;
+        return {CommandOutcome::Refused};
     work_.DispatchPendingMessages();
     const std::string setDir = WithSlash(chosenFolder);
     const std::string setSettings = setDir + SetSettingsName;
     if (!SetIsSound(setDir, run_.places.dataFolder, messages::ImportFailed))
-        return CommandOutcome::Failed;
+        return {CommandOutcome::Failed};
     if (platform::KindOf(setSettings) != platform::EntryKind::File) {
         ShowSetDamage(messages::ImportFailed,
                       {0, platform::FoundError(platform::Action::Read, setSettings, platform::ErrorCode::NotAFile)});
-        return CommandOutcome::Failed;
+        return {CommandOutcome::Failed};
     }
     if (run_.table.AnyOccupied() && !ui_.Confirm(WithoutSlash(setDir) + "\n\n" + messages::ImportOverwrite))
-        return CommandOutcome::Declined;
+        return {CommandOutcome::Declined};
     // Every save the set replaces or removes stays in its slot's history, so that the import
     // can be undone slot by slot.
     std::vector<LeavingSave> leaving;
@@ -112,13 +121,14 @@ CommandOutcome SaveFileSets::Import(const std::string& chosenFolder)
 
     if (!imported) {
         ShowPartlyImportedSlots(setDir, copy.mirrored);
-        return copy.last && *copy.last == Moved::KeptByUser ? CommandOutcome::Declined : CommandOutcome::Failed;
+        return {copy.last && *copy.last == Moved::KeptByUser ? CommandOutcome::Declined : CommandOutcome::Failed,
+                copy.mirrored};
     }
     KeepOwnSettings(own);
     LoadSlots(run_, texts_, run_.settings.Read());
     ui_.SlotsChanged();
     ui_.ShowInformation(messages::Imported);
-    return CommandOutcome::Done;
+    return {CommandOutcome::Done, copy.mirrored};
 }
 
 // The first `mirrored` slots hold the set's saves now and the others their own: each slot

@@ -8,6 +8,7 @@
 #include "platform/Result.h"
 
 class SaveMover;
+class SyncRun;
 class TextStore;
 class UserInterface;
 class WorkObserver;
@@ -23,12 +24,13 @@ struct NewFolder {
 };
 
 // Save-file sets: the eight slots with their names and comments, written into a folder of
-// the user's choice (export) and taken back from one (import), a slot a step of the
-// progress window.
+// the user's choice (export) and taken back from one (import, after which the slots it
+// changed are synced), a slot a step of the progress window.
 class SaveFileSets {
 public:
-    SaveFileSets(RunState& run, SaveMover& mover, TextStore& texts, UserInterface& ui, WorkObserver& work)
-        : run_(run), mover_(mover), texts_(texts), ui_(ui), work_(work)
+    SaveFileSets(RunState& run, SaveMover& mover, TextStore& texts, SyncRun& sync, UserInterface& ui,
+                 WorkObserver& work)
+        : run_(run), mover_(mover), texts_(texts), sync_(sync), ui_(ui), work_(work)
     {
     }
 
@@ -44,6 +46,12 @@ public:
     [[nodiscard]] NewFolder MakeSetFolder(const std::string& parent, const std::string& name) const;
 
 private:
+    // What an import did, and how many slots, from the first, it changed.
+    struct SetImport {
+        CommandOutcome outcome;
+        int changedSlots = 0;
+    };
+    SetImport ImportSet(const std::string& chosenFolder);
     // False, with the damage shown, when the set cannot be copied as it stands.
     [[nodiscard]] bool SetIsSound(const std::string& from, const std::string& to, const char* failure);
     void ShowSetDamage(const char* failure, const SetDamage& damage);
@@ -58,6 +66,7 @@ private:
     RunState& run_;
     SaveMover& mover_;
     TextStore& texts_;
+    SyncRun& sync_;
     UserInterface& ui_;
     WorkObserver& work_;
 };

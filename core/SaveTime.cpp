@@ -6,7 +6,11 @@ std::string FormatSaveTime(const platform::LocalTime& time, const platform::Shor
 {
     char date[32];
     std::snprintf(date, sizeof date, "%04d/%02d/%02d", time.year, time.month, time.day);
+    return std::string(date) + " " + FormatShortTime(time, format);
+}
 
+std::string FormatShortTime(const platform::LocalTime& time, const platform::ShortTimeFormat& format)
+{
     int hour = time.hour;
     if (format.twelveHour)
         hour = hour % 12 == 0 ? 12 : hour % 12;
@@ -18,7 +22,7 @@ std::string FormatSaveTime(const platform::LocalTime& time, const platform::Shor
         const std::string& marker = time.hour < 12 ? format.amMarker : format.pmMarker;
         shortTime = format.markerFirst ? marker + " " + shortTime : shortTime + " " + marker;
     }
-    return std::string(date) + " " + shortTime;
+    return shortTime;
 }
 
 std::string SaveTimeText(const std::string& file, const platform::ShortTimeFormat& format)

@@ -22,11 +22,14 @@
 [[nodiscard]] std::string StoredBytes(const StoredText& text);
 
 // The program's own section of the settings file, which the original program never reads:
-// the history's limits, and the Wine prefix that the user chose when the game was not found.
+// the history's limits, the Wine prefix that the user chose when the game was not found, and
+// where and as what this machine syncs its slots with others.
 inline constexpr const char* OwnSection = "QuilPik";
 inline constexpr const char* HistoryVersionsKey = "HistoryVersions";
 inline constexpr const char* HistoryBytesKey = "HistoryBytes";
 inline constexpr const char* WinePrefixKey = "WinePrefix";
+inline constexpr const char* SyncToKey = "SyncTo";
+inline constexpr const char* DeviceNameKey = "DeviceName";
 
 // The open settings file: names and comments by section and key, stored in code page 932
 // as the Windows program stored them. A load reads the file once, a store reads and

@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/SaveMover.h"
 #include "core/SlotOnDisk.h"
+#include "core/SyncRun.h"
 #include "core/UserInterface.h"
 #include "platform/Files.h"
 
@@ -37,13 +38,9 @@ CommandOutcome SlotCommands::Delete(int slot)
     if (!ui_.Confirm(messages::DeleteSlotQuestion(slot)))
         return CommandOutcome::Declined;
 
-    // The game folder's save goes too when it is this very save: the same stamp and the same
-    // bytes, as the rescue would find it stored. Another save with the slot's stamp stays
-    // for the rescue.
-    const std::string gameSave = run_.places.GameSaveFile();
-    const auto slotStamp = platform::LastWriteStamp(slotSave);
-    const bool gameHoldsIt = platform::FileExists(gameSave) && slotStamp &&
-                             platform::LastWriteStamp(gameSave) == slotStamp && platform::SameContent(gameSave, slotSave);
+    // The game folder's save goes too when it is this very save; another save with the slot's
+    // stamp stays for the rescue.
+    const bool gameHoldsIt = GameFolderHoldsSlotSave(run_.places, slot);
 
     const MoveResult removed = mover_.RemoveSlotSave(slot, LeavingFrom(run_.table[slot], LeaveReason::Deleted));
     if (!MovedAsAsked(removed))
@@ -51,12 +48,13 @@ CommandOutcome SlotCommands::Delete(int slot)
     run_.KeepHistoryWithinLimits(slot);
     // The same bytes are in the history already; a copy that stays is rescued at the next start.
     if (gameHoldsIt)
-        platform::IgnoreFailure(platform::RemoveFile(gameSave), "rescued at the next start");
+        platform::IgnoreFailure(platform::RemoveFile(run_.places.GameSaveFile()), "rescued at the next start");
 
     run_.table[slot] = Slot();
     if (run_.clipboard && run_.clipboard->slot == slot)
         run_.clipboard.reset();
     ui_.SlotsChanged();
+    sync_.Run(SyncOccasion::SlotsChanged);
     return CommandOutcome::Done;
 }
 
@@ -94,5 +92,6 @@ CommandOutcome SlotCommands::Paste(int slot)
     run_.KeepHistoryWithinLimits(slot);
     run_.table[slot] = SlotHolding(run_.places, slot, copied.name, copied.comment);
     ui_.SlotsChanged();
+    sync_.Run(SyncOccasion::SlotsChanged);
     return CommandOutcome::Done;
 }

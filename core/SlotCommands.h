@@ -4,13 +4,17 @@
 #include "core/RunState.h"
 
 class SaveMover;
+class SyncRun;
 class UserInterface;
 
 // The slot commands of the grid's keys and the row's menu: delete, copy and paste. What
-// leaves a slot stays in its history.
+// leaves a slot stays in its history; a slot changed is synced.
 class SlotCommands {
 public:
-    SlotCommands(RunState& run, SaveMover& mover, UserInterface& ui) : run_(run), mover_(mover), ui_(ui) {}
+    SlotCommands(RunState& run, SaveMover& mover, SyncRun& sync, UserInterface& ui)
+        : run_(run), mover_(mover), sync_(sync), ui_(ui)
+    {
+    }
 
     // Asks first.
     CommandOutcome Delete(int slot);
@@ -23,5 +27,6 @@ public:
 private:
     RunState& run_;
     SaveMover& mover_;
+    SyncRun& sync_;
     UserInterface& ui_;
 };

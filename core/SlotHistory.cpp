@@ -341,7 +341,7 @@ platform::Result<SlotHistory::Kept> SlotHistory::Keep(const std::string& save, c
         return made.error();
 
     Version version;
-    version.leftAt = static_cast<std::int64_t>(std::time(nullptr));
+    version.leftAt = leaving.leftAt.value_or(static_cast<std::int64_t>(std::time(nullptr)));
     version.id = NameFor(contents.next, *version.leftAt);
     version.file = folder_ + platform::PathSeparator + version.id;
     version.reason = leaving.reason;

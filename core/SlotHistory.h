@@ -35,6 +35,7 @@ struct SlotVersion {
     LeaveReason reason = LeaveReason::Unknown;
     std::string name;      // the slot's name and comment when it left
     std::string comment;
+    std::string machine;   // the other machine's name, for the sync's reasons; empty for none
     std::uint64_t size = 0;
     bool kept = false;     // protected by the user: never removed to make room
 };
@@ -55,6 +56,9 @@ struct LeavingSave {
     std::string comment;
     std::string machine = {};  // the other machine's name, where the sync is why (UTF-8)
     bool kept = false;         // protected from the start, as another machine's save that conflicted
+    // When it left, seconds since the Unix epoch, where another program's name for the file
+    // tells it (a synced folder's conflict copy); none for now.
+    std::optional<std::int64_t> leftAt = {};
 };
 
 // One slot's history: a folder of its own beside the slot folders, holding each version as

@@ -30,6 +30,26 @@ SlotKeeper::Started SlotKeeper::Start(const std::string& executablePath)
         ui_.ShowError(*clash + "\n" + messages::GameFolderIs(run_.places.gameFolder));
         return Started::GameFolderClash;
     }
+    // A copy that was cut off left its temporary file, as large as the save, behind.
+    platform::RemoveLeftoverTemporaries(run_.places.gameFolder);
+    LoadData(data);
+    InterruptedLaunch(run_, wayBack_, ui_).Finish();
+    // A save that could not be rescued stays in the game folder; the run goes on.
+    rescue_.Run(std::nullopt);
+    sync_.AtStartUp();
+    return Started::Yes;
+}
+
+void SlotKeeper::OpenWithoutGame(const std::string& executablePath)
+{
+    run_.timeFormat = platform::UserShortTimeFormat();
+    const DataPlace data = DataPlaceFor(executablePath);
+    run_.places.dataFolder = data.folder;
+    LoadData(data);
+}
+
+void SlotKeeper::LoadData(const DataPlace& data)
+{
     run_.settings.Open(data.settingsFile);
     // A settings file that is there but cannot be read (a folder, a FIFO, a device) is
     // reported; its names and comments show empty, and it is not replaced unasked.
@@ -40,19 +60,12 @@ SlotKeeper::Started SlotKeeper::Start(const std::string& executablePath)
     // A folder that cannot be made shows up later, when a copy into it fails.
     for (int slot = 1; slot <= SlotCount; ++slot)
         platform::IgnoreFailure(platform::CreateFolders(run_.places.SlotFolder(slot)), "shows up when a copy fails");
-    // A copy that was cut off left its temporary file, as large as the save, behind.
-    platform::RemoveLeftoverTemporaries(run_.places.gameFolder);
     platform::RemoveLeftoverTemporaries(run_.places.dataFolder);
     for (int slot = 1; slot <= SlotCount; ++slot) {
         platform::RemoveLeftoverTemporaries(run_.places.SlotFolder(slot));
         platform::RemoveLeftoverTemporaries(run_.places.HistoryFolder(slot));
     }
-
     LoadSlots(run_, texts_, settings);
-    InterruptedLaunch(run_, wayBack_, ui_).Finish();
-    // A save that could not be rescued stays in the game folder; the run goes on.
-    rescue_.Run(std::nullopt);
-    return Started::Yes;
 }
 
 void SlotKeeper::Reload()
@@ -62,6 +75,7 @@ void SlotKeeper::Reload()
 
 void SlotKeeper::Stop()
 {
+    sync_.Run(SyncOccasion::EndOfRun);
     if (const auto stored = texts_.StoreAtEnd(); !stored)
         texts_.ShowFailure(run_.settings, stored.error());
     run_.settings.Close();

@@ -9,11 +9,14 @@
 #include "core/SaveFileSets.h"
 #include "core/SaveMover.h"
 #include "core/SlotCommands.h"
+#include "core/RunSlots.h"
 #include "core/SlotRow.h"
+#include "core/SyncRun.h"
 #include "core/TextStore.h"
 
 class UserInterface;
 class WorkObserver;
+struct DataPlace;
 
 // The owner of a run: its state (where things are, the settings file, the slots, the slot
 // clipboard, whether long work is under way) and the program's rules over it, each an object
@@ -30,7 +33,11 @@ public:
     // reason has been shown.
     enum class Started { Yes, GameNotInstalled, GameFolderClash };
     [[nodiscard]] Started Start(const std::string& executablePath);
-    // The run's end: stores names and comments, closes the settings file.
+    // Where the game need not be installed ("QUILPIK --sync"): the slots of the data folder
+    // that the executable's path gives, loaded as Start loads them; nothing is rescued.
+    void OpenWithoutGame(const std::string& executablePath);
+    // The run's end: the last sync (SyncRun::EndOfRunLimit at most), then names and comments
+    // stored, the settings file closed.
     void Stop();
     // The same where nothing can be shown any more: the failure is the caller's to report.
     [[nodiscard]] platform::Result<void> StopUnseen();
@@ -57,6 +64,8 @@ public:
     const HistoryCommands& History() const { return history_; }
     TextStore& Texts() { return texts_; }
     const TextStore& Texts() const { return texts_; }
+    SyncRun& Sync() { return sync_; }
+    const SyncRun& Sync() const { return sync_; }
 
     [[nodiscard]] bool Busy() const { return run_.busy; }
     [[nodiscard]] const Places& Where() const { return run_.places; }
@@ -70,16 +79,20 @@ public:
 private:
     // Changes the occupied slot's text; refused as CheckStorable says.
     TextRefusal SetText(int slot, const std::string& text, StoredText OccupiedSlot::*field);
+    // The data folder's slots and settings file, as the run's.
+    void LoadData(const DataPlace& data);
 
     UserInterface& ui_;
     WorkObserver& work_;
     RunState run_;
     SaveMover mover_{run_.places, ui_, work_};
     TextStore texts_{run_, ui_};
+    RunSlots syncedSlots_{run_, mover_, texts_, ui_};
+    SyncRun sync_{run_, syncedSlots_, ui_, work_};
     Rescue rescue_{run_, ui_};
     WayBack wayBack_{run_, mover_, ui_};
-    LaunchCycle launches_{run_, rescue_, wayBack_, ui_, work_};
-    SlotCommands commands_{run_, mover_, ui_};
-    SaveFileSets sets_{run_, mover_, texts_, ui_, work_};
-    HistoryCommands history_{run_, texts_, ui_};
+    LaunchCycle launches_{run_, rescue_, wayBack_, sync_, ui_, work_};
+    SlotCommands commands_{run_, mover_, sync_, ui_};
+    SaveFileSets sets_{run_, mover_, texts_, sync_, ui_, work_};
+    HistoryCommands history_{run_, texts_, sync_, ui_};
 };

@@ -57,6 +57,17 @@ bool DamagedNow(SlotTable& table, const Places& places, int slot)
     return true;
 }
 
+bool GameFolderHoldsSlotSave(const Places& places, int slot)
+{
+    if (places.gameFolder.empty())
+        return false;
+    const std::string gameSave = places.GameSaveFile();
+    const std::string slotSave = places.SlotFile(slot);
+    const auto slotStamp = platform::LastWriteStamp(slotSave);
+    return platform::FileExists(gameSave) && slotStamp && platform::LastWriteStamp(gameSave) == slotStamp &&
+           platform::SameContent(gameSave, slotSave);
+}
+
 std::optional<SlotSave> SaveAt(const std::string& file)
 {
     if (!platform::FileExists(file))

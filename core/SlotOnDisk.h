@@ -19,6 +19,10 @@
 // were. Whatever else took the folder's place makes the copy itself fail.
 [[nodiscard]] bool DamagedNow(SlotTable& table, const Places& places, int slot);
 
+// Whether the game folder holds the slot's very save: the same stamp and the same bytes, as
+// the rescue would find it stored (a copy that a way back left). False without a game folder.
+[[nodiscard]] bool GameFolderHoldsSlotSave(const Places& places, int slot);
+
 // The save at the file: none when there is no regular file (or link to one) to read.
 [[nodiscard]] std::optional<SlotSave> SaveAt(const std::string& file);
 

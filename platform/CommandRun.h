@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@ namespace platform {
 struct CommandLimits {
     std::size_t outputBytes = 16 * 1024 * 1024;  // of standard output and of standard error each
     std::chrono::milliseconds time = std::chrono::minutes(5);
+    // Called on the caller's thread again and again while the program runs, a few hundredths
+    // of a second apart, so that the caller's windows stay alive meanwhile; none to just wait.
+    std::function<void()> meanwhile = {};
 };
 
 struct CommandOutput {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "core/SyncRun.h"
 #include "core/SystemPlaces.h"
 #include "ui/ProgramIcon.h"
 #include "ui/ShortenedPath.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int PrefixLeft = 8;
 constexpr int PrefixTop = 140;
+// Between the contact line and the remark, where a line is free.
+constexpr int SyncTop = 104;
 // One line below the prefix, which the box grew by from its first size (292 x 214).
 constexpr int DataFolderTop = 156;
 constexpr int LineGrowth = 16;
@@ -46,7 +49,8 @@ QString PrefixCaption(PrefixLauncher launcher)
 
 }  // namespace
 
-AboutBox::AboutBox(const Places& places, QWidget* parent) : QDialog(parent), places_(places)
+AboutBox::AboutBox(const Places& places, const SyncRun& sync, QWidget* parent)
+    : QDialog(parent), places_(places), sync_(sync)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("バージョン情報"));
@@ -82,6 +86,8 @@ AboutBox::AboutBox(const Places& places, QWidget* parent) : QDialog(parent), pla
                         panel_, {25, 120});
 
     winePrefix_ = NewLabel("WinePrefix", QString(), panel_, {PrefixLeft, PrefixTop});
+    syncPlace_ = NewLabel("SyncPlace", QString(), panel_, {PrefixLeft, SyncTop});
+    syncPlace_->setTextFormat(Qt::PlainText);
     dataFolder_ = NewLabel("DataFolder", QString(), panel_, {PrefixLeft, DataFolderTop});
     dataFolder_->setTextFormat(Qt::RichText);
     dataFolder_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -110,6 +116,25 @@ void AboutBox::ShowWinePrefix()
     winePrefix_->adjustSize();
 }
 
+// "同期先: gdrive:QuilPik（最終同期 2027/01/04 14:02）", the place shortened to the room left.
+void AboutBox::ShowSync()
+{
+    const QString place = QString::fromStdString(sync_.Choice().place);
+    const auto last = sync_.LastSynced();
+    const QString caption = QStringLiteral("同期先: ");
+    const QString when = last ? QStringLiteral("（最終同期 %1）").arg(QString::fromStdString(*last))
+                              : QStringLiteral("（未同期）");
+    const QFontMetrics metrics = syncPlace_->fontMetrics();
+    if (place.isEmpty()) {
+        syncPlace_->setText(caption + QStringLiteral("なし"));
+    } else {
+        const int room = panel_->width() - 2 * PrefixLeft - metrics.horizontalAdvance(caption + when);
+        syncPlace_->setText(caption + ShortenedPath(place, metrics, room) + when);
+    }
+    syncPlace_->setToolTip(place);
+    syncPlace_->adjustSize();
+}
+
 // The folder's name is shown as text, never read as markup; the link opens the folder the
 // run keeps, not whatever the label holds.
 void AboutBox::ShowDataFolder()
@@ -128,6 +153,7 @@ void AboutBox::ShowDataFolder()
 void AboutBox::showEvent(QShowEvent* event)
 {
     ShowWinePrefix();
+    ShowSync();
     ShowDataFolder();
     QDialog::showEvent(event);
 }

@@ -29,7 +29,7 @@ QString Text(const std::string& utf8)
 // When the version left its slot, and why.
 QString LeftText(const SlotVersion& version)
 {
-    const QString reason = QString::fromUtf8(messages::LeaveReasonText(version.reason));
+    const QString reason = Text(messages::LeaveReasonText(version.reason, version.machine));
     return version.leftAt.empty() ? reason : Text(version.leftAt) + QLatin1Char(' ') + reason;
 }
 

@@ -29,6 +29,7 @@
 #include "ui/ProgramIcon.h"
 #include "ui/QtUserInterface.h"
 #include "ui/RowMenu.h"
+#include "ui/SyncPlaceDialog.h"
 #include "ui/SlotGrid.h"
 #include "ui/SlotTableModel.h"
 #include "ui/UnseenStores.h"
@@ -47,8 +48,13 @@ QFont Bold(QFont font)
 
 MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
                        OnFirstUse<ExportChooser>& exportChooser, OnFirstUse<ImportChooser>& importChooser,
-                       OnFirstUse<AboutBox>& aboutBox)
-    : keeper_(keeper), ui_(ui), exportChooser_(exportChooser), importChooser_(importChooser), aboutBox_(aboutBox)
+                       OnFirstUse<SyncPlaceDialog>& syncPlaceDialog, OnFirstUse<AboutBox>& aboutBox)
+    : keeper_(keeper),
+      ui_(ui),
+      exportChooser_(exportChooser),
+      importChooser_(importChooser),
+      syncPlaceDialog_(syncPlaceDialog),
+      aboutBox_(aboutBox)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(MainWindowTitle));
@@ -113,6 +119,10 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     exportAction_->setObjectName(QStringLiteral("Extract1"));
     importAction_ = fileMenu_->addAction(QStringLiteral("ｾｰﾌﾞﾌｧｲﾙｾｯﾄの取り込み(&I)..."));
     importAction_->setObjectName(QStringLiteral("Include1"));
+    syncAction_ = fileMenu_->addAction(QStringLiteral("同期(&S)"));
+    syncAction_->setObjectName(QStringLiteral("Sync1"));
+    syncPlaceAction_ = fileMenu_->addAction(QStringLiteral("同期先の設定(&Y)..."));
+    syncPlaceAction_->setObjectName(QStringLiteral("SyncSetup1"));
     exitAction_ = fileMenu_->addAction(QStringLiteral("終了(&X)"));
     exitAction_->setObjectName(QStringLiteral("Exit1"));
     helpMenu_ = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ(&H)"));
@@ -166,6 +176,8 @@ MainWindow::MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work,
     connect(exitAction_, &QAction::triggered, this, &QWidget::close);
     connect(exportAction_, &QAction::triggered, this, &MainWindow::ExportSet);
     connect(importAction_, &QAction::triggered, this, &MainWindow::ImportSet);
+    connect(syncAction_, &QAction::triggered, this, &MainWindow::SyncNow);
+    connect(syncPlaceAction_, &QAction::triggered, this, &MainWindow::ChooseSyncPlace);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::ShowAbout);
     connect(howToAction_, &QAction::triggered, this, &MainWindow::ShowHowTo);
     connect(slotModel_, &SlotTableModel::TextTyped, this, [this] {
@@ -282,6 +294,8 @@ void MainWindow::UpdateCommands()
     startButton_->setEnabled(!busy);
     exportAction_->setEnabled(!busy && keeper_.Slots().AnyOccupied());
     importAction_->setEnabled(!busy);
+    syncAction_->setEnabled(!busy && !keeper_.Sync().Choice().place.empty());
+    syncPlaceAction_->setEnabled(!busy);
     pasteRowAction_->setEnabled(!busy);
     deleteRowAction_->setEnabled(!busy);
 }
@@ -372,6 +386,21 @@ void MainWindow::ImportSet()
     if (keeper_.Busy() || importChooser_->exec() != QDialog::Accepted)
         return;
     RunKeeperCommand([this] { keeper_.Sets().Import(importChooser_->ChosenFolder); });
+}
+
+void MainWindow::SyncNow()
+{
+    if (keeper_.Busy())
+        return;
+    RunKeeperCommand([this] { keeper_.Sync().Run(SyncOccasion::Asked); });
+}
+
+void MainWindow::ChooseSyncPlace()
+{
+    if (keeper_.Busy())
+        return;
+    syncPlaceDialog_->exec();
+    UpdateCommands();
 }
 
 void MainWindow::ShowAbout()

@@ -25,6 +25,7 @@ class WorkView;
 class ExportChooser;
 class ImportChooser;
 class AboutBox;
+class SyncPlaceDialog;
 
 // The main window: the slot grid, the start and exit buttons and the menu, a view of the
 // run's state kept by the SlotKeeper. It shows the keeper's slot table in its grid and
@@ -37,9 +38,10 @@ public:
     static constexpr QSize ClientSize{523, 265};
 
     // The dialogs of the menu commands, each made when first opened: the export and import
-    // choosers and the About box.
+    // choosers, the sync's place and the About box.
     MainWindow(SlotKeeper& keeper, QtUserInterface& ui, WorkView& work, OnFirstUse<ExportChooser>& exportChooser,
-               OnFirstUse<ImportChooser>& importChooser, OnFirstUse<AboutBox>& aboutBox);
+               OnFirstUse<ImportChooser>& importChooser, OnFirstUse<SyncPlaceDialog>& syncPlaceDialog,
+               OnFirstUse<AboutBox>& aboutBox);
     ~MainWindow() override;
 
     // The window's start, with the executable's path beside which the slots live: the
@@ -64,6 +66,8 @@ private:
     void StartClicked();
     void ExportSet();
     void ImportSet();
+    void SyncNow();
+    void ChooseSyncPlace();
     void ShowAbout();
     void ShowHowTo();
     // A double-click on a slot's row or Ctrl+Enter: the question, then the launch.
@@ -99,6 +103,7 @@ private:
     QtUserInterface& ui_;
     OnFirstUse<ExportChooser>& exportChooser_;
     OnFirstUse<ImportChooser>& importChooser_;
+    OnFirstUse<SyncPlaceDialog>& syncPlaceDialog_;
     OnFirstUse<AboutBox>& aboutBox_;
     bool closePending_ = false;
     bool endingUnseen_ = false;
@@ -118,6 +123,9 @@ private:
     QMenu* fileMenu_;
     QAction* exportAction_;
     QAction* importAction_;
+    // Off while the keeper is busy; the sync also without a place to sync with.
+    QAction* syncAction_;
+    QAction* syncPlaceAction_;
     QAction* exitAction_;
     QMenu* helpMenu_;
     QAction* howToAction_;

@@ -13,6 +13,8 @@
 #include "ui/ProgressWindow.h"
 #include "ui/QtUserInterface.h"
 #include "ui/StoreAtExit.h"
+#include "ui/SyncFolderChooser.h"
+#include "ui/SyncPlaceDialog.h"
 #include "ui/WorkView.h"
 
 // The program's windows and the keeper they show, wired once for main() and the tests alike.
@@ -23,7 +25,7 @@ struct ProgramWindows {
     // each declared after what it uses, so that it goes before it.
     struct OverKeeper {
         OverKeeper(QtUserInterface& ui, WorkView& work)
-            : keeper(ui, work), mainWindow(keeper, ui, work, exportChooser, importChooser, aboutBox)
+            : keeper(ui, work), mainWindow(keeper, ui, work, exportChooser, importChooser, syncPlaceDialog, aboutBox)
         {
             QObject::connect(&endSignals, &EndSignals::Arrived, &mainWindow, &MainWindow::EndRun);
         }
@@ -33,7 +35,9 @@ struct ProgramWindows {
         OnFirstUse<NewFolderDialog> newFolderDialog;
         OnFirstUse<ExportChooser> exportChooser{keeper, newFolderDialog};
         OnFirstUse<ImportChooser> importChooser{keeper};
-        OnFirstUse<AboutBox> aboutBox{keeper.Where()};
+        OnFirstUse<SyncFolderChooser> syncFolderChooser{keeper};
+        OnFirstUse<SyncPlaceDialog> syncPlaceDialog{keeper, syncFolderChooser};
+        OnFirstUse<AboutBox> aboutBox{keeper.Where(), keeper.Sync()};
         MainWindow mainWindow;
         EndSignals endSignals;
     };

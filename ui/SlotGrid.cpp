@@ -11,13 +11,13 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QToolTip>
-#include <QValidator>
 
 #include "core/SlotTable.h"
 #include "ui/CurrentCellFocus.h"
 #include "ui/FittedSaveTime.h"
 #include "ui/SlotGridHeader.h"
 #include "ui/SlotTableModel.h"
+#include "ui/StorableTextValidator.h"
 
 namespace {
 
@@ -26,17 +26,6 @@ using Column = SlotTableModel::Column;
 // Widths of the cells' insides; each column also holds the grid line on its right.
 constexpr std::array<int, SlotTableModel::ColumnCount> ColWidths = {14, 105, 95, 275};
 constexpr int RowHeight = 15;
-
-// Nothing that the settings file cannot hold is typed in.
-class StorableTextValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& input, int&) const override
-    {
-        return EditAllowed(input.toStdString()) ? Acceptable : Invalid;
-    }
-};
 
 // Keeps every key it is given: keys that end the edit are taken by the grid before the
 // editor sees them, and no key goes on to the grid a second time.

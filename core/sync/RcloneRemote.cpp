@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <regex>
+#include <set>
 
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -28,6 +29,32 @@ std::string Detail(const std::string& errors)
     if (detail.size() > MaxDetailBytes)
         detail = detail.substr(detail.size() - MaxDetailBytes);
     return WithoutCredentials(detail);
+}
+
+// What is left of a run's time, within the deadline; none once it has passed.
+std::optional<std::chrono::milliseconds> TimeLimit(const RcloneSettings& settings)
+{
+    const auto deadline = settings.deadline ? settings.deadline() : std::nullopt;
+    if (!deadline)
+        return settings.timeLimit;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0)
+        return std::nullopt;
+    return std::min(left, settings.timeLimit);
+}
+
+// rclone finds the named files at the place either by asking for each on its own
+// (--no-traverse) or by listing each folder on the way to them: every request to a remote
+// costs (rclone spaces a WebDAV server's by 10 ms), so the way with fewer requests.
+bool AskForEach(const std::vector<std::string>& names)
+{
+    std::set<std::string> folders;
+    for (const std::string& name : names) {
+        for (auto slash = name.rfind('/'); slash != std::string::npos && slash > 0; slash = name.rfind('/', slash - 1))
+            folders.insert(name.substr(0, slash));
+    }
+    // The place itself is listed too.
+    return names.size() <= folders.size() + 1;
 }
 
 }  // namespace
@@ -56,7 +83,10 @@ platform::Result<platform::CommandOutput> RcloneRemote::Run(std::vector<std::str
     // a place that is down fails in a moment, not after rounds of retries (the next sync tries again).
     arguments.insert(arguments.end(), {"--ask-password=false", "--quiet", "--log-format", "", "--retries", "1",
                                        "--low-level-retries", "3"});
-    auto run = platform::RunCommand(arguments, {MaxListingBytes, settings_.timeLimit});
+    const auto limit = TimeLimit(settings_);
+    if (!limit)
+        return platform::FoundError(Action::Run, settings_.program, ErrorCode::TimedOut);
+    auto run = platform::RunCommand(arguments, {MaxListingBytes, *limit, settings_.meanwhile});
     if (!run)
         return run.error();
     if (run->exitStatus != 0) {
@@ -77,7 +107,10 @@ platform::Result<std::vector<std::string>> RcloneRemotes(const RcloneSettings& s
     if (settings.config)
         arguments.insert(arguments.end(), {"--config", *settings.config});
     arguments.push_back("--ask-password=false");
-    const auto run = platform::RunCommand(arguments, {1024 * 1024, settings.timeLimit});
+    const auto limit = TimeLimit(settings);
+    if (!limit)
+        return platform::FoundError(Action::Run, settings.program, ErrorCode::TimedOut);
+    const auto run = platform::RunCommand(arguments, {1024 * 1024, *limit, settings.meanwhile});
     if (!run)
         return run.error();
     if (run->exitStatus != 0) {
@@ -135,7 +168,9 @@ platform::Result<void> RcloneRemote::RunForFiles(std::vector<std::string> argume
         return made;
     if (auto written = platform::WriteWholeFile(listFile, list); !written)
         return written;
-    arguments.insert(arguments.end(), {"--files-from-raw", listFile, "--no-traverse"});
+    arguments.insert(arguments.end(), {"--files-from-raw", listFile});
+    if (AskForEach(names))
+        arguments.push_back("--no-traverse");
     const auto run = Run(std::move(arguments), action, place_);
     platform::IgnoreFailure(platform::RemoveFile(listFile), "written anew for each run");
     if (!run)
@@ -148,18 +183,39 @@ platform::Result<void> RcloneRemote::Download(const std::vector<std::string>& na
     return RunForFiles({"copy", place_, folder}, names, Action::Read);
 }
 
+// Only what the listing showed missing is uploaded: rclone need not look at the place first.
 platform::Result<void> RcloneRemote::Upload(const std::string& folder, const std::vector<std::string>& names)
 {
-    return RunForFiles({"copy", folder, place_}, names, Action::Write);
+    return RunForFiles({"copy", folder, place_, "--no-check-dest"}, names, Action::Write);
 }
 
 // Uploaded under a name of its own, then moved, which the remote does at once on its side.
 platform::Result<void> RcloneRemote::PutWhole(const std::string& file, const std::string& name)
 {
-    const std::string partial = PathOf(name + ".partial");
-    if (auto copied = Run({"copyto", file, partial}, Action::Write, PathOf(name)); !copied)
+    if (auto copied = Run({"copyto", file, PathOf(PartialName(name))}, Action::Write, PathOf(name)); !copied)
         return copied.error();
-    if (auto moved = Run({"moveto", partial, PathOf(name)}, Action::Replace, PathOf(name)); !moved)
+    return MoveIntoName(name);
+}
+
+// A run of rclone costs more than a small file's upload: the file goes up beside the saves.
+platform::Result<void> RcloneRemote::UploadThenPut(const std::string& folder, const std::vector<std::string>& names,
+                                                   const std::string& file, const std::string& name)
+{
+    const std::string staged = LocalPathOf(folder, PartialName(name));
+    if (auto made = platform::CreateFolders(platform::FolderOf(staged)); !made)
+        return made;
+    if (auto copied = platform::CopyFileReplacing(file, staged); !copied)
+        return copied;
+    std::vector<std::string> all = names;
+    all.push_back(PartialName(name));
+    if (auto uploaded = Upload(folder, all); !uploaded)
+        return uploaded;
+    return MoveIntoName(name);
+}
+
+platform::Result<void> RcloneRemote::MoveIntoName(const std::string& name) const
+{
+    if (auto moved = Run({"moveto", PathOf(PartialName(name)), PathOf(name)}, Action::Replace, PathOf(name)); !moved)
         return moved.error();
     return platform::Done();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,12 @@ struct RcloneSettings {
     std::string program = "rclone";
     std::optional<std::string> config;
     std::chrono::milliseconds timeLimit = std::chrono::minutes(10);  // for each run of rclone
+    // What the caller does while rclone runs (its windows kept alive), as
+    // platform::CommandLimits::meanwhile; none to just wait.
+    std::function<void()> meanwhile = {};
+    // The moment by which every run must have ended, asked before each run; none where only
+    // timeLimit holds. A run that it cuts short fails with TimedOut.
+    std::function<std::optional<std::chrono::steady_clock::time_point>()> deadline = {};
 };
 
 // The names of the remotes that rclone's configuration holds ("gdrive", without the colon).
@@ -36,6 +43,9 @@ public:
     platform::Result<void> Download(const std::vector<std::string>& names, const std::string& folder) override;
     platform::Result<void> Upload(const std::string& folder, const std::vector<std::string>& names) override;
     platform::Result<void> PutWhole(const std::string& file, const std::string& name) override;
+    // In one run of rclone: the saves and the file under its name of its own, then the move.
+    platform::Result<void> UploadThenPut(const std::string& folder, const std::vector<std::string>& names,
+                                         const std::string& file, const std::string& name) override;
     platform::Result<void> Remove(const std::vector<std::string>& names) override;
     // A record cut off on its way up keeps its own name, which the listing shows.
     platform::Result<void> RemoveLeftovers(const std::string&) override { return platform::Done(); }
@@ -49,6 +59,9 @@ private:
     [[nodiscard]] platform::Result<void> RunForFiles(std::vector<std::string> arguments,
                                                      const std::vector<std::string>& names,
                                                      platform::Action action) const;
+    // The name a file is put under before it is moved to its own, and that move.
+    [[nodiscard]] static std::string PartialName(const std::string& name) { return name + ".partial"; }
+    [[nodiscard]] platform::Result<void> MoveIntoName(const std::string& name) const;
 
     std::string place_;
     RcloneSettings settings_;

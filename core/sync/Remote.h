@@ -26,6 +26,16 @@ public:
                                                         const std::vector<std::string>& names) = 0;
     // Puts the local file at the place under the name, so that no reader ever sees part of it.
     [[nodiscard]] virtual platform::Result<void> PutWhole(const std::string& file, const std::string& name) = 0;
+    // Upload, then PutWhole once every one of those files is there, in as few steps as the
+    // place allows.
+    [[nodiscard]] virtual platform::Result<void> UploadThenPut(const std::string& folder,
+                                                               const std::vector<std::string>& names,
+                                                               const std::string& file, const std::string& name)
+    {
+        if (auto uploaded = Upload(folder, names); !uploaded)
+            return uploaded;
+        return PutWhole(file, name);
+    }
     // Removes the named files; one that is not there is no failure.
     [[nodiscard]] virtual platform::Result<void> Remove(const std::vector<std::string>& names) = 0;
     // Removes what a copy into that folder of the place left when it was cut off, where the

@@ -158,7 +158,8 @@ struct SyncEngine::Session {
     Result<void> Fetch();
     void Change(SyncedSlots& slots);
     Result<void> Publish(SyncedSlots& slots);
-    Result<void> PutRecord(SyncRecord record, const SyncRecord& before);
+    // The record goes up once the saves staged for it are there.
+    Result<void> PutRecord(SyncRecord record, const SyncRecord& before, const std::vector<std::string>& uploads = {});
     // What this machine read of each other machine, slot by slot.
     void MarkRead();
     [[nodiscard]] Result<void> Remember() const;
@@ -467,26 +468,27 @@ Result<void> SyncEngine::Session::Publish(SyncedSlots& slots)
             return staged.error();
         uploads.push_back(name);
     }
-    if (auto uploaded = remote.Upload(out, uploads); !uploaded)
-        return uploaded;
-
+    // A sync runs only while no game does: this machine plays no slot.
+    record.inUse.reset();
     const bool published = memory.ownNumber > 0 && Own().records.contains(memory.ownNumber);
-    if (published && record.slots == before.slots && record.name == before.name)
-        return platform::Done();
-    return PutRecord(std::move(record), before);
+    if (published && record.slots == before.slots && record.name == before.name && record.inUse == before.inUse)
+        return remote.Upload(out, uploads);
+    return PutRecord(std::move(record), before, uploads);
 }
 
 // The record goes up whole under the next number; the records but the newest two, and the
 // saves that neither names, go afterwards.
-Result<void> SyncEngine::Session::PutRecord(SyncRecord record, const SyncRecord& before)
+Result<void> SyncEngine::Session::PutRecord(SyncRecord record, const SyncRecord& before,
+                                            const std::vector<std::string>& uploads)
 {
     Reach(SyncStep::Publishing);
     record.written = Now();
     const std::uint64_t number = NextNumber();
-    const std::string file = out + platform::PathSeparator + "record.txt";
+    const std::string file = setup.folder + platform::PathSeparator + "work" + platform::PathSeparator + "record.txt";
     if (auto written = platform::WriteWholeFile(file, RecordText(record)); !written)
         return written;
-    if (auto put = remote.PutWhole(file, RecordName(identity.id, number)); !put)
+    const std::string name = RecordName(identity.id, number);
+    if (auto put = uploads.empty() ? remote.PutWhole(file, name) : remote.UploadThenPut(out, uploads, file, name); !put)
         return put;
     const std::uint64_t previous = memory.ownNumber;
     memory.own = std::move(record);

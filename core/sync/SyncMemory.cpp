@@ -91,8 +91,10 @@ bool ReadOwn(std::istringstream& fields, Reader& reader, const std::string& mach
     std::string number, length, rest;
     std::size_t bytes = 0;
     std::string_view text;
-    if (!(fields >> number >> length) || (fields >> rest) || !ParseWhole(number, memory.ownNumber) ||
-        !ParseWhole(length, bytes) || !reader.Bytes(bytes, text))
+    // The length first: read after the number, it came back wrong in the mingw-w64 build
+    // under Wine (a reason in the build not found), and nothing agreed on was remembered.
+    if (!(fields >> number >> length) || (fields >> rest) || !ParseWhole(length, bytes) ||
+        !ParseWhole(number, memory.ownNumber) || !reader.Bytes(bytes, text))
         return false;
     if (memory.ownNumber == 0)
         return text.empty();

@@ -44,7 +44,9 @@ std::size_t Latest(const std::vector<std::size_t>& news, const std::vector<Their
 bool TakesTheirTexts(const SlotKey& ours, const std::optional<SlotKey>& agreed, const TheirSlot& their,
                      const SlotKey& theirs)
 {
-    const bool theirsChanged = !their.seen || their.seen->texts != theirs.texts;
+    // Texts that are the ones agreed on did not change there, read for the first time or not.
+    const bool theirsChanged =
+        (!their.seen || their.seen->texts != theirs.texts) && !(agreed && agreed->texts == theirs.texts);
     const bool oursUnchanged = agreed ? agreed->texts == ours.texts : ours.hash.empty();
     const bool builtOnOurs =
         (their.slot.base && their.slot.base->texts == ours.texts) || (their.seen && their.seen->texts == ours.texts);
@@ -79,7 +81,9 @@ SlotDecision DecideSlot(const SlotKey& ours, const std::optional<SlotKey>& agree
     // Their save is what we agreed on, or the same as ours: only the texts can differ.
     bool textsAlone = theirKey.hash == ours.hash || (agreed && agreed->hash == theirKey.hash);
     if (theirKey.hash != ours.hash) {
-        if ((oursUnchanged && builtOnOurs) || ours.hash.empty()) {
+        // A save wins over a delete, except the very save that this machine deleted since it
+        // agreed on it: read only now from a machine that holds it still, it is no news.
+        if ((oursUnchanged && builtOnOurs) || (ours.hash.empty() && !textsAlone)) {
             decision.take = true;
             textsAlone = true;
         } else if (!theirKey.hash.empty() && !textsAlone) {
@@ -89,13 +93,14 @@ SlotDecision DecideSlot(const SlotKey& ours, const std::optional<SlotKey>& agree
     }
     if (decision.take && ours.hash.empty())
         decision.takeTexts = !theirKey.hash.empty();
-    else if (textsAlone && !theirKey.hash.empty() && theirKey.texts != ours.texts) {
+    else if (textsAlone && !ours.hash.empty() && !theirKey.hash.empty() && theirKey.texts != ours.texts) {
         decision.takeTexts = std::any_of(holders.begin(), holders.end(), [&](std::size_t at) {
             return TakesTheirTexts(ours, agreed, theirs[at], theirKey);
         });
-        const bool theirsChanged = std::any_of(holders.begin(), holders.end(), [&](std::size_t at) {
-            return !theirs[at].seen || theirs[at].seen->texts != theirKey.texts;
-        });
+        const bool theirsChanged = !(agreed && agreed->texts == theirKey.texts) &&
+                                   std::any_of(holders.begin(), holders.end(), [&](std::size_t at) {
+                                       return !theirs[at].seen || theirs[at].seen->texts != theirKey.texts;
+                                   });
         if (!decision.takeTexts && theirsChanged)
             decision.textsNotTaken = primary;
     }

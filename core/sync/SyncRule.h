@@ -15,10 +15,11 @@
 //
 // A save of theirs comes into the slot when ours is unchanged since the agreement and
 // theirs was built on ours (its base is our save, or that machine held our save when this
-// one last read it), and also whenever our slot is empty: a save wins over a delete. When
-// ours changed too, to something else, nothing is overwritten: the slot keeps ours, theirs
-// is kept beside it as a protected version, and the user is told; as ours is then published,
-// the other machine does the same. A save of theirs that is empty (deleted there) empties
+// one last read it), and also whenever our slot is empty: a save wins over a delete, but
+// for the save we agreed on and have deleted since, which is no news (nor are texts that
+// are the ones agreed on). When ours changed too, to something else, nothing is
+// overwritten: the slot keeps ours, theirs is kept beside it as a protected version, and
+// the user is told; as ours is then published, the other machine does the same. A save of theirs that is empty (deleted there) empties
 // an unchanged slot, and loses to a changed one. Names and comments follow the same rule on
 // their own: changed there only, they come across; changed on both sides, ours are kept and
 // the user is told what theirs were.

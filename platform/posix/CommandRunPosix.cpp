@@ -20,6 +20,8 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// How long a wait lasts at most before CommandLimits::meanwhile is called again.
+constexpr long long MeanwhileMs = 30;
 
 bool IsProgram(const std::string& path)
 {
@@ -146,10 +148,13 @@ Result<CommandOutput> RunCommand(const std::vector<std::string>& arguments, cons
             break;
         }
         pollfd watched[2] = {{output.read, POLLIN, 0}, {errors.read, POLLIN, 0}};
-        if (::poll(watched, 2, static_cast<int>(std::min<long long>(left, 1000))) < 0 && errno != EINTR) {
+        const long long wait = std::min<long long>(left, limits.meanwhile ? MeanwhileMs : 1000);
+        if (::poll(watched, 2, static_cast<int>(wait)) < 0 && errno != EINTR) {
             cut = ErrorCode::Other;
             break;
         }
+        if (limits.meanwhile)
+            limits.meanwhile();
         for (int at = 0; at < 2; ++at) {
             if (pipes[at]->read < 0 || watched[at].revents == 0)
                 continue;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/Files.h"
@@ -13,6 +14,9 @@
 
 namespace platform {
 namespace {
+
+// How long a wait lasts at most before CommandLimits::meanwhile is called again.
+constexpr long long MeanwhileMs = 30;
 
 class Handle {
 public:
@@ -145,8 +149,20 @@ Result<CommandOutput> RunCommand(const std::vector<std::string>& arguments, cons
         [&] { Drain(outputRead.Get(), result.output, limits.outputBytes, process.Get(), tooMuch); });
     std::thread errorsReader(
         [&] { Drain(errorsRead.Get(), result.errors, limits.outputBytes, process.Get(), tooMuch); });
-    const auto timeLeft = static_cast<DWORD>(std::max<long long>(limits.time.count(), 0));
-    const bool timedOut = ::WaitForSingleObject(process.Get(), timeLeft) == WAIT_TIMEOUT;
+    const auto deadline = std::chrono::steady_clock::now() + limits.time;
+    bool timedOut = false;
+    for (;;) {
+        const long long left = std::max<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count(), 0);
+        const long long wait = limits.meanwhile ? std::min(left, MeanwhileMs) : left;
+        if (::WaitForSingleObject(process.Get(), static_cast<DWORD>(wait)) != WAIT_TIMEOUT)
+            break;
+        if (wait == left) {
+            timedOut = true;
+            break;
+        }
+        limits.meanwhile();
+    }
     if (timedOut)
         ::TerminateProcess(process.Get(), 1);
     ::WaitForSingleObject(process.Get(), INFINITE);

@@ -1,6 +1,8 @@
 #include "platform/CommandRun.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -90,6 +92,31 @@ TEST(RunCommand, AProgramPastItsTimeIsEnded)
     EXPECT_EQ(run.error().action, Action::Run);
     EXPECT_EQ(run.error().code, ErrorCode::TimedOut);
     EXPECT_EQ(run.error().path, COMMAND_HELPER);
+}
+
+// The caller's windows stay alive while the program runs: what it does meanwhile is done
+// again and again on its own thread, and the time limit still holds.
+TEST(RunCommand, WhatTheCallerDoesMeanwhileGoesOnWhileTheProgramRuns)
+{
+    int calls = 0;
+    bool onTheCallersThread = true;
+    const auto caller = std::this_thread::get_id();
+    const platform::CommandLimits limits{1024, 60s, [&] {
+                                             ++calls;
+                                             onTheCallersThread &= std::this_thread::get_id() == caller;
+                                         }};
+    const auto start = std::chrono::steady_clock::now();
+    const auto run = Helper({"sleep", "600"}, limits);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->output.substr(0, 5), "awake");
+    // At least one call for each tenth of a second that the program slept.
+    EXPECT_GE(calls, 6);
+    EXPECT_LE(calls, (std::chrono::steady_clock::now() - start) / 1ms);
+    EXPECT_TRUE(onTheCallersThread);
+
+    const auto tooLong = Helper({"sleep", "60000"}, {1024, 300ms, [&] { ++calls; }});
+    ASSERT_FALSE(tooLong);
+    EXPECT_EQ(tooLong.error().code, ErrorCode::TimedOut);
 }
 
 TEST(RunCommand, AProgramThatPrintsTooMuchIsEnded)

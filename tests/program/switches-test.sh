@@ -22,8 +22,8 @@ run --help
 [ ! -s "$work/err" ] || fail "--help: said \"$(cat "$work/err")\""
 head -n 1 "$work/out" | grep -q "^使い方: QUILPIK " || fail "--help: begins \"$(head -n 1 "$work/out")\""
 switches=$(grep -o -- '--[a-z]*' "$work/out" | sort -u | tr '\n' ' ')
-[ "$switches" = "-- --help --version --where --wrap " ] || fail "--help names the switches $switches"
-for switch in --where --wrap --help --version; do
+[ "$switches" = "-- --help --sync --version --where --wrap " ] || fail "--help names the switches $switches"
+for switch in --where --sync --wrap --help --version; do
     grep -q -- "^  $switch" "$work/out" || fail "--help has no line that explains $switch"
 done
 
@@ -33,7 +33,7 @@ run --version
 [ ! -s "$work/err" ] || fail "--version: said \"$(cat "$work/err")\""
 
 # What the program does not know: the first word it does not understand is named.
-for words in "--helpme|--helpme" "-h|-h" "--version --help|--help" "--where now|now" "Vardsave.dat|Vardsave.dat" \
+for words in "--helpme|--helpme" "-h|-h" "--version --help|--help" "--where now|now" "--sync now|now" "Vardsave.dat|Vardsave.dat" \
     "-platform|-platform" "--|--"; do
     given=${words%|*}
     named=${words#*|}
@@ -51,7 +51,7 @@ if command -v man >/dev/null 2>&1; then
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manual" >"$work/page" 2>"$work/page-warnings" ||
         fail "man could not format $manual"
     [ ! -s "$work/page-warnings" ] || fail "the manual page: $(cat "$work/page-warnings")"
-    for switch in --where --wrap --help --version; do
+    for switch in --where --sync --wrap --help --version; do
         grep -q -- "^       $switch" "$work/page" || fail "the manual page explains no $switch"
     done
 else

@@ -17,8 +17,11 @@
 #include "LayoutRules.h"
 #include "ModalAnswers.h"
 #include "core/Places.h"
+#include "core/SlotKeeper.h"
 #include "core/Startup.h"
+#include "headless/QuietWindows.h"
 #include "support/ScopedVariable.h"
+#include "support/TempFolder.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ProgramIcon.h"
 #include "ui/AboutBox.h"
@@ -56,6 +59,9 @@ class SmallWindowsTest : public QObject {
 
 private:
     Places places_;  // as a run's start-up found them
+    TempFolder data_;
+    QuietWindows quiet_;
+    SlotKeeper keeper_{quiet_, quiet_};
     std::unique_ptr<AboutBox> aboutBox_;
     std::unique_ptr<ProgressWindow> progressWindow_;
 
@@ -63,7 +69,8 @@ private slots:
     void initTestCase()
     {
         MessageBoxes::SetWindowFont();
-        aboutBox_ = std::make_unique<AboutBox>(places_);
+        keeper_.OpenWithoutGame(data_ / "QUILPIK");
+        aboutBox_ = std::make_unique<AboutBox>(places_, keeper_.Sync());
         progressWindow_ = std::make_unique<ProgressWindow>();
     }
 

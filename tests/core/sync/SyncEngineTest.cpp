@@ -246,6 +246,22 @@ TEST_F(SyncEngineTest, AMachineSaysWhichSlotItPlays)
     EXPECT_TRUE(PlaceIsConsistent(*place, temp / "check"));
 }
 
+// A sync comes only once the game has ended: the slot it played is no longer played, also
+// where the record that said so was the last one published (a run cut short while the game ran).
+TEST_F(SyncEngineTest, ASyncSaysThatNoSlotIsPlayed)
+{
+    desktop.Put(2, "forty hours", "", "", 1700000000);
+    Sync(desktop);
+    ASSERT_TRUE(desktop.Engine(*place).PublishInUse(InUse{2, 1800000000}));
+    ASSERT_EQ(deck.Engine(*place).OthersPlaying()->size(), 1u);
+
+    EXPECT_TRUE(Sync(desktop).changes.empty());
+
+    EXPECT_TRUE(deck.Engine(*place).OthersPlaying()->empty());
+    EXPECT_TRUE(Sync(desktop).changes.empty());
+    EXPECT_TRUE(PlaceIsConsistent(*place, temp / "check"));
+}
+
 TEST_F(SyncEngineTest, WithoutRcloneAnRcloneRemoteFailsAndNothingChanges)
 {
     desktop.Put(1, "forty hours", "", "", 1700000000);

@@ -134,6 +134,17 @@ const RuleCase Cases[] = {
      {Their("deck", X, G, G)},
      {.take = true, .from = 0, .takeTexts = true}},
     {"ours deleted, theirs unchanged", Empty, G, {Their("deck", G, G, G)}, {}},
+    // A machine that took our save before we deleted it, read by us for the first time.
+    {"ours deleted, theirs the agreed save read for the first time",
+     Empty,
+     G,
+     {Their("deck", G, std::nullopt, std::nullopt)},
+     {}},
+    {"our name changed, theirs the agreed texts read for the first time",
+     {"old save", "Mine"},
+     G,
+     {Their("deck", G, std::nullopt, std::nullopt)},
+     {}},
 
     // Several machines.
     {"one built on the other's",

@@ -1,13 +1,16 @@
 #include "WebDavServer.h"
 
 #include <chrono>
+#include <filesystem>
 #include <regex>
 #include <thread>
 
 #include <signal.h>
 #include <sys/wait.h>
 
+#include "core/sync/RcloneRemote.h"
 #include "platform/CommandRun.h"
+#include "platform/Paths.h"
 #include "support/StartedProgram.h"
 #include "support/TempFolder.h"
 
@@ -67,4 +70,26 @@ void WebDavServer::Stop()
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
+}
+
+Served::Served()
+{
+    std::filesystem::create_directories(FsPath(folder / "served"));
+    server = std::make_unique<WebDavServer>(folder / "served", folder / "rclone.conf");
+}
+
+PlaceUnderTest WebDavPlace()
+{
+    return {"WebDav", [](const std::string& root, ScopedVariables& variables, std::string* skip) {
+                static Served shared;
+                std::unique_ptr<Remote> place;
+                if (!shared.server->Running()) {
+                    *skip = shared.server->Why();
+                    return place;
+                }
+                variables.Set("RCLONE_CONFIG", shared.server->Config());
+                place = std::make_unique<RcloneRemote>("dav:" + platform::NameOf(root), RcloneSettings{},
+                                                       root + platform::PathSeparator + "scratch");
+                return place;
+            }};
 }

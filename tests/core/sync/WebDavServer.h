@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <sys/types.h>
+
+#include "SyncPlaces.h"
+#include "support/TempFolder.h"
 
 // rclone's WebDAV server for a folder, on 127.0.0.1 at a port the system picks, and an rclone
 // configuration file with a webdav remote "dav" that reaches it.
@@ -29,3 +33,14 @@ private:
     std::string why_;
     pid_t pid_ = -1;
 };
+
+// A folder served, with its server and the configuration that reaches it.
+struct Served {
+    Served();
+    TempFolder folder;
+    std::unique_ptr<WebDavServer> server;
+};
+
+// rclone's WebDAV server as a kind of place: one server for every test of a process, each
+// test on a remote path of its own.
+[[nodiscard]] PlaceUnderTest WebDavPlace();

@@ -25,34 +25,6 @@ using What = SlotChange::What;
 
 namespace {
 
-// A folder served, with its server and the configuration that reaches it.
-struct Served {
-    Served()
-    {
-        fs::create_directories(FsPath(folder / "served"));
-        server = std::make_unique<WebDavServer>(folder / "served", folder / "rclone.conf");
-    }
-    TempFolder folder;
-    std::unique_ptr<WebDavServer> server;
-};
-
-// One server for the table's tests, each test on a remote path of its own.
-PlaceUnderTest WebDavPlace()
-{
-    return {"WebDav", [](const std::string& root, ScopedVariables& variables, std::string* skip) {
-                static Served shared;
-                std::unique_ptr<Remote> place;
-                if (!shared.server->Running()) {
-                    *skip = shared.server->Why();
-                    return place;
-                }
-                variables.Set("RCLONE_CONFIG", shared.server->Config());
-                place = std::make_unique<RcloneRemote>("dav:" + platform::NameOf(root), RcloneSettings{},
-                                                       root + platform::PathSeparator + "scratch");
-                return place;
-            }};
-}
-
 // Stops the server as the sync reaches the step.
 class StopAt : public SyncProgress {
 public:
