@@ -364,6 +364,15 @@ void MainWindow::EndRun()
 {
     endingUnseen_ = true;
     StoreChangesUnseen(keeper_);
+    // A chooser, dialog or box left open would keep the program running once this window
+    // has closed. Outside a command none of them has changed anything yet: each ends as its
+    // cancel button would. A command's own boxes end with the command (closeEvent).
+    if (!keeper_.Busy()) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != this && window->isVisible())
+                window->close();
+        }
+    }
     close();
 }
 

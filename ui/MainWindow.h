@@ -48,7 +48,8 @@ public:
     // keeper's start-up. False when the program must end.
     bool Start(const std::string& executablePath);
 
-    // The run is cut short from outside (a signal): what was typed is stored at once, and the
+    // The run is cut short from outside (a signal): what was typed is stored at once, a
+    // chooser or dialog open outside a command ends as its cancel button would, and the
     // window closes as the exit button closes it. No store failure waits on a box from then
     // on; it goes to standard error.
     void EndRun();

@@ -1584,6 +1584,35 @@ private slots:
         QCOMPARE(ReadFile(GameLog()), std::string("start one\nquit\n"));
     }
 
+    // An end from outside (a signal, the session's end) while a chooser or the About box is
+    // open ends the chooser as its cancel button would, and the run with it: an open dialog
+    // kept the program alive after its main window had closed.
+    void anEndFromOutsideEndsAnOpenDialogToo_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("import chooser") << "Include1";
+        QTest::newRow("export chooser") << "Extract1";
+        QTest::newRow("About box") << "About1";
+    }
+
+    void anEndFromOutsideEndsAnOpenDialogToo()
+    {
+        QFETCH(QString, action);
+        game_->PutSlot(2, "two", SavedAt(0));
+        QVERIFY(Open());
+        bool ended = false;
+        ModalAnswers<QDialog> dialogs([&](QDialog& dialog) {
+            form_->EndRun();
+            ended = !dialog.isVisible();
+        });
+        QAction* command = form_->findChild<QAction*>(action);
+        QVERIFY(command);
+        command->trigger();
+        QCOMPARE(dialogs.Answered(), 1);
+        QVERIFY(ended);
+        QVERIFY(!form_->isVisible());
+    }
+
     // The progress window is made when the copying starts, and shows at once.
     void exportThroughTheMenu()
     {

@@ -59,8 +59,8 @@ for scale in 1 2; do
     xdotool key alt+f i
     shot $scale chooser "$chooser" || break
     eval "chooser_x_$scale=$chooser_X chooser_y_$scale=$chooser_Y"
-    # From the tree to ｷｬﾝｾﾙ (OK is off), which Enter presses.
-    xdotool windowfocus --sync "$(window "$chooser")" key Tab Return
+    # Esc ends the chooser wherever its focus is (a slow start may not have given it yet).
+    xdotool windowfocus --sync "$(window "$chooser")" key Escape
     within 10 sh -c "[ -z \"\$(xdotool search --onlyvisible --name '^$chooser\$')\" ]" || fail "the chooser stayed"
     kill "$program"
     wait "$program" 2>/dev/null
