@@ -12,13 +12,6 @@ using platform::Result;
 
 namespace {
 
-Result<void> Failed(const MoveResult& moved)
-{
-    if (!moved)
-        return moved.error();
-    return platform::Done();
-}
-
 LeavingSave LeavingFor(const Slot& slot, LeaveReason reason, const std::string& machine)
 {
     LeavingSave leaving = LeavingFrom(slot, reason);
@@ -90,7 +83,7 @@ Result<void> RunSlots::Take(int n, const Incoming& save)
         return made;
     const LeavingSave leaving = LeavingFor(run_.table[n], LeaveReason::Synced, save.machine);
     const bool replaces = run_.table[n].Occupied() && platform::FileExists(run_.places.SlotFile(n));
-    if (auto moved = Failed(mover_.MoveIntoSlot(save.file, n, replaces ? &leaving : nullptr)); !moved)
+    if (auto moved = FailureOf(mover_.MoveIntoSlot(save.file, n, replaces ? &leaving : nullptr)); !moved)
         return moved;
     return Changed(n, TextFromStoredBytes(save.name), TextFromStoredBytes(save.comment));
 }
@@ -108,7 +101,7 @@ Result<void> RunSlots::Empty(int n, const std::string& machine)
 {
     // A copy of this very save in the game folder would come back as the latest save.
     const bool gameHoldsIt = GameFolderHoldsSlotSave(run_.places, n);
-    if (auto removed = Failed(mover_.RemoveSlotSave(n, LeavingFor(run_.table[n], LeaveReason::Deleted, machine)));
+    if (auto removed = FailureOf(mover_.RemoveSlotSave(n, LeavingFor(run_.table[n], LeaveReason::Deleted, machine)));
         !removed)
         return removed;
     if (gameHoldsIt)

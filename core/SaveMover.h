@@ -27,6 +27,14 @@ using MoveResult = platform::Result<Moved>;
     return result && *result == Moved::Done;
 }
 
+// The move's failure, where only a failure counts: a save the user kept is none.
+[[nodiscard]] inline platform::Result<void> FailureOf(const MoveResult& result)
+{
+    if (!result)
+        return result.error();
+    return platform::Done();
+}
+
 // The slot's save, about to leave it for the reason, with the slot's name and comment as the
 // settings file stores them.
 [[nodiscard]] LeavingSave LeavingFrom(const Slot& slot, LeaveReason reason);

@@ -7,17 +7,6 @@
 using platform::EntryKind;
 using platform::Result;
 
-namespace {
-
-Result<void> Failed(const MoveResult& moved)
-{
-    if (!moved)
-        return moved.error();
-    return platform::Done();
-}
-
-}  // namespace
-
 ProgramFolderSlots::ProgramFolderSlots(const std::string& dataFolder)
 {
     places_.dataFolder = dataFolder;
@@ -69,7 +58,7 @@ Result<void> ProgramFolderSlots::Take(int slot, const Incoming& save)
         return made;
     const LeavingSave leaving = Leaving(slot, LeaveReason::Synced, save.machine);
     const bool occupied = platform::FileExists(places_.SlotFile(slot));
-    if (auto moved = Failed(mover_.MoveIntoSlot(save.file, slot, occupied ? &leaving : nullptr)); !moved)
+    if (auto moved = FailureOf(mover_.MoveIntoSlot(save.file, slot, occupied ? &leaving : nullptr)); !moved)
         return moved;
     SlotHistory(places_.HistoryFolder(slot)).Prune({});
     return SetTexts(slot, save.name, save.comment);
@@ -87,7 +76,7 @@ Result<void> ProgramFolderSlots::KeepBeside(int slot, const Incoming& save)
 
 Result<void> ProgramFolderSlots::Empty(int slot, const std::string& machine)
 {
-    if (auto removed = Failed(mover_.RemoveSlotSave(slot, Leaving(slot, LeaveReason::Deleted, machine))); !removed)
+    if (auto removed = FailureOf(mover_.RemoveSlotSave(slot, Leaving(slot, LeaveReason::Deleted, machine))); !removed)
         return removed;
     SlotHistory(places_.HistoryFolder(slot)).Prune({});
     return SetTexts(slot, {}, {});
